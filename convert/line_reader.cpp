@@ -1,0 +1,104 @@
+#include "line_reader.h"
+
+#include <cstring>
+#include <new>
+
+namespace playlist2html {
+namespace {
+
+constexpr char endOfData = '\x1A';  // Ctrl-Z
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
+}  // namespace
+
+LineReader::LineReader(std::istream& input)
+    : input_(input), buffer_(std::make_unique_for_overwrite<char[]>(chunkSize))
+{
+}
+
+bool LineReader::next(std::string_view& line)
+{
+    for (;;) {
+        if (failed_) {
+            return false;
+        }
+        char* const data = buffer_.get();
+        const void* const feed = std::memchr(data + begin_, '\n', end_ - begin_);
+        if (feed != nullptr) {
+            const std::size_t feedAt = static_cast<std::size_t>(static_cast<const char*>(feed) - data);
+            std::size_t length = feedAt - begin_;
+            if (length > 0 && data[feedAt - 1] == '\r') {
+                --length;
+            }
+            line = std::string_view(data + begin_, length);
+            begin_ = feedAt + 1;
+            return true;
+        }
+        if (exhausted_) {
+            if (begin_ == end_) {
+                return false;
+            }
+            // The last line need not end with a line feed.
+            line = std::string_view(data + begin_, end_ - begin_);
+            begin_ = end_;
+            return true;
+        }
+        readMore();
+    }
+}
+
+void LineReader::readMore()
+{
+    const bool atStart = end_ == 0;
+    makeRoom();
+    char* const destination = buffer_.get() + end_;
+    const std::size_t wanted = capacity_ - end_;
+    input_.read(destination, static_cast<std::streamsize>(wanted));
+    if (input_.bad()) {
+        failed_ = true;
+        return;
+    }
+    std::size_t received = static_cast<std::size_t>(input_.gcount());
+    if (received < wanted) {
+        exhausted_ = true;
+    }
+    if (const void* stop = std::memchr(destination, endOfData, received)) {
+        received = static_cast<std::size_t>(static_cast<const char*>(stop) - destination);
+        exhausted_ = true;
+    }
+    end_ += received;
+    if (atStart) {
+        skipByteOrderMark();
+    }
+}
+
+// Moves the unfinished line to the front of the buffer, and doubles the
+// buffer when that line fills it.
+void LineReader::makeRoom()
+{
+    const std::size_t held = end_ - begin_;
+    if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, held);
+        begin_ = 0;
+        end_ = held;
+    }
+    if (held < capacity_) {
+        return;
+    }
+    if (capacity_ > static_cast<std::size_t>(-1) / 2) {
+        throw std::bad_alloc();
+    }
+    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+    std::memcpy(larger.get(), buffer_.get(), held);
+    buffer_ = std::move(larger);
+    capacity_ *= 2;
+}
+
+void LineReader::skipByteOrderMark()
+{
+    if (std::string_view(buffer_.get(), end_).starts_with(byteOrderMark)) {
+        begin_ = byteOrderMark.size();
+    }
+}
+
+}  // namespace playlist2html

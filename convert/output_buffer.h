@@ -1,0 +1,45 @@
+#pragma once
+
+#include <cstddef>
+#include <cstring>
+#include <memory>
+#include <streambuf>
+#include <string_view>
+
+namespace playlist2html {
+
+// Gathers many small writes into large ones. After the first failed write it
+// drops everything and reports the failure through failed().
+class OutputBuffer {
+public:
+    static constexpr std::size_t capacity = 64 * 1024;
+
+    explicit OutputBuffer(std::streambuf& target);
+
+    void append(std::string_view bytes)
+    {
+        if (bytes.size() > capacity - used_) {
+            appendLarge(bytes);
+            return;
+        }
+        std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
+        used_ += bytes.size();
+    }
+
+    // Hands everything held to the target and has the target pass it on.
+    void flush();
+
+    bool failed() const { return failed_; }
+
+private:
+    void appendLarge(std::string_view bytes);
+    void drain();
+    void write(std::string_view bytes);
+
+    std::streambuf& target_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t used_ = 0;
+    bool failed_ = false;
+};
+
+}  // namespace playlist2html

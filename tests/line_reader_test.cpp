@@ -1,0 +1,78 @@
+#include "line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using playlist2html::LineReader;
+
+std::vector<std::string> linesOf(const std::string& data)
+{
+    std::istringstream input(data);
+    LineReader reader(input);
+    std::vector<std::string> lines;
+    std::string_view line;
+    while (reader.next(line)) {
+        lines.emplace_back(line);
+    }
+    EXPECT_FALSE(reader.failed());
+    return lines;
+}
+
+using Lines = std::vector<std::string>;
+
+struct LineEndCase {
+    const char* what;
+    std::string data;
+    Lines lines;
+};
+
+const std::string bom = "\xEF\xBB\xBF";
+
+TEST(LineReader, LineEnds)
+{
+    const LineEndCase cases[] = {
+        {"empty data", "", {}},
+        {"line feeds", "a\nb\n", {"a", "b"}},
+        {"last line without a line feed", "a\nb", {"a", "b"}},
+        {"empty lines are lines", "\n\na\n", {"", "", "a"}},
+        {"CR LF", "a\r\nb\r\n", {"a", "b"}},
+        {"lone CR stays", "a\rb\nc\r", {"a\rb", "c\r"}},
+        {"only one CR is dropped", "a\r\r\n", {"a\r"}},
+        {"Ctrl-Z ends the data", "a\nb\x1A" "c\nd\n", {"a", "b"}},
+        {"Ctrl-Z first", "\x1A" "a\n", {}},
+        {"CR before Ctrl-Z stays", "a\r\x1A", {"a\r"}},
+        {"byte-order mark skipped", bom + "a\n", {"a"}},
+        {"byte-order mark alone", bom, {}},
+        {"second byte-order mark kept", bom + bom + "a", {bom + "a"}},
+        {"byte-order mark after the start kept", "a\n" + bom + "b", {"a", bom + "b"}},
+        {"partial byte-order mark kept", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+        {"NUL bytes pass", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
+    };
+    for (const LineEndCase& c : cases) {
+        EXPECT_EQ(linesOf(c.data), c.lines) << c.what;
+    }
+}
+
+// Lines placed so that their ends fall on, around and across the reader's
+// chunk boundaries, where a split line or a split CR LF could go wrong.
+TEST(LineReader, ChunkBoundaries)
+{
+    constexpr std::size_t chunk = LineReader::chunkSize;
+    for (std::size_t shift : {0, 1, 2, 3}) {
+        const std::string first(chunk - 1 - shift, 'a');
+        const std::string second(3 * chunk + 5, 'b');  // forces the buffer to grow
+        const std::string data = first + "\r\n" + second + "\r\n" + "c\x1A" + "d";
+        EXPECT_EQ(linesOf(data), (Lines{first, second, "c"})) << "shift " << shift;
+    }
+    const std::string exact(chunk, 'x');
+    EXPECT_EQ(linesOf(exact), Lines{exact});
+    EXPECT_EQ(linesOf(exact + "\n"), Lines{exact});
+    EXPECT_EQ(linesOf(exact + "\x1A" "y"), Lines{exact});
+}
+
+}  // namespace
