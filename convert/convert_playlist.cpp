@@ -4,6 +4,8 @@
 #include "output_buffer.h"
 #include "track_title.h"
 
+#include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -33,18 +35,56 @@ std::string_view htmlEntity(char c)
     }
 }
 
-// A playlist must not be able to put markup into the page.
+// Whether any of the eight bytes of `word` is one of & " < >. The test for a
+// zero byte is exact; or-ing in bit 2 folds '"' (0x22) onto '&' (0x26) and
+// or-ing in bit 1 folds '<' (0x3C) onto '>' (0x3E), so two tests cover four.
+constexpr bool holdsMarkup(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t highBits = ones * 0x80U;
+    const auto holdsByte = [](std::uint64_t bytes, unsigned char wanted) {
+        const std::uint64_t zeroWhereWanted = bytes ^ (ones * wanted);
+        return ((zeroWhereWanted - ones) & ~zeroWhereWanted & highBits) != 0;
+    };
+    return holdsByte(word | (ones * 0x04U), '&') || holdsByte(word | (ones * 0x02U), '>');
+}
+
+std::uint64_t wordAt(std::string_view text, std::size_t at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
+// A playlist must not be able to put markup into the page. Most text holds
+// none, so it is tested a word at a time, and only a word that does hold
+// markup is looked at byte by byte.
 void appendHtmlText(OutputBuffer& out, std::string_view text)
 {
+    constexpr std::size_t wordSize = sizeof(std::uint64_t);
     std::size_t plainFrom = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const std::string_view entity = htmlEntity(text[i]);
-        if (entity.empty()) {
-            continue;
+    const auto escapeRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string_view entity = htmlEntity(text[i]);
+            if (!entity.empty()) {
+                out.append(text.substr(plainFrom, i - plainFrom));
+                out.append(entity);
+                plainFrom = i + 1;
+            }
         }
-        out.append(text.substr(plainFrom, i - plainFrom));
-        out.append(entity);
-        plainFrom = i + 1;
+    };
+    std::size_t at = 0;
+    for (; text.size() - at >= wordSize; at += wordSize) {
+        if (holdsMarkup(wordAt(text, at))) {
+            escapeRange(at, at + wordSize);
+        }
+    }
+    // The tail is tested as the text's last whole word, which overlaps words
+    // already escaped: a clean one proves the tail clean.
+    const bool cleanTail = at == text.size() ||
+                           (text.size() >= wordSize && !holdsMarkup(wordAt(text, text.size() - wordSize)));
+    if (!cleanTail) {
+        escapeRange(at, text.size());
     }
     out.append(text.substr(plainFrom));
 }

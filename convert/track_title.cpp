@@ -1,28 +1,29 @@
 #include "track_title.h"
 
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
 namespace playlist2html {
 namespace {
 
 constexpr std::string_view informationTag = "#EXTINF:";
 
-char asciiUpper(char c)
-{
-    return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c;
-}
-
-// Players accept the tag in any letter case; the comparison must not depend
-// on the locale, so only ASCII letters are folded.
+// Players accept the tag in any letter case. Setting bit 5 of a byte maps an
+// ASCII capital onto its small letter and no other byte onto a letter, so one
+// masked comparison of eight bytes matches the tag exactly, without the locale.
 bool isInformationLine(std::string_view line)
 {
+    static_assert(informationTag.size() == sizeof(std::uint64_t));
     if (line.size() < informationTag.size()) {
         return false;
     }
-    for (std::size_t i = 0; i < informationTag.size(); ++i) {
-        if (asciiUpper(line[i]) != informationTag[i]) {
-            return false;
-        }
-    }
-    return true;
+    constexpr auto smallTag = std::bit_cast<std::uint64_t>(std::array<char, 8>{'#', 'e', 'x', 't', 'i', 'n', 'f', ':'});
+    constexpr auto letterBits = std::bit_cast<std::uint64_t>(std::array<char, 8>{0, 32, 32, 32, 32, 32, 32, 0});
+    std::uint64_t head = 0;
+    std::memcpy(&head, line.data(), sizeof head);
+    return (head | letterBits) == smallTag;
 }
 
 // Attribute values such as tvg-name="News, 24h" may hold commas that do not

@@ -1,0 +1,46 @@
+#!/usr/bin/env python3
+"""Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
+ends, some titles holding "&" and "<", or one track whose title is N bytes."""
+
+import argparse
+import random
+
+
+def tracks(count):
+    rng = random.Random(7)
+    words = ["Blue", "Night", "River", "Song", "Fire", "Heart", "Road", "Rain", "Gold", "Sky"]
+    out = [b"#EXTM3U\r\n"]
+    for i in range(count):
+        artist = " ".join(rng.choice(words) for _ in range(2))
+        title = " ".join(rng.choice(words) for _ in range(rng.randint(2, 5)))
+        if i % 7 == 0:
+            title += " & Friends"
+        if i % 11 == 0:
+            title += " <Live>"
+        out.append(f"#EXTINF:{rng.randint(60, 600)},{artist} - {title}\r\n".encode())
+        album = " ".join(rng.choice(words) for _ in range(3))
+        out.append(f"Music/Collection/{artist}/{album}/{i:07d} {title}.mp3\r\n".encode())
+    return b"".join(out)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("path")
+    parser.add_argument("--tracks", type=int, default=1_000_000)
+    parser.add_argument("--title-bytes", type=int, help="one track with a title this long")
+    options = parser.parse_args()
+    with open(options.path, "wb") as f:
+        if options.title_bytes:
+            f.write(b"#EXTM3U\r\n#EXTINF:1,")
+            chunk = b"Long title & more <x> " * 4096
+            left = options.title_bytes
+            while left > 0:
+                f.write(chunk[:left])
+                left -= len(chunk)
+            f.write(b"\r\nlong.mp3\r\n")
+        else:
+            f.write(tracks(options.tracks))
+
+
+if __name__ == "__main__":
+    main()
