@@ -5,6 +5,7 @@
 #ifdef _WIN32
 #include <conio.h>
 #include <io.h>
+#include <windows.h>
 #else
 #include <cerrno>
 #include <csignal>
@@ -23,9 +24,16 @@ void readOneByte()
     (void)_read(0, &byte, 1);
 }
 
+// _isatty is true for the NUL device too; only a console has a console mode.
+bool inputIsConsole()
+{
+    DWORD mode = 0;
+    return GetConsoleMode(GetStdHandle(STD_INPUT_HANDLE), &mode) != 0;
+}
+
 void waitForKey()
 {
-    if (!_isatty(0)) {
+    if (!inputIsConsole()) {
         readOneByte();
         return;
     }

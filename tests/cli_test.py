@@ -49,11 +49,12 @@ OLD_PAGE = b"<p>a page the user already had</p>"
 class Host:
     """What differs between running natively and running the Windows build."""
 
-    def __init__(self, exe, emulator, sanitized):
+    def __init__(self, exe, emulator, memory_limit_usable, mark_program):
         self.exe = exe
+        self.mark_program = mark_program
         self.emulator = emulator
         self.windows = exe.lower().endswith(".exe")
-        self.sanitized = sanitized
+        self.memory_limit_usable = memory_limit_usable
 
     def command(self, args):
         return self.emulator + [self.exe] + args
@@ -67,7 +68,7 @@ class Host:
             return False
         if case.windows_only and not self.windows:
             return False
-        return not (case.unsanitized_only and self.sanitized)
+        return self.memory_limit_usable or not case.limit_memory
 
 
 @dataclass
@@ -83,7 +84,6 @@ class Case:
     limit_memory: bool = False
     posix_only: bool = False
     windows_only: bool = False
-    unsanitized_only: bool = False
 
 
 def symlink(target, name):
@@ -154,7 +154,7 @@ CASES = [
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}, stdout_to="closed pipe"),
     Case("out of memory", ["huge.m3u", "page.html"], UNEXPECTED, 1,
          after={"page.html": b"<HTML><TITLE> huge.m3u</TITLE><BODY>"},
-         prepare=sparse_long_line, limit_memory=True, posix_only=True, unsanitized_only=True),
+         prepare=sparse_long_line, limit_memory=True, posix_only=True),
 ]
 
 
@@ -170,6 +170,22 @@ def snapshot(root):
         else:
             found[name] = path.read_bytes()
     return found
+
+
+def read_until(stream, wanted, timeout):
+    """Reads `stream` until it has shown `wanted`, and returns what it read."""
+    shown = b""
+    deadline = time.monotonic() + timeout
+    while not shown.endswith(wanted):
+        left = deadline - time.monotonic()
+        readable, _, _ = select.select([stream], [], [], max(left, 0))
+        if not readable:
+            raise AssertionError(f"waited in vain for {wanted!r}; got {shown!r}")
+        chunk = os.read(stream.fileno(), 4096)
+        if not chunk:
+            raise AssertionError(f"ended before {wanted!r}; got {shown!r}")
+        shown += chunk
+    return shown
 
 
 def limit_address_space():
@@ -245,15 +261,17 @@ class Pause(unittest.TestCase):
         mode_before = termios.tcgetattr(terminal)
         process = subprocess.Popen(self.host.command([]), stdin=terminal,
                                    stdout=subprocess.PIPE)
+        expected = (WRONG_ARGUMENTS + PROMPT).encode()
         try:
+            shown = read_until(process.stdout, expected[:-1], timeout=60)
             time.sleep(1)
             self.assertIsNone(process.poll(), "ended without a key")
             os.write(controller, b"k")
-            stdout, _ = process.communicate(timeout=10)
+            rest, _ = process.communicate(timeout=10)
         finally:
             process.kill()
         self.assertEqual(process.returncode, 1)
-        self.assertEqual(stdout, (WRONG_ARGUMENTS + PROMPT).encode())
+        self.assertEqual(shown + rest, expected)
         self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
         readable, _, _ = select.select([controller], [], [], 0)
         self.assertEqual(readable, [], "the key was echoed")
@@ -262,29 +280,33 @@ class Pause(unittest.TestCase):
 
     def test_runs_no_shell_command(self):
         if self.host.windows:
-            self.skipTest("the mark program is a shell script")
+            # Wine takes COMSPEC from its registry. A cmd.exe PAUSE would show
+            # its own prompt, which the byte-exact output of every case rules out.
+            self.skipTest("COMSPEC cannot be pointed elsewhere under Wine")
+        # Were the pause handed to a shell, a PAUSE program found on the path
+        # or named by COMSPEC would leave a mark.
         with tempfile.TemporaryDirectory() as work:
             work = Path(work)
-            mark = work / "mark"
             for name in ("PAUSE", "pause"):
-                program = work / name
-                program.write_text(f"#!/bin/sh\ntouch '{mark}'\n")
-                program.chmod(0o755)
+                shutil.copy(self.host.mark_program, work / name)
             environment = dict(os.environ, PATH=f"{work}{os.pathsep}{os.environ['PATH']}",
                                COMSPEC=str(work / "PAUSE"))
             subprocess.run(self.host.command([]), stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, env=environment, cwd=work, timeout=60)
-            self.assertFalse(mark.exists())
+            self.assertFalse((work / "mark").exists())
 
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--emulator", default="", help="program that runs the executable")
-    parser.add_argument("--sanitized", action="store_true")
+    parser.add_argument("--mark-program", required=True,
+                        help="a program that leaves a file named mark where it runs")
+    parser.add_argument("--no-memory-limit", action="store_true",
+                        help="skip the case that runs out of memory under an address-space limit")
     options, rest = parser.parse_known_args()
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
-                options.sanitized)
+                not options.no_memory_limit, os.path.abspath(options.mark_program))
     CommandLineCases.host = host
     Pause.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Installs what the builds and tests need (Debian packages), then runs every
+# suite: native (with valgrind's memcheck over the end-to-end table), native
+# under AddressSanitizer and UndefinedBehaviorSanitizer, a 60-second fuzz run,
+# and the Windows build under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+native_packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 valgrind)
+windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest)
+
+missing_of() {
+    local package
+    for package in "$@"; do
+        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
+            printf '%s\n' "$package"
+    done
+}
+
+as_root() {
+    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
+}
+
+updated=no
+install_packages() {
+    [[ $# -gt 0 ]] || return 0
+    if [[ $updated == no ]]; then
+        as_root apt-get update
+        updated=yes
+    fi
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
+}
+
+mapfile -t missing < <(missing_of "${native_packages[@]}")
+install_packages "${missing[@]}"
+
+windows=yes
+mapfile -t missing < <(missing_of "${windows_packages[@]}")
+if ! install_packages "${missing[@]}"; then
+    if [[ ${CI:-} == true ]]; then
+        echo "test-all: the Windows suite cannot run: its packages did not install" >&2
+        exit 1
+    fi
+    echo "test-all: skipping the Windows suite: could not install ${missing[*]}" >&2
+    windows=no
+fi
+
+cmake --workflow --preset native
+cmake --workflow --preset sanitize
+scripts/fuzz.sh 60
+if [[ $windows == yes ]]; then
+    cmake --workflow --preset windows
+fi
+echo "test-all: every suite passed"
