@@ -37,7 +37,9 @@ hyperfine --style basic --warmup 2 --runs 10 --export-json times.json \
     -n cat "cat list.m3u > copy.m3u" \
     -n awk "awk -f page.awk list.m3u > awk.txt" \
     -n playlist2html "'$exe' list.m3u page.html > echo.txt < /dev/null"
-cmp -s echo.txt awk.txt || echo "bench: warning: the echo differs from awk's"
+# The converter's output ends with the pause prompt, which awk does not show.
+cmp -s <(head -n -1 echo.txt) awk.txt || echo "bench: warning: the echo differs from awk's"
+cmp -s page.html awk.html || echo "bench: warning: the page differs from awk's"
 
 peak_kib() {
     /usr/bin/time -v "$exe" "$1" page.html < /dev/null 2>&1 >/dev/null | awk '/Maximum resident/ { print $NF }'
