@@ -16,35 +16,23 @@ LineReader::LineReader(std::istream& input)
 {
 }
 
-bool LineReader::next(std::string_view& line)
+// Reads until a whole line is held or the data ends.
+bool LineReader::nextAfterRefill(std::string_view& line)
 {
-    for (;;) {
-        if (failed_) {
-            return false;
-        }
-        char* const data = buffer_.get();
-        const void* const feed = std::memchr(data + begin_, '\n', end_ - begin_);
-        if (feed != nullptr) {
-            const std::size_t feedAt = static_cast<std::size_t>(static_cast<const char*>(feed) - data);
-            std::size_t length = feedAt - begin_;
-            if (length > 0 && data[feedAt - 1] == '\r') {
-                --length;
-            }
-            line = std::string_view(data + begin_, length);
-            begin_ = feedAt + 1;
-            return true;
-        }
-        if (exhausted_) {
-            if (begin_ == end_) {
-                return false;
-            }
-            // The last line need not end with a line feed.
-            line = std::string_view(data + begin_, end_ - begin_);
-            begin_ = end_;
-            return true;
-        }
+    while (!failed_ && !exhausted_) {
+        const std::size_t scanned = end_ - begin_;
         readMore();
+        if (!failed_ && std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned)) {
+            return next(line);
+        }
     }
+    if (failed_ || begin_ == end_) {
+        return false;
+    }
+    // The last line need not end with a line feed.
+    line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+    begin_ = end_;
+    return true;
 }
 
 void LineReader::readMore()

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <istream>
 #include <memory>
 #include <string_view>
@@ -20,11 +21,27 @@ public:
 
     // Points `line` at the next line, valid until the next call. Returns false
     // at the end of the data and at the first failed read.
-    bool next(std::string_view& line);
+    bool next(std::string_view& line)
+    {
+        const char* const data = buffer_.get();
+        const void* const feed = failed_ ? nullptr : std::memchr(data + begin_, '\n', end_ - begin_);
+        if (feed == nullptr) {
+            return nextAfterRefill(line);
+        }
+        const std::size_t feedAt = static_cast<std::size_t>(static_cast<const char*>(feed) - data);
+        std::size_t length = feedAt - begin_;
+        if (length > 0 && data[feedAt - 1] == '\r') {
+            --length;
+        }
+        line = std::string_view(data + begin_, length);
+        begin_ = feedAt + 1;
+        return true;
+    }
 
     bool failed() const { return failed_; }
 
 private:
+    bool nextAfterRefill(std::string_view& line);
     void readMore();
     void makeRoom();
     void skipByteOrderMark();
