@@ -22,8 +22,13 @@ bool LineReader::nextAfterRefill(std::string_view& line)
     while (!failed_ && !exhausted_) {
         const std::size_t scanned = end_ - begin_;
         readMore();
-        if (!failed_ && std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned)) {
-            return next(line);
+        if (failed_) {
+            return false;
+        }
+        // Only the bytes just read can hold the line feed.
+        if (const void* feed = std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned)) {
+            line = takeLineEndingAt(static_cast<const char*>(feed));
+            return true;
         }
     }
     if (failed_ || begin_ == end_) {

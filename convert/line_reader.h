@@ -23,18 +23,11 @@ public:
     // at the end of the data and at the first failed read.
     bool next(std::string_view& line)
     {
-        const char* const data = buffer_.get();
-        const void* const feed = failed_ ? nullptr : std::memchr(data + begin_, '\n', end_ - begin_);
+        const void* const feed = failed_ ? nullptr : std::memchr(buffer_.get() + begin_, '\n', end_ - begin_);
         if (feed == nullptr) {
             return nextAfterRefill(line);
         }
-        const std::size_t feedAt = static_cast<std::size_t>(static_cast<const char*>(feed) - data);
-        std::size_t length = feedAt - begin_;
-        if (length > 0 && data[feedAt - 1] == '\r') {
-            --length;
-        }
-        line = std::string_view(data + begin_, length);
-        begin_ = feedAt + 1;
+        line = takeLineEndingAt(static_cast<const char*>(feed));
         return true;
     }
 
@@ -42,6 +35,16 @@ public:
 
 private:
     bool nextAfterRefill(std::string_view& line);
+    std::string_view takeLineEndingAt(const char* feed)
+    {
+        const char* const start = buffer_.get() + begin_;
+        std::size_t length = static_cast<std::size_t>(feed - start);
+        if (length > 0 && feed[-1] == '\r') {
+            --length;
+        }
+        begin_ += static_cast<std::size_t>(feed - start) + 1;
+        return {start, length};
+    }
     void readMore();
     void makeRoom();
     void skipByteOrderMark();
