@@ -11,7 +11,6 @@ import argparse
 import os
 import pty
 import select
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -49,9 +48,8 @@ OLD_PAGE = b"<p>a page the user already had</p>"
 class Host:
     """What differs between running natively and running the Windows build."""
 
-    def __init__(self, exe, emulator, memory_limit_usable, mark_program):
+    def __init__(self, exe, emulator, memory_limit_usable):
         self.exe = exe
-        self.mark_program = mark_program
         self.emulator = emulator
         self.windows = exe.lower().endswith(".exe")
         self.memory_limit_usable = memory_limit_usable
@@ -288,7 +286,9 @@ class Pause(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             work = Path(work)
             for name in ("PAUSE", "pause"):
-                shutil.copy(self.host.mark_program, work / name)
+                program = work / name
+                program.write_text("#!/bin/sh\ntouch mark\n")
+                program.chmod(0o755)
             environment = dict(os.environ, PATH=f"{work}{os.pathsep}{os.environ['PATH']}",
                                COMSPEC=str(work / "PAUSE"))
             subprocess.run(self.host.command([]), stdin=subprocess.DEVNULL,
@@ -300,13 +300,11 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--emulator", default="", help="program that runs the executable")
-    parser.add_argument("--mark-program", required=True,
-                        help="a program that leaves a file named mark where it runs")
     parser.add_argument("--no-memory-limit", action="store_true",
                         help="skip the case that runs out of memory under an address-space limit")
     options, rest = parser.parse_known_args()
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
-                not options.no_memory_limit, os.path.abspath(options.mark_program))
+                not options.no_memory_limit)
     CommandLineCases.host = host
     Pause.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
