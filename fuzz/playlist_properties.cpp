@@ -106,9 +106,10 @@ void requireNoCarriageReturnBeforeLineFeed(std::string_view entry, std::string_v
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t titleLength = input.empty() ? 0 : std::min<std::size_t>(input[0] % 32, size - 1);
-    const std::string_view title = input.substr(input.empty() ? 0 : 1, titleLength);
-    const std::string_view playlistBytes = input.substr(std::min<std::size_t>(size, 1 + titleLength));
+    const std::size_t titleLength = input.empty() ? 0 : data[0] % 32;
+    const std::string_view rest = input.substr(std::min<std::size_t>(size, 1));
+    const std::string_view title = rest.substr(0, titleLength);
+    const std::string_view playlistBytes = rest.substr(title.size());
 
     std::istringstream playlist{std::string(playlistBytes)};
     std::ostringstream page;

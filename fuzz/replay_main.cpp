@@ -8,7 +8,6 @@
 #include <iterator>
 #include <stdexcept>
 #include <string>
-#include <vector>
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size);
 
@@ -30,15 +29,11 @@ int main(int argc, char* argv[])
 {
     std::size_t replayed = 0;
     for (int i = 1; i < argc; ++i) {
-        std::vector<std::filesystem::path> files;
         for (const auto& entry : std::filesystem::directory_iterator(argv[i])) {
             if (entry.is_regular_file() && !entry.path().filename().string().starts_with('.')) {
-                files.push_back(entry.path());
+                replay(entry.path());
+                ++replayed;
             }
-        }
-        for (const auto& file : files) {
-            replay(file);
-            ++replayed;
         }
     }
     std::printf("replayed %zu inputs\n", replayed);
