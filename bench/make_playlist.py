@@ -1,15 +1,16 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
-ends, some titles holding "&" and "<", or one track whose title is N bytes."""
+ends (or CR alone, as Apple Music writes them), some titles holding "&" and
+"<", or one track whose title is N bytes."""
 
 import argparse
 import random
 
 
-def tracks(count):
+def tracks(count, line_end):
     rng = random.Random(7)
     words = ["Blue", "Night", "River", "Song", "Fire", "Heart", "Road", "Rain", "Gold", "Sky"]
-    out = [b"#EXTM3U\r\n"]
+    out = [b"#EXTM3U" + line_end]
     for i in range(count):
         artist = " ".join(rng.choice(words) for _ in range(2))
         title = " ".join(rng.choice(words) for _ in range(rng.randint(2, 5)))
@@ -17,9 +18,9 @@ def tracks(count):
             title += " & Friends"
         if i % 11 == 0:
             title += " <Live>"
-        out.append(f"#EXTINF:{rng.randint(60, 600)},{artist} - {title}\r\n".encode())
+        out.append(f"#EXTINF:{rng.randint(60, 600)},{artist} - {title}".encode() + line_end)
         album = " ".join(rng.choice(words) for _ in range(3))
-        out.append(f"Music/Collection/{artist}/{album}/{i:07d} {title}.mp3\r\n".encode())
+        out.append(f"Music/Collection/{artist}/{album}/{i:07d} {title}.mp3".encode() + line_end)
     return b"".join(out)
 
 
@@ -28,6 +29,7 @@ def main():
     parser.add_argument("path")
     parser.add_argument("--tracks", type=int, default=1_000_000)
     parser.add_argument("--title-bytes", type=int, help="one track with a title this long")
+    parser.add_argument("--line-end", choices=["crlf", "cr"], default="crlf")
     options = parser.parse_args()
     with open(options.path, "wb") as f:
         if options.title_bytes:
@@ -39,7 +41,7 @@ def main():
                 left -= len(chunk)
             f.write(b"\r\nlong.mp3\r\n")
         else:
-            f.write(tracks(options.tracks))
+            f.write(tracks(options.tracks, {"crlf": b"\r\n", "cr": b"\r"}[options.line_end]))
 
 
 if __name__ == "__main__":

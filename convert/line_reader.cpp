@@ -16,25 +16,28 @@ LineReader::LineReader(std::istream& input)
 {
 }
 
-// Reads until a whole line is held or the data ends.
+// Reads until the end of a whole line is held or the data ends.
 bool LineReader::nextAfterRefill(std::string_view& line)
 {
     while (!failed_ && !exhausted_) {
-        const std::size_t scanned = end_ - begin_;
+        // Every byte held but the last is known to end no line.
+        const std::size_t scanned = end_ - begin_ > 0 ? end_ - begin_ - 1 : 0;
         readMore();
         if (failed_) {
+            begin_ = end_;
             return false;
         }
-        // Only the bytes just read can hold the line feed.
-        if (const void* feed = std::memchr(buffer_.get() + begin_ + scanned, '\n', end_ - begin_ - scanned)) {
-            line = takeLineEndingAt(static_cast<const char*>(feed));
+        const char* const stop = buffer_.get() + end_;
+        const char* const lineEnd = findLineEnd(buffer_.get() + begin_ + scanned, stop);
+        if (lineEnd != stop && endIsKnown(lineEnd, stop)) {
+            line = takeLineEndingAt(lineEnd, stop);
             return true;
         }
     }
     if (failed_ || begin_ == end_) {
         return false;
     }
-    // The last line need not end with a line feed.
+    // The last line need not have a line end.
     line = std::string_view(buffer_.get() + begin_, end_ - begin_);
     begin_ = end_;
     return true;

@@ -88,19 +88,6 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
-// An entry may end in a carriage return only when the line feed did not
-// follow it directly: at the end of the data, or when a second CR was dropped.
-void requireNoCarriageReturnBeforeLineFeed(std::string_view entry, std::string_view playlist)
-{
-    if (!entry.ends_with('\r')) {
-        return;
-    }
-    const std::string doubled = std::string(entry) + "\r\n";
-    const std::string_view data = playlist.substr(0, playlist.find('\x1A'));
-    require(data.find(doubled) != std::string_view::npos || data.ends_with(entry),
-            "no entry keeps the CR of a CR LF");
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -130,7 +117,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(entries.size() == echoLines.size(), "one <br> per echo line");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         require(unescaped(entries[i]) == echoLines[i], "each entry unescaped equals its echo line");
-        requireNoCarriageReturnBeforeLineFeed(echoLines[i], playlistBytes);
+        require(echoLines[i].find_first_of("\r\n") == std::string_view::npos, "no entry holds CR or LF");
     }
     return 0;
 }

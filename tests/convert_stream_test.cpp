@@ -116,7 +116,7 @@ TEST(ConvertStream, PagesAndEchoes)
          "#EXTINF:-1 tvg-name=\"News, 24h\" group-title=\"News\",News 24h\n", "News 24h<br>",
          "News 24h\n"},
         {"byte-order mark, CR LF and Ctrl-Z",
-         "\xEF\xBB\xBF#EXTINF:1,A\r\n#EXTINF:2,B\r\x1A#EXTINF:3,C\n", "A<br>B\r<br>", "A\nB\r\n"},
+         "\xEF\xBB\xBF#EXTINF:1,A\r\n#EXTINF:2,B\r\x1A#EXTINF:3,C\n", "A<br>B<br>", "A\nB\n"},
         {"last line without a line feed", "#EXTINF:1,Last", "Last<br>", "Last\n"},
     };
     for (const PageCase& c : cases) {

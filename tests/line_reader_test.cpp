@@ -41,11 +41,16 @@ TEST(LineReader, LineEnds)
         {"last line without a line feed", "a\nb", {"a", "b"}},
         {"empty lines are lines", "\n\na\n", {"", "", "a"}},
         {"CR LF", "a\r\nb\r\n", {"a", "b"}},
-        {"lone CR stays", "a\rb\nc\r", {"a\rb", "c\r"}},
-        {"only one CR is dropped", "a\r\r\n", {"a\r"}},
+        {"lone CR", "a\rb\rc", {"a", "b", "c"}},
+        {"lone CR at the end", "a\r", {"a"}},
+        {"CR CR LF: a lone CR, then a CR LF", "a\r\r\n", {"a", ""}},
+        {"LF CR: two line ends", "a\n\rb", {"a", "", "b"}},
+        {"every kind mixed", "a\r\nb\nc\rd", {"a", "b", "c", "d"}},
         {"Ctrl-Z ends the data", "a\nb\x1A" "c\nd\n", {"a", "b"}},
         {"Ctrl-Z first", "\x1A" "a\n", {}},
-        {"CR before Ctrl-Z stays", "a\r\x1A", {"a\r"}},
+        {"CR before Ctrl-Z ends the line", "a\r\x1A\n", {"a"}},
+        {"CR-only with a byte-order mark", bom + "#EXTM3U\r#EXTINF:1,A\rA.mp3\r", {"#EXTM3U", "#EXTINF:1,A", "A.mp3"}},
+        {"other control bytes stay", "a\tb\x0B\x0C\x0E\n", {"a\tb\x0B\x0C\x0E"}},
         {"byte-order mark skipped", bom + "a\n", {"a"}},
         {"byte-order mark alone", bom, {}},
         {"second byte-order mark kept", bom + bom + "a", {bom + "a"}},
@@ -63,15 +68,20 @@ TEST(LineReader, LineEnds)
 TEST(LineReader, ChunkBoundaries)
 {
     constexpr std::size_t chunk = LineReader::chunkSize;
-    for (std::size_t shift : {0, 1, 2, 3}) {
-        const std::string first(chunk - 1 - shift, 'a');
-        const std::string second(3 * chunk + 5, 'b');  // forces the buffer to grow
-        const std::string data = first + "\r\n" + second + "\r\n" + "c\x1A" + "d";
-        EXPECT_EQ(linesOf(data), (Lines{first, second, "c"})) << "shift " << shift;
+    for (const std::string lineEnd : {"\r\n", "\r", "\n"}) {
+        for (std::size_t shift : {0, 1, 2, 3}) {
+            // With shift 0 the line end's first byte is the chunk's last.
+            const std::string first(chunk - 1 - shift, 'a');
+            const std::string second(3 * chunk + 5, 'b');  // forces the buffer to grow
+            const std::string data = first + lineEnd + second + lineEnd + "c\x1A" + "d";
+            EXPECT_EQ(linesOf(data), (Lines{first, second, "c"}))
+                << "line end " << lineEnd.size() << " bytes, shift " << shift;
+        }
     }
     const std::string exact(chunk, 'x');
     EXPECT_EQ(linesOf(exact), Lines{exact});
     EXPECT_EQ(linesOf(exact + "\n"), Lines{exact});
+    EXPECT_EQ(linesOf(exact + "\r"), Lines{exact});
     EXPECT_EQ(linesOf(exact + "\x1A" "y"), Lines{exact});
 }
 
