@@ -1,7 +1,7 @@
 #pragma once
 
+#include <filesystem>
 #include <iosfwd>
-#include <string>
 #include <string_view>
 
 namespace playlist2html {
@@ -13,15 +13,17 @@ enum class FailureCode : int {
     cannotWrite = 3,
 };
 
-// Writes the page for the playlist at `playlistPath` to `pagePath`, titled
-// with the playlist path, and echoes each track title on standard output.
-// The playlist is opened first: when it cannot be, the page is left alone.
-void convertPlaylist(std::string playlistPath, std::string pagePath);
+// Writes the page for the playlist at `playlistPath` to `pagePath` and echoes
+// each entry on `echo`. The page is titled `title`, the playlist path as the
+// user gave it. The playlist is opened first: when it cannot be, the page is
+// left alone.
+void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
+                     std::string_view title, std::ostream& echo);
 
 // The conversion over streams: reads `playlist`, writes the page titled
-// `title` to `page` and one line per track title to `echo`. Raises
-// cannotRead when `playlist` fails and cannotWrite when `page` or `echo` does;
-// the page keeps what was written before the failure.
+// `title` to `page` and one line per entry to `echo`. Raises cannotRead when
+// `playlist` fails and cannotWrite when `page` or `echo` does; the page keeps
+// what was written before the failure.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page,
                    std::ostream& echo);
 

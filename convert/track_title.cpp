@@ -1,5 +1,6 @@
 #include "track_title.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -9,6 +10,8 @@ namespace playlist2html {
 namespace {
 
 constexpr std::string_view informationTag = "#EXTINF:";
+
+}  // namespace
 
 // Players accept the tag in any letter case. Setting bit 5 of a byte maps an
 // ASCII capital onto its small letter and no other byte onto a letter, so one
@@ -25,6 +28,8 @@ bool isInformationLine(std::string_view line)
     std::memcpy(&head, line.data(), sizeof head);
     return (head | letterBits) == smallTag;
 }
+
+namespace {
 
 // Attribute values such as tvg-name="News, 24h" may hold commas that do not
 // end the attributes.
@@ -54,6 +59,30 @@ std::optional<std::string_view> trackTitle(std::string_view line)
         return std::nullopt;
     }
     return line.substr(separator + 1);
+}
+
+bool isTrackLine(std::string_view line)
+{
+    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
+    return !line.starts_with('#') && !std::ranges::all_of(line, isBlank);
+}
+
+std::string_view displayName(std::string_view trackLine)
+{
+    if (trackLine.find("://") != std::string_view::npos) {
+        return trackLine;
+    }
+    const std::size_t lastSeparator = trackLine.find_last_of("/\\");
+    const std::string_view name =
+        lastSeparator == std::string_view::npos ? trackLine : trackLine.substr(lastSeparator + 1);
+    if (name.empty()) {
+        return trackLine;
+    }
+    const std::size_t extension = name.rfind('.');
+    if (extension == std::string_view::npos || extension == 0) {
+        return name;
+    }
+    return name.substr(0, extension);
 }
 
 }  // namespace playlist2html

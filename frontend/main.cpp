@@ -1,10 +1,13 @@
-#include "console.h"
+#include "command_line.h"
+#include "console_pause.h"
 #include "convert_playlist.h"
+#include "echo_output.h"
 #include "messages.h"
 
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -16,14 +19,18 @@ void report(std::string_view message)
 }
 
 // Runs the conversion for the command line and reports how it ended.
-int convertArguments(int argc, char* argv[])
+template <typename Char>
+int convertArguments(int argc, Char* argv[])
 {
     if (argc != 3) {
         report(messages::wrongArguments);
         return EXIT_FAILURE;
     }
     try {
-        convertPlaylist(argv[1], argv[2]);
+        const std::vector<PathArgument> paths = pathArguments(argc, argv);
+        const PathArgument& playlist = paths[0];
+        const PathArgument& page = paths[1];
+        convertPlaylist(playlist.path, page.path, playlist.text, echoOutput());
         return EXIT_SUCCESS;
     } catch (FailureCode code) {
         report(messages::forFailure(code));
@@ -33,12 +40,25 @@ int convertArguments(int argc, char* argv[])
     return EXIT_FAILURE;
 }
 
-}  // namespace
-
-int main(int argc, char* argv[])
+template <typename Char>
+int run(int argc, Char* argv[])
 {
     keepRunningWhenOutputCloses();
     const int status = convertArguments(argc, argv);
     pauseConsole();
     return status;
 }
+
+}  // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t* argv[])
+{
+    return run(argc, argv);
+}
+#else
+int main(int argc, char* argv[])
+{
+    return run(argc, argv);
+}
+#endif

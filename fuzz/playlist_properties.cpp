@@ -34,23 +34,49 @@ void require(bool holds, const char* property)
     }
 }
 
-std::string escaped(std::string_view text)
+void appendUtf8(std::string& out, char32_t value)
 {
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '&': out += "&amp;"; break;
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
+    if (value < 0x80) {
+        out += static_cast<char>(value);
+    } else if (value < 0x800) {
+        out += static_cast<char>(0xC0 | (value >> 6));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else if (value < 0x10000) {
+        out += static_cast<char>(0xE0 | (value >> 12));
+        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (value >> 18));
+        out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (value & 0x3F));
     }
-    return out;
 }
 
-// Undoes the four escapes; anything else that looks like markup breaks the page.
-std::string unescaped(std::string_view entry)
+// Reads a reference such as &#x1F3B9; at the start of `text`: a character
+// outside ASCII, in upper-case hexadecimal. Returns its length, or 0.
+std::size_t characterReference(std::string_view text, std::string& out)
+{
+    if (!text.starts_with("&#x")) {
+        return 0;
+    }
+    char32_t value = 0;
+    std::size_t at = 3;
+    for (; at < text.size() && at < 10 && text[at] != ';'; ++at) {
+        const char c = text[at];
+        require((c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'), "a reference is upper-case hexadecimal");
+        value = value * 16 + static_cast<char32_t>(c <= '9' ? c - '0' : c - 'A' + 10);
+    }
+    require(at < text.size() && text[at] == ';' && at > 3, "a reference ends with ;");
+    require(value >= 0x80 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF),
+            "a reference names a character outside ASCII");
+    appendUtf8(out, value);
+    return at + 1;
+}
+
+// Undoes the four escapes, and in the title the character references too;
+// anything else that looks like markup breaks the page.
+std::string unescaped(std::string_view entry, bool references = false)
 {
     constexpr std::pair<std::string_view, char> entities[] = {
         {"&amp;"sv, '&'}, {"&lt;"sv, '<'}, {"&gt;"sv, '>'}, {"&quot;"sv, '"'}};
@@ -61,6 +87,10 @@ std::string unescaped(std::string_view entry)
         if (c != '&') {
             out += c;
             ++i;
+            continue;
+        }
+        if (const std::size_t length = references ? characterReference(entry.substr(i), out) : 0) {
+            i += length;
             continue;
         }
         bool known = false;
@@ -104,12 +134,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     playlist2html::convertStream(playlist, title, page, echo);
 
     const std::string pageText = page.str();
-    const std::string fixedHead = std::string(head) + escaped(title) + std::string(bodyStart);
-    require(pageText.starts_with(fixedHead), "the page begins with the head and the escaped title");
+    require(pageText.starts_with(head), "the page begins with the head");
+    const std::size_t titleEnd = pageText.find('<', head.size());
+    require(titleEnd != std::string::npos && std::string_view(pageText).substr(titleEnd).starts_with(bodyStart),
+            "the title holds no markup");
+    const std::string_view shownTitle = std::string_view(pageText).substr(head.size(), titleEnd - head.size());
+    require(unescaped(shownTitle, true) == title, "the title, unescaped, is the playlist path");
+    const std::size_t bodyFrom = titleEnd + bodyStart.size();
     require(pageText.ends_with(tail), "the page ends with the tail");
-    require(pageText.size() >= fixedHead.size() + tail.size(), "head and tail do not overlap");
-    const std::string_view body =
-        std::string_view(pageText).substr(fixedHead.size(), pageText.size() - fixedHead.size() - tail.size());
+    require(pageText.size() >= bodyFrom + tail.size(), "head and tail do not overlap");
+    const std::string_view body = std::string_view(pageText).substr(bodyFrom, pageText.size() - bodyFrom - tail.size());
 
     const std::vector<std::string_view> entries = split(body, lineBreak);
     const std::string echoText = echo.str();

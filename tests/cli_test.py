@@ -11,6 +11,8 @@ import argparse
 import os
 import pty
 import select
+import shlex
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -57,6 +59,12 @@ class Host:
     def command(self, args):
         return self.emulator + [self.exe] + args
 
+    @staticmethod
+    def environment():
+        # Wine turns the arguments' bytes into wide names in the locale's
+        # character set; names in every language need a UTF-8 one.
+        return dict(os.environ, LC_ALL="C.UTF-8")
+
     def console(self, text):
         # The Windows console stream writes "\n" as "\r\n".
         return text.replace("\n", "\r\n") if self.windows else text
@@ -79,6 +87,7 @@ class Case:
     after: dict = field(default_factory=dict)  # files made or changed by the run
     prepare: object = None  # makes links, folders and the like in the folder
     stdout_to: str = None  # "closed pipe" or a path, instead of a captured pipe
+    stdout_bytes: bool = False  # stdout holds bytes that are not UTF-8
     limit_memory: bool = False
     posix_only: bool = False
     windows_only: bool = False
@@ -103,6 +112,44 @@ def sparse_long_line(folder):
         f.truncate(1 << 30)
 
 
+APPLE_PLAYLIST = (
+    b"#EXTM3U\r"
+    b"#EXTINF:250,Bj\xc3\xb6rk - J\xc3\xb3ga\r"
+    b"/Users/me/Music/Bj\xc3\xb6rk/03 J\xc3\xb3ga.m4a\r"
+    b"#EXTINF:180,Sigur R\xc3\xb3s - Hopp\xc3\xadpolla\r"
+    b"/Users/me/Music/Sigur R\xc3\xb3s/04 Hopp\xc3\xadpolla.m4a\r"
+)
+PLAIN_PLAYLIST = (
+    b"Music/Bj\xc3\xb6rk/03 J\xc3\xb3ga.flac\n"
+    b"D:\\Rips\\Earth, Wind & Fire\\September.mp3\n"
+    b"\n"
+    b"http://radio.example.invalid/live?a=1\n"
+)
+# Titles a stranger's playlist may hold to drive a terminal.
+CONTROL_PLAYLIST = (
+    b"#EXTINF:1,\x1b]2;renamed\x07Window title\n"
+    b"#EXTINF:1,\x1b[2JCleared\n"
+    b"#EXTINF:1,C1 \xc2\x9b31mred\xc2\x85 \x7fdel \x00nul\n"
+    b"#EXTINF:1,Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too\n"
+)
+CONTROL_SHOWN = (
+    b"?]2;renamed?Window title\n"
+    b"?[2JCleared\n"
+    b"C1 ?31mred? ?del ?nul\n"
+    b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too\n"
+)
+CYRILLIC = "\u0421\u0431\u043e\u0440\u043d\u0438\u043a"  # Сборник
+CJK = "\u6b4c\u66f2"  # 歌曲
+EMOJI = "\U0001f3b9"  # 🎹
+FULLWIDTH_C = "\uff23"  # Ｃ, which best-fit mapping turns into C
+FULLWIDTH_P = "\uff30"  # Ｐ
+
+
+def references(text):
+    """The title as the page writes it: characters outside ASCII as &#x...;."""
+    return "".join(c if ord(c) < 0x80 else f"&#x{ord(c):X};" for c in text)
+
+
 CASES = [
     Case("converts a playlist", ["list.m3u", "page.html"], ECHO, 0,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
@@ -115,6 +162,32 @@ CASES = [
     Case("markup in the path stays text", ['<i>"x".m3u', "page.html"], "", 0,
          files={'<i>"x".m3u': b""},
          after={"page.html": page("&lt;i&gt;&quot;x&quot;.m3u", "")}, posix_only=True),
+    Case("Apple Music playlist with CR line ends", ["Apple.m3u8", "page.html"],
+         "Bj\u00f6rk - J\u00f3ga\nSigur R\u00f3s - Hopp\u00edpolla\n", 0,
+         files={"Apple.m3u8": APPLE_PLAYLIST},
+         after={"page.html": page("Apple.m3u8", "Bj\u00f6rk - J\u00f3ga<br>Sigur R\u00f3s - Hopp\u00edpolla<br>")}),
+    Case("plain playlist: tracks by their names", ["plain.m3u", "page.html"],
+         "03 J\u00f3ga\nSeptember\nhttp://radio.example.invalid/live?a=1\n", 0,
+         files={"plain.m3u": PLAIN_PLAYLIST},
+         after={"page.html": page("plain.m3u", "03 J\u00f3ga<br>September<br>http://radio.example.invalid/live?a=1<br>")}),
+    Case("control characters reach a pipe byte for byte", ["controls.m3u", "page.html"],
+         CONTROL_PLAYLIST.replace(b"#EXTINF:1,", b"").decode("latin-1"), 0,
+         files={"controls.m3u": CONTROL_PLAYLIST}, stdout_bytes=True,
+         after={"page.html": b"<HTML><TITLE> controls.m3u</TITLE><BODY>"
+                + CONTROL_PLAYLIST.replace(b"#EXTINF:1,", b"").replace(b"\n", b"<br>")
+                + b"</BODY></HTML>"}),
+    Case("names in Cyrillic, CJK and emoji", [f"{CYRILLIC} {CJK} {EMOJI}.m3u", f"{CJK}.html"], ECHO, 0,
+         files={f"{CYRILLIC} {CJK} {EMOJI}.m3u": PLAYLIST},
+         after={f"{CJK}.html": page(references(f"{CYRILLIC} {CJK} {EMOJI}.m3u"),
+                                    "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("a look-alike playlist name converts the file named", [f"{FULLWIDTH_C}.m3u", "page.html"],
+         "x\n", 0, files={f"{FULLWIDTH_C}.m3u": b"#EXTINF:1,x\n", "C.m3u": b"#EXTINF:1,wrong\n"},
+         after={"page.html": page(references(f"{FULLWIDTH_C}.m3u"), "x<br>")}),
+    Case("a look-alike page name leaves the other page alone", ["list.m3u", f"{FULLWIDTH_P}.html"],
+         ECHO, 0, files={"list.m3u": PLAYLIST, "P.html": OLD_PAGE},
+         after={f"{FULLWIDTH_P}.html": PAGE}),
+    Case("same file named in Cyrillic", [f"{CYRILLIC}.m3u", f"./{CYRILLIC}.m3u"], CANNOT_OPEN, 1,
+         files={f"{CYRILLIC}.m3u": PLAYLIST}),
     Case("no arguments", [], WRONG_ARGUMENTS, 1),
     Case("one argument", ["list.m3u"], WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
     Case("three arguments", ["list.m3u", "page.html", "more"], WRONG_ARGUMENTS, 1,
@@ -201,7 +274,7 @@ class CommandLineCases(unittest.TestCase):
         if case.prepare:
             case.prepare(work)
         before = snapshot(work)
-        options = dict(cwd=work, stdin=subprocess.DEVNULL, timeout=60,
+        options = dict(cwd=work, stdin=subprocess.DEVNULL, timeout=60, env=self.host.environment(),
                        preexec_fn=limit_address_space if case.limit_memory else None)
         if case.stdout_to == "closed pipe":
             reader, writer = os.pipe()
@@ -220,7 +293,8 @@ class CommandLineCases(unittest.TestCase):
                                     **options)
             stdout = result.stdout
         if stdout is not None:
-            self.assertEqual(stdout, self.host.console(case.stdout + PROMPT).encode(), "stdout")
+            encoding = "latin-1" if case.stdout_bytes else "utf-8"
+            self.assertEqual(stdout, self.host.console(case.stdout + PROMPT).encode(encoding), "stdout")
         self.assertEqual(result.returncode, case.status, "exit status")
         expected = dict(before)
         expected.update(case.after)
@@ -244,13 +318,14 @@ class Pause(unittest.TestCase):
         self.assertEqual(result.stdout, self.host.console(WRONG_ARGUMENTS + PROMPT).encode())
         self.assertLess(time.monotonic() - started, 30)
 
-    def test_reads_one_byte_of_piped_input(self):
+    def test_leaves_piped_input_for_the_next_reader(self):
+        # As in `while read f; do playlist2html "$f" "$f.html"; done < names`.
         script = [sys.executable, "-c",
                   "import subprocess, sys; subprocess.run(sys.argv[1:]);"
                   "sys.stdout.buffer.write(sys.stdin.buffer.read())"] + self.host.command([])
         result = subprocess.run(script, input=b"abc", stdout=subprocess.PIPE, timeout=60)
         self.assertEqual(result.stdout,
-                         self.host.console(WRONG_ARGUMENTS + PROMPT).encode() + b"bc")
+                         self.host.console(WRONG_ARGUMENTS + PROMPT).encode() + b"abc")
 
     def test_waits_for_one_key_on_a_terminal(self):
         if self.host.windows:
@@ -296,6 +371,116 @@ class Pause(unittest.TestCase):
             self.assertFalse((work / "mark").exists())
 
 
+def run_on_terminal(command, cwd):
+    """Runs `command` with standard output on a pseudo-terminal; returns what it showed."""
+    controller, terminal = pty.openpty()
+    try:
+        process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=terminal,
+                                   env=Host.environment())
+        os.close(terminal)
+        shown = b""
+        while True:
+            readable, _, _ = select.select([controller], [], [], 60)
+            if not readable:
+                process.kill()
+                raise AssertionError(f"no end of output; got {shown!r}")
+            try:
+                chunk = os.read(controller, 4096)
+            except OSError:  # Linux ends a pty whose last writer closed with EIO
+                chunk = b""
+            if not chunk:
+                break
+            shown += chunk
+        process.wait(timeout=60)
+        return shown
+    finally:
+        os.close(controller)
+
+
+class TerminalEcho(unittest.TestCase):
+    host = None
+
+    def test_control_characters_show_as_question_marks(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console; the Screen cases cover it")
+        with tempfile.TemporaryDirectory() as work:
+            (Path(work) / "controls.m3u").write_bytes(CONTROL_PLAYLIST)
+            shown = run_on_terminal(self.host.command(["controls.m3u", "page.html"]), work)
+            page_bytes = (Path(work) / "page.html").read_bytes()
+        # The terminal's own line discipline shows "\n" as "\r\n".
+        self.assertEqual(shown, (CONTROL_SHOWN + PROMPT.encode()).replace(b"\n", b"\r\n"))
+        self.assertIn(CONTROL_PLAYLIST.split(b"\n")[0][len(b"#EXTINF:1,"):] + b"<br>", page_bytes,
+                      "the page keeps the bytes")
+
+
+class Screen(unittest.TestCase):
+    """The echo as a person sees it, in a real terminal drawn by tmux."""
+
+    host = None
+    session = "playlist2html-screen-test"
+
+    def setUp(self):
+        if shutil.which("tmux") is None:
+            self.fail("tmux is missing")
+        self.work = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, self.work)
+        self.socket = str(self.work / "tmux.socket")
+        self.tmux("-f", "/dev/null", "new-session", "-d", "-s", self.session, "-x", "120", "-y", "30",
+                  "sh")
+        self.addCleanup(self.tmux, "kill-server")
+        self.tmux("select-pane", "-t", self.session, "-T", "before the run")
+
+    def tmux(self, *args):
+        return subprocess.run(["tmux", "-S", self.socket, *args], check=True, stdout=subprocess.PIPE,
+                              env=Host.environment(), timeout=60).stdout.decode()
+
+    def show(self, playlist_bytes):
+        """Runs the converter in the pane and returns the screen at its prompt."""
+        (self.work / "list.m3u").write_bytes(playlist_bytes)
+        environment = " ".join(f"{name}={shlex.quote(value)}" for name, value in os.environ.items()
+                               if name.startswith("WINE"))
+        command = " ".join(shlex.quote(part) for part in self.host.command(["list.m3u", "page.html"]))
+        self.tmux("send-keys", "-t", self.session,
+                  f"cd {shlex.quote(str(self.work))} && clear && echo marker && "
+                  f"env LC_ALL=C.UTF-8 {environment} {command}; echo status $?", "Enter")
+        deadline = time.monotonic() + 120
+        while time.monotonic() < deadline:
+            screen = self.tmux("capture-pane", "-p", "-t", self.session)
+            if PROMPT.strip() in screen:
+                break
+            time.sleep(0.2)
+        else:
+            self.fail(f"no prompt on the screen:\n{screen}")
+        self.tmux("send-keys", "-t", self.session, "k")
+        deadline = time.monotonic() + 60
+        while "status 0" not in screen and time.monotonic() < deadline:
+            time.sleep(0.2)
+            screen = self.tmux("capture-pane", "-p", "-t", self.session)
+        self.assertIn("status 0", screen, "the key ended the run")
+        return [line.rstrip() for line in screen.splitlines()]
+
+    def test_escape_sequences_cannot_drive_the_terminal(self):
+        if self.host.windows:
+            self.skipTest("the Windows console is checked by its own case")
+        lines = self.show(CONTROL_PLAYLIST)
+        self.assertIn("marker", lines, "the screen was cleared")
+        for shown in CONTROL_SHOWN.decode("utf-8", "replace").splitlines()[:3]:
+            self.assertIn(shown, lines)
+        self.assertEqual(self.tmux("display-message", "-p", "-t", self.session, "#{pane_title}"),
+                         "before the run\n", "the window was renamed")
+
+    def test_windows_console_shows_utf8_and_ansi_titles_as_letters(self):
+        if not self.host.windows:
+            self.skipTest("a Windows console case")
+        # The second title is in the ANSI code page, Windows-1252 here.
+        lines = self.show(b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\n#EXTINF:1,Caf\xe9 \x96 cr\xe8me\r\n"
+                          b"#EXTINF:1,Esc \x1b[2Jgone\r\n")
+        self.assertIn("marker", lines, "the screen was cleared")
+        self.assertIn("Bj\u00f6rk - J\u00f3ga", lines)
+        self.assertIn("Caf\u00e9 \u2013 cr\u00e8me", lines)
+        self.assertIn("Esc ?[2Jgone", lines)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
@@ -305,8 +490,8 @@ def main():
     options, rest = parser.parse_known_args()
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit)
-    CommandLineCases.host = host
-    Pause.host = host
+    for case in (CommandLineCases, Pause, TerminalEcho, Screen):
+        case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 
 

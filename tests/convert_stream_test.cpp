@@ -104,8 +104,24 @@ TEST(ConvertStream, PagesAndEchoes)
         {"extended playlist",
          "#EXTM3U\r\n#EXTINF:211,Artist - One\r\nMusic/One.mp3\r\n#EXTINF:-1,Two\r\nTwo.ogg\r\n",
          "Artist - One<br>Two<br>", "Artist - One\nTwo\n"},
-        {"no comma-bearing line but track paths",
-         "#EXTM3U\n#EXTGRP:Rock, Pop\nMusic/Crosby, Stills & Nash/01.mp3\n", "", ""},
+        {"directives with commas give nothing",
+         "#EXTM3U\n#PLAYLIST:Mine, all mine\n#EXTGRP:Rock, Pop\n#EXTVLCOPT:a=b,c\n", "", ""},
+        {"plain playlist: tracks by their names",
+         "Music/Crosby, Stills & Nash/01 Suite.mp3\nD:\\Rips\\September.flac\n\nhttp://radio.example/live\n",
+         "01 Suite<br>September<br>http://radio.example/live<br>",
+         "01 Suite\nSeptember\nhttp://radio.example/live\n"},
+        {"extended playlist with untitled tracks",
+         "#EXTM3U\n"
+         "#EXTINF:1,One\n#EXTGRP:Rock, Pop\n\n  \none.mp3\n"  // titled; other lines change nothing
+         "two & more.mp3\n"                                  // no information line of its own
+         "#EXTINF:3 no comma\nthree.mp3\n"                   // its information line has no title
+         "#EXTINF:4,Four\n#EXTINF:5\nfive.mp3\n"             // the last information line decides
+         "#EXTINF:6,Six\n",                                  // a title with no track after it
+         "One<br>two &amp; more<br>three<br>Four<br>five<br>Six<br>", "One\ntwo & more\nthree\nFour\nfive\nSix\n"},
+        {"Apple Music: CR line ends",
+         "#EXTM3U\r#EXTINF:250,Bj\xC3\xB6rk - J\xC3\xB3ga\r/Users/me/Music/03 J\xC3\xB3ga.m4a\r"
+         "/Users/me/Music/04 Untitled.m4a\r",
+         "Bj\xC3\xB6rk - J\xC3\xB3ga<br>04 Untitled<br>", "Bj\xC3\xB6rk - J\xC3\xB3ga\n04 Untitled\n"},
         {"empty title", "#EXTINF:1,\n", "<br>", "\n"},
         {"markup is escaped in the page, raw in the echo",
          "#EXTINF:1,<b>Tom & \"Jerry\"</b> 'live'\n",
@@ -127,11 +143,32 @@ TEST(ConvertStream, PagesAndEchoes)
     }
 }
 
-TEST(ConvertStream, TitleIsEscaped)
+struct TitleCase {
+    const char* what;
+    std::string title;
+    std::string shown;
+};
+
+TEST(ConvertStream, Titles)
 {
-    const Outcome outcome = convert("", "Rock & <Roll> \"Best\".m3u");
-    EXPECT_EQ(outcome.page,
-              "<HTML><TITLE> Rock &amp; &lt;Roll&gt; &quot;Best&quot;.m3u</TITLE><BODY>" + tail);
+    const TitleCase cases[] = {
+        {"ASCII", "Road Trip.m3u", "Road Trip.m3u"},
+        {"markup is escaped", "Rock & <Roll> \"Best\".m3u", "Rock &amp; &lt;Roll&gt; &quot;Best&quot;.m3u"},
+        {"UTF-8: one reference per character", "Zo\xC3\xAB.m3u8", "Zo&#xEB;.m3u8"},
+        {"Cyrillic", "\xD0\xA1\xD0\xB1.m3u", "&#x421;&#x431;.m3u"},
+        {"an emoji is one reference", "\xF0\x9F\x8E\xB9.m3u", "&#x1F3B9;.m3u"},
+        {"UTF-8 and markup", "\xE2\x80\x93&<.m3u", "&#x2013;&amp;&lt;.m3u"},
+        {"not UTF-8: the bytes stay", "Zo\xEB & co.m3u8", "Zo\xEB &amp; co.m3u8"},
+        {"a cut-short sequence is not UTF-8", "\xC3\xAB\xC3", "\xC3\xAB\xC3"},
+        {"an overlong form is not UTF-8", "\xC0\xAF\xC3\xAB", "\xC0\xAF\xC3\xAB"},
+        {"a surrogate is not UTF-8", "\xED\xA0\x80\xC3\xAB", "\xED\xA0\x80\xC3\xAB"},
+        {"past U+10FFFF is not UTF-8", "\xF4\x90\x80\x80\xC3\xAB", "\xF4\x90\x80\x80\xC3\xAB"},
+        {"the largest character", "\xF4\x8F\xBF\xBF", "&#x10FFFF;"},
+    };
+    for (const TitleCase& c : cases) {
+        const Outcome outcome = convert("", c.title);
+        EXPECT_EQ(outcome.page, "<HTML><TITLE> " + c.shown + "</TITLE><BODY>" + tail) << c.what;
+    }
 }
 
 TEST(ConvertStream, EntriesLargerThanTheBuffersPassWhole)

@@ -7,6 +7,8 @@
 
 namespace {
 
+using playlist2html::displayName;
+using playlist2html::isTrackLine;
 using playlist2html::trackTitle;
 
 struct TitleCase {
@@ -45,6 +47,44 @@ TEST(TrackTitle, TableOfLines)
 {
     for (const TitleCase& c : titleCases) {
         EXPECT_EQ(trackTitle(c.line), c.title) << c.what << ": " << c.line;
+    }
+}
+
+struct NameCase {
+    std::string_view line;
+    std::string_view name;
+};
+
+TEST(DisplayName, TableOfTrackLines)
+{
+    const NameCase cases[] = {
+        {"Music/Bj\xC3\xB6rk/03 J\xC3\xB3ga.flac", "03 J\xC3\xB3ga"},
+        {"D:\\Rips\\Earth, Wind & Fire\\September.mp3", "September"},
+        {"Music/.hidden", ".hidden"},
+        {"two.dots.ogg", "two.dots"},
+        {"http://radio.example/live?a=1", "http://radio.example/live?a=1"},
+        {"rtsp://cam.example/feed.sdp", "rtsp://cam.example/feed.sdp"},
+        {"plain", "plain"},
+        {"mixed\\and/slashes\\track.mp3", "track"},
+        {"folder.v2/track", "track"},
+        {"name.", "name"},
+        {"Music/", "Music/"},
+        {"C:\\", "C:\\"},
+        {"  spaced name.mp3  ", "  spaced name"},
+        {"<b>&amp;.mp3", "<b>&amp;"},
+    };
+    for (const NameCase& c : cases) {
+        EXPECT_EQ(displayName(c.line), c.name) << c.line;
+    }
+}
+
+TEST(TrackLine, WhichLinesNameTracks)
+{
+    for (const std::string_view line : {"a.mp3", " x", "\tx", "http://x", "-", "Music/#1.mp3"}) {
+        EXPECT_TRUE(isTrackLine(line)) << line;
+    }
+    for (const std::string_view line : {"", " ", "\t \t", "#EXTM3U", "#EXTINF:1,A", "#", "# comment"}) {
+        EXPECT_FALSE(isTrackLine(line)) << line;
     }
 }
 

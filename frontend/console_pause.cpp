@@ -1,14 +1,12 @@
-#include "console.h"
+#include "console_pause.h"
 
 #include <iostream>
 
 #ifdef _WIN32
 #include <conio.h>
-#include <io.h>
 #include <windows.h>
 #else
 #include <cerrno>
-#include <csignal>
 #include <termios.h>
 #include <unistd.h>
 #endif
@@ -17,12 +15,6 @@ namespace playlist2html {
 namespace {
 
 #ifdef _WIN32
-
-void readOneByte()
-{
-    char byte = 0;
-    (void)_read(0, &byte, 1);
-}
 
 // _isatty is true for the NUL device too; only a console has a console mode.
 bool inputIsConsole()
@@ -34,7 +26,6 @@ bool inputIsConsole()
 void waitForKey()
 {
     if (!inputIsConsole()) {
-        readOneByte();
         return;
     }
     // Arrow and function keys arrive as two codes; both belong to one press.
@@ -46,8 +37,6 @@ void waitForKey()
 
 #else
 
-// Reads a single byte, not a buffer, so that input meant for whatever runs
-// next is left in place.
 void readOneByte()
 {
     char byte = 0;
@@ -57,8 +46,11 @@ void readOneByte()
 
 void waitForKey()
 {
+    if (!isatty(STDIN_FILENO)) {
+        return;
+    }
     termios saved{};
-    if (!isatty(STDIN_FILENO) || tcgetattr(STDIN_FILENO, &saved) != 0) {
+    if (tcgetattr(STDIN_FILENO, &saved) != 0) {
         readOneByte();
         return;
     }
@@ -79,13 +71,6 @@ void waitForKey()
 #endif
 
 }  // namespace
-
-void keepRunningWhenOutputCloses()
-{
-#ifndef _WIN32
-    std::signal(SIGPIPE, SIG_IGN);
-#endif
-}
 
 void pauseConsole()
 {

@@ -1,0 +1,183 @@
+#include "html_text.h"
+
+#include <array>
+#include <cstdint>
+#include <cstring>
+#include <optional>
+
+namespace playlist2html {
+namespace {
+
+std::string_view htmlEntity(char c)
+{
+    switch (c) {
+    case '&':
+        return "&amp;";
+    case '<':
+        return "&lt;";
+    case '>':
+        return "&gt;";
+    case '"':
+        return "&quot;";
+    default:
+        return {};
+    }
+}
+
+// Whether any of the eight bytes of `word` is one of & " < >. The test for a
+// zero byte is exact; or-ing in bit 2 folds '"' (0x22) onto '&' (0x26) and
+// or-ing in bit 1 folds '<' (0x3C) onto '>' (0x3E), so two tests cover four.
+constexpr bool holdsMarkup(std::uint64_t word)
+{
+    constexpr std::uint64_t ones = 0x0101010101010101U;
+    constexpr std::uint64_t highBits = ones * 0x80U;
+    const auto holdsByte = [](std::uint64_t bytes, unsigned char wanted) {
+        const std::uint64_t zeroWhereWanted = bytes ^ (ones * wanted);
+        return ((zeroWhereWanted - ones) & ~zeroWhereWanted & highBits) != 0;
+    };
+    return holdsByte(word | (ones * 0x04U), '&') || holdsByte(word | (ones * 0x02U), '>');
+}
+
+std::uint64_t wordAt(std::string_view text, std::size_t at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, text.data() + at, sizeof word);
+    return word;
+}
+
+struct CodePoint {
+    char32_t value;
+    std::size_t length;  // in bytes
+};
+
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0U) == 0x80U;
+}
+
+// The character that begins at `at`, or nothing where the bytes are not
+// UTF-8: a stray continuation byte, a cut-short sequence, an overlong form, a
+// surrogate, or a value past U+10FFFF.
+std::optional<CodePoint> decodeUtf8(std::string_view text, std::size_t at)
+{
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80U) {
+        return CodePoint{lead, 1};
+    }
+    struct Form {
+        unsigned char leadMask;
+        unsigned char leadBits;
+        unsigned char payloadMask;
+        char32_t smallest;
+    };
+    constexpr std::array<Form, 3> forms{{
+        {0xE0U, 0xC0U, 0x1FU, 0x80U},
+        {0xF0U, 0xE0U, 0x0FU, 0x800U},
+        {0xF8U, 0xF0U, 0x07U, 0x10000U},
+    }};
+    for (std::size_t extra = 1; extra <= forms.size(); ++extra) {
+        const Form& form = forms[extra - 1];
+        if ((lead & form.leadMask) != form.leadBits) {
+            continue;
+        }
+        if (text.size() - at <= extra) {
+            return std::nullopt;
+        }
+        char32_t value = lead & form.payloadMask;
+        for (std::size_t i = 1; i <= extra; ++i) {
+            const auto byte = static_cast<unsigned char>(text[at + i]);
+            if (!isContinuation(byte)) {
+                return std::nullopt;
+            }
+            value = (value << 6) | (byte & 0x3FU);
+        }
+        const bool surrogate = value >= 0xD800U && value <= 0xDFFFU;
+        if (value < form.smallest || surrogate || value > 0x10FFFFU) {
+            return std::nullopt;
+        }
+        return CodePoint{value, extra + 1};
+    }
+    return std::nullopt;
+}
+
+bool isValidUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::optional<CodePoint> point = decodeUtf8(text, at);
+        if (!point) {
+            return false;
+        }
+        at += point->length;
+    }
+    return true;
+}
+
+void appendCharacterReference(OutputBuffer& out, char32_t value)
+{
+    constexpr std::string_view hexDigits = "0123456789ABCDEF";
+    std::array<char, 8> digits{};
+    std::size_t count = 0;
+    do {
+        digits[count++] = hexDigits[value % 16];
+        value /= 16;
+    } while (value != 0);
+    out.append("&#x");
+    while (count > 0) {
+        out.append(std::string_view(&digits[--count], 1));
+    }
+    out.append(";");
+}
+
+}  // namespace
+
+// A playlist must not be able to put markup into the page. Most text holds
+// none, so it is tested a word at a time, and only a word that does hold
+// markup is looked at byte by byte.
+void appendHtmlText(OutputBuffer& out, std::string_view text)
+{
+    constexpr std::size_t wordSize = sizeof(std::uint64_t);
+    std::size_t plainFrom = 0;
+    const auto escapeRange = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            const std::string_view entity = htmlEntity(text[i]);
+            if (!entity.empty()) {
+                out.append(text.substr(plainFrom, i - plainFrom));
+                out.append(entity);
+                plainFrom = i + 1;
+            }
+        }
+    };
+    std::size_t at = 0;
+    for (; text.size() - at >= wordSize; at += wordSize) {
+        if (holdsMarkup(wordAt(text, at))) {
+            escapeRange(at, at + wordSize);
+        }
+    }
+    // The tail is tested as the text's last whole word, which overlaps words
+    // already escaped: a clean one proves the tail clean.
+    const bool cleanTail = at == text.size() ||
+                           (text.size() >= wordSize && !holdsMarkup(wordAt(text, text.size() - wordSize)));
+    if (!cleanTail) {
+        escapeRange(at, text.size());
+    }
+    out.append(text.substr(plainFrom));
+}
+
+void appendHtmlTitle(OutputBuffer& out, std::string_view title)
+{
+    if (!isValidUtf8(title)) {
+        appendHtmlText(out, title);
+        return;
+    }
+    for (std::size_t at = 0; at < title.size();) {
+        const CodePoint point = *decodeUtf8(title, at);
+        if (point.length == 1) {
+            appendHtmlText(out, title.substr(at, 1));
+        } else {
+            appendCharacterReference(out, point.value);
+        }
+        at += point.length;
+    }
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <iosfwd>
+
+namespace playlist2html {
+
+// A closed pipe on standard output must end in a reported failure, not kill
+// the process before the page is complete.
+void keepRunningWhenOutputCloses();
+
+// Where the echo goes. Redirected standard output gets the titles byte for
+// byte. A terminal gets a view of them that cannot drive it: each control
+// character shows as '?'. A Windows console gets them as text, each title
+// read as UTF-8 when it is valid UTF-8 and in the ANSI code page otherwise.
+std::ostream& echoOutput();
+
+}  // namespace playlist2html
