@@ -6,7 +6,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-native_packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 valgrind)
+native_packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 valgrind tmux)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest)
 
 missing_of() {
