@@ -1,5 +1,7 @@
 #include "console_pause.h"
 
+#include "messages.h"
+
 #include <iostream>
 
 #ifdef _WIN32
@@ -74,7 +76,7 @@ void waitForKey()
 
 void pauseConsole()
 {
-    std::cout << "Press any key to continue . . . " << std::flush;
+    std::cout << messages::pausePrompt << std::flush;
     waitForKey();
     std::cout << '\n' << std::flush;
 }

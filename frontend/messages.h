@@ -11,6 +11,7 @@ inline constexpr std::string_view cannotOpen = "Error file could not be opened!\
 inline constexpr std::string_view cannotRead = "Error file could not be read!\n";
 inline constexpr std::string_view cannotWrite = "Error file could not be written!\n";
 inline constexpr std::string_view unexpectedFailure = "Error exception thrown!.\n";
+inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
 
 constexpr std::string_view forFailure(FailureCode code)
 {
