@@ -2,11 +2,12 @@
 # Installs what the builds and tests need (Debian packages), then runs every
 # suite: native (with valgrind's memcheck over the end-to-end table), native
 # under AddressSanitizer and UndefinedBehaviorSanitizer, a 60-second fuzz run,
-# and the Windows build under Wine.
+# the Windows build under Wine, and the packages both package workflows make.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-native_packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 valgrind tmux)
+native_packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 valgrind tmux
+    mandoc groff-base dpkg-dev lintian file)
 windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest)
 
 missing_of() {
@@ -51,4 +52,13 @@ scripts/fuzz.sh 60
 if [[ $windows == yes ]]; then
     cmake --workflow --preset windows
 fi
+
+cmake --workflow --preset package
+package_test_flags=()
+if [[ $windows == yes ]]; then
+    cmake --workflow --preset windows-package
+else
+    package_test_flags+=(--no-windows)
+fi
+python3 tests/package_test.py "${package_test_flags[@]}"
 echo "test-all: every suite passed"
