@@ -171,6 +171,29 @@ TEST(ConvertStream, Titles)
     }
 }
 
+// Entries are escaped a word at a time, with the tail taken from the last
+// word: each markup character must be found at every offset, alone or beside
+// another, in entries of every length around a word.
+TEST(ConvertStream, MarkupIsEscapedAtEveryOffset)
+{
+    const std::pair<char, std::string> marks[] = {{'&', "&amp;"}, {'<', "&lt;"}, {'>', "&gt;"}, {'"', "&quot;"}};
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (const auto& [mark, entity] : marks) {
+                std::string entry(length, 'a');
+                entry[at] = mark;
+                entry[length - 1 - (length - 1 - at) / 2] = '"';  // a second one, at or after the first
+                std::string escaped;
+                for (char c : entry) {
+                    escaped += c == mark ? entity : c == '"' ? std::string("&quot;") : std::string(1, c);
+                }
+                const Outcome outcome = convert("#EXTINF:1," + entry + "\n");
+                ASSERT_EQ(outcome.page, head + escaped + "<br>" + tail) << entry;
+            }
+        }
+    }
+}
+
 TEST(ConvertStream, EntriesLargerThanTheBuffersPassWhole)
 {
     const std::string title(1'000'000, '&');
