@@ -34,15 +34,17 @@ void writeEntries(LineReader& lines, OutputBuffer& page, OutputBuffer& echo)
     bool trackIsTitled = false;
     std::string_view line;
     while (!page.failed() && lines.next(line)) {
-        if (const auto title = trackTitle(line)) {
-            writeEntry(*title, page, echo);
-            trackIsTitled = true;
-        } else if (isInformationLine(line)) {
-            trackIsTitled = false;
-        } else if (isTrackLine(line)) {
+        // Track lines first: they never begin with '#', so most lines are
+        // told apart by one byte and the tag is tested once.
+        if (isTrackLine(line)) {
             if (!trackIsTitled) {
                 writeEntry(displayName(line), page, echo);
             }
+            trackIsTitled = false;
+        } else if (const auto title = trackTitle(line)) {
+            writeEntry(*title, page, echo);
+            trackIsTitled = true;
+        } else if (isInformationLine(line)) {
             trackIsTitled = false;
         }
     }
