@@ -45,54 +45,48 @@ std::wstring decoded(std::string_view title, UINT codePage, DWORD flags)
     return text;
 }
 
-// Gathers titles as console text and writes them in blocks.
-class ConsoleText {
-public:
-    void appendTitle(std::string_view title)
-    {
-        std::wstring text = decoded(title, CP_UTF8, MB_ERR_INVALID_CHARS);
-        if (text.empty() && !title.empty()) {
-            text = decoded(title, CP_ACP, 0);
-        }
-        for (wchar_t& c : text) {
-            if (isControl(c)) {
-                c = static_cast<wchar_t>(shownForControl);
-            }
-        }
-        text_ += text;
+// A title as the console shows it: read as UTF-8 when it is valid UTF-8,
+// otherwise in the ANSI code page, each control character shown as '?'.
+std::wstring consoleText(std::string_view title)
+{
+    std::wstring text = decoded(title, CP_UTF8, MB_ERR_INVALID_CHARS);
+    if (text.empty() && !title.empty()) {
+        text = decoded(title, CP_ACP, 0);
     }
-    void appendLineEnd() { text_ += L"\r\n"; }
-
-    bool write()
-    {
-        const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-        constexpr std::size_t block = 8192;  // what one console write takes on every Windows
-        for (std::size_t at = 0; at < text_.size();) {
-            const DWORD wanted = static_cast<DWORD>(std::min(block, text_.size() - at));
-            DWORD written = 0;
-            if (!WriteConsoleW(console, text_.data() + at, wanted, &written, nullptr) || written == 0) {
-                return false;
-            }
-            at += written;
+    for (wchar_t& c : text) {
+        if (isControl(c)) {
+            c = static_cast<wchar_t>(shownForControl);
         }
-        text_.clear();
-        return true;
     }
+    return text;
+}
 
-private:
-    std::wstring text_;
-};
+bool writeToConsole(std::wstring_view text)
+{
+    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
+    constexpr std::size_t block = 8192;  // what one console write takes on every Windows
+    while (!text.empty()) {
+        const DWORD wanted = static_cast<DWORD>(std::min(block, text.size()));
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data(), wanted, &written, nullptr) || written == 0) {
+            return false;
+        }
+        text.remove_prefix(written);
+    }
+    return true;
+}
 
+// Gathers the lines as console text, so that they are written in blocks.
 bool showLines(std::string_view lines)
 {
-    ConsoleText text;
+    std::wstring text;
     for (std::size_t lineEnd; (lineEnd = lines.find('\n')) != std::string_view::npos;) {
-        text.appendTitle(lines.substr(0, lineEnd));
-        text.appendLineEnd();
+        text += consoleText(lines.substr(0, lineEnd));
+        text += L"\r\n";
         lines.remove_prefix(lineEnd + 1);
     }
-    text.appendTitle(lines);
-    return text.write();
+    text += consoleText(lines);
+    return writeToConsole(text);
 }
 
 bool flushShownLines()
