@@ -25,6 +25,14 @@ def roff_text(source):
     return source
 
 
+def assert_lints_clean(test, manual):
+    """Both linters run on the manual page `manual` and print nothing."""
+    for linter in (["mandoc", "-Tlint"], ["groff", "-man", "-ww", "-z"]):
+        with test.subTest(linter=linter[0]):
+            result = subprocess.run(linter + [str(manual)], capture_output=True, text=True)
+            test.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""), linter)
+
+
 class Messages(unittest.TestCase):
     def test_every_message_stands_in_readme_and_manual(self):
         messages = messages_of(OPTIONS.messages)
@@ -38,15 +46,8 @@ class Messages(unittest.TestCase):
 
 
 class ManualPage(unittest.TestCase):
-    def lint(self, command):
-        result = subprocess.run(command + [str(OPTIONS.manual)], capture_output=True, text=True)
-        self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""), command)
-
-    def test_mandoc_finds_nothing(self):
-        self.lint(["mandoc", "-Tlint"])
-
-    def test_groff_finds_nothing(self):
-        self.lint(["groff", "-man", "-ww", "-z"])
+    def test_linters_find_nothing(self):
+        assert_lints_clean(self, OPTIONS.manual)
 
     def test_header_carries_the_version(self):
         header = OPTIONS.manual.read_text().splitlines()[0]

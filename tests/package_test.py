@@ -17,6 +17,8 @@ import unittest
 import zipfile
 from pathlib import Path
 
+from docs_test import assert_lints_clean
+
 OPTIONS = None
 ROOT = Path(__file__).resolve().parent.parent
 
@@ -157,9 +159,7 @@ class DebianPackage(unittest.TestCase):
     def test_manual_page_lints_clean(self):
         manual = self.work / "playlist2html.1"
         manual.write_bytes(gzip.decompress((self.tree / "usr/share/man/man1/playlist2html.1.gz").read_bytes()))
-        for linter in (["mandoc", "-Tlint"], ["groff", "-man", "-ww", "-z"]):
-            result = subprocess.run(linter + [str(manual)], capture_output=True, text=True)
-            self.assertEqual((result.returncode, result.stdout + result.stderr), (0, ""), linter)
+        assert_lints_clean(self, manual)
 
 
 class InstallTarball(unittest.TestCase):
