@@ -434,6 +434,15 @@ class Screen(unittest.TestCase):
         return subprocess.run(["tmux", "-S", self.socket, *args], check=True, stdout=subprocess.PIPE,
                               env=Host.environment(), timeout=60).stdout.decode()
 
+    def screen_showing(self, text, timeout):
+        """The pane's screen once it shows `text`, or as it is after `timeout` seconds."""
+        deadline = time.monotonic() + timeout
+        while True:
+            screen = self.tmux("capture-pane", "-p", "-t", self.session)
+            if text in screen or time.monotonic() >= deadline:
+                return screen
+            time.sleep(0.2)
+
     def show(self, playlist_bytes):
         """Runs the converter in the pane and returns the screen at its prompt."""
         (self.work / "list.m3u").write_bytes(playlist_bytes)
@@ -443,19 +452,10 @@ class Screen(unittest.TestCase):
         self.tmux("send-keys", "-t", self.session,
                   f"cd {shlex.quote(str(self.work))} && clear && echo marker && "
                   f"env LC_ALL=C.UTF-8 {environment} {command}; echo status $?", "Enter")
-        deadline = time.monotonic() + 120
-        while time.monotonic() < deadline:
-            screen = self.tmux("capture-pane", "-p", "-t", self.session)
-            if PROMPT.strip() in screen:
-                break
-            time.sleep(0.2)
-        else:
-            self.fail(f"no prompt on the screen:\n{screen}")
+        screen = self.screen_showing(PROMPT.strip(), timeout=120)
+        self.assertIn(PROMPT.strip(), screen, "no prompt on the screen")
         self.tmux("send-keys", "-t", self.session, "k")
-        deadline = time.monotonic() + 60
-        while "status 0" not in screen and time.monotonic() < deadline:
-            time.sleep(0.2)
-            screen = self.tmux("capture-pane", "-p", "-t", self.session)
+        screen = self.screen_showing("status 0", timeout=60)
         self.assertIn("status 0", screen, "the key ended the run")
         return [line.rstrip() for line in screen.splitlines()]
 
