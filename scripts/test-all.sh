@@ -6,9 +6,9 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-native_packages=(cmake make g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev python3 valgrind tmux
+native_packages=(cmake make g++ git clang libclang-rt-dev libgtest-dev libgmock-dev python3 valgrind tmux
     mandoc groff-base dpkg-dev lintian file)
-windows_packages=(g++-mingw-w64-x86-64-posix wine64 googletest)
+windows_packages=(g++-mingw-w64-x86-64-posix wine googletest)
 
 missing_of() {
     local package
@@ -46,7 +46,7 @@ if ! install_packages "${missing[@]}"; then
     windows=no
 fi
 
-cmake --workflow --preset native
+cmake --workflow --preset check
 cmake --workflow --preset sanitize
 scripts/fuzz.sh 60
 if [[ $windows == yes ]]; then
