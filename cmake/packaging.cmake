@@ -25,11 +25,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 
-# The source tarball leaves out git's own files and everything .gitignore
-# names; the paths are anchored at the source folder, whose own path may
-# hold any character.
-# Each special character gets two backslashes: cpack reads the patterns
-# back from a file it writes, which takes one away.
+# The source tarball holds what git tracks (see source_package.cmake). Where
+# there is no git checkout, it leaves out git's own files and everything
+# .gitignore names; the paths are anchored at the source folder, whose own
+# path may hold any character. Each special character gets two backslashes:
+# cpack reads the patterns back from a file it writes, which takes one away.
+find_package(Git QUIET)
+set(CPACK_PLAYLIST2HTML_GIT "${GIT_EXECUTABLE}")
+set(CPACK_PLAYLIST2HTML_SOURCE_DIR "${PROJECT_SOURCE_DIR}")
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_SOURCE_DIR}/cmake/source_package.cmake)
 string(REGEX REPLACE [[([][+.*?()^$|\])]] [[\\\\\1]] source_pattern "${PROJECT_SOURCE_DIR}")
 set(CPACK_SOURCE_GENERATOR TGZ)
 set(CPACK_SOURCE_PACKAGE_FILE_NAME ${PROJECT_NAME}-${PROJECT_VERSION})

@@ -170,13 +170,25 @@ class InstallTarball(unittest.TestCase):
         self.assertEqual(files, {path.removeprefix("usr/") for path in INSTALLED_FILES})
 
 
+def tarball_files(archive, top):
+    """The files an archive holds, by their paths below its top folder."""
+    return {m.name.removeprefix(f"{top}/") for m in archive.getmembers() if m.isfile()}
+
+
+def tracked_files():
+    return set(run(["git", "-C", str(ROOT), "-c", "core.quotePath=false", "ls-files"]).splitlines())
+
+
+IN_GIT_CHECKOUT = (ROOT / ".git").exists()
+
+
 class SourceTarball(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.name = f"playlist2html-{project_version()}"
         cls.work = Path(tempfile.mkdtemp(prefix="source-"))
         with tarfile.open(OPTIONS.packages / f"{cls.name}.tar.gz") as archive:
-            cls.files = {m.name.removeprefix(f"{cls.name}/") for m in archive.getmembers() if m.isfile()}
+            cls.files = tarball_files(archive, cls.name)
             # Refuses links and paths that leave the folder, where Python has the filter.
             safe = {"filter": "data"} if hasattr(tarfile, "data_filter") else {}
             archive.extractall(cls.work, **safe)
@@ -185,15 +197,27 @@ class SourceTarball(unittest.TestCase):
     def tearDownClass(cls):
         shutil.rmtree(cls.work)
 
-    @unittest.skipUnless((ROOT / ".git").exists(), "not a git checkout")
+    @unittest.skipUnless(IN_GIT_CHECKOUT, "not a git checkout: nothing to compare the tarball with")
     def test_holds_what_git_tracks(self):
-        tracked = set(run(["git", "-C", str(ROOT), "ls-files"]).splitlines())
-        self.assertEqual(self.files, tracked)
+        self.assertEqual(self.files, tracked_files())
+
+    @unittest.skipUnless(IN_GIT_CHECKOUT, "not a git checkout: nothing to compare the tarball with")
+    def test_leaves_out_what_git_does_not_track(self):
+        probe = ROOT / "untracked-probe.txt"
+        again = self.work / "again"
+        probe.write_text("lies in the checkout, but git does not track it\n")
+        try:
+            run(["cpack", "--config", str(OPTIONS.packages.parent / "package/CPackSourceConfig.cmake"),
+                 "-B", str(again)])
+        finally:
+            probe.unlink()
+        with tarfile.open(again / f"{self.name}.tar.gz") as archive:
+            self.assertEqual(tarball_files(archive, self.name), tracked_files())
 
     def test_builds_and_passes_its_unit_tests(self):
         source = self.work / self.name
         build = self.work / "build"
-        run(["cmake", "-S", str(source), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release",
+        run(["cmake", "-S", str(source), "-B", str(build), "-DCMAKE_BUILD_TYPE=Release", "-DBUILD_TESTING=ON",
              "-DCMAKE_COMPILE_WARNING_AS_ERROR=ON"])
         run(["cmake", "--build", str(build), "--parallel"])
         result = subprocess.run(["ctest", "--test-dir", str(build), "--output-on-failure", "-E", "memcheck"],
@@ -251,7 +275,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--packages", type=Path, default=ROOT / "build/packages")
     parser.add_argument("--no-windows", dest="windows", action="store_false")
-    parser.add_argument("--wine", default="/usr/lib/wine/wine64")
+    parser.add_argument("--wine", default=shutil.which("wine") or "wine")
     parser.add_argument("--wineprefix", type=Path, default=ROOT / "build/windows-package/wineprefix")
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
