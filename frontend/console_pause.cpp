@@ -1,8 +1,7 @@
 #include "console_pause.h"
 
 #include "messages.h"
-
-#include <iostream>
+#include "standard_output.h"
 
 #ifdef _WIN32
 #include <conio.h>
@@ -76,9 +75,10 @@ void waitForKey()
 
 void pauseConsole()
 {
-    std::cout << messages::pausePrompt << std::flush;
+    writeStandardOutput(messages::pausePrompt);
+    flushStandardOutput();
     waitForKey();
-    std::cout << '\n' << std::flush;
+    writeStandardOutput("\n");
 }
 
 }  // namespace playlist2html

@@ -1,7 +1,8 @@
 #include "echo_output.h"
 
-#include <algorithm>
-#include <iostream>
+#include "standard_output.h"
+
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -61,21 +62,6 @@ std::wstring consoleText(std::string_view title)
     return text;
 }
 
-bool writeToConsole(std::wstring_view text)
-{
-    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-    constexpr std::size_t block = 8192;  // what one console write takes on every Windows
-    while (!text.empty()) {
-        const DWORD wanted = static_cast<DWORD>(std::min(block, text.size()));
-        DWORD written = 0;
-        if (!WriteConsoleW(console, text.data(), wanted, &written, nullptr) || written == 0) {
-            return false;
-        }
-        text.remove_prefix(written);
-    }
-    return true;
-}
-
 // Gathers the lines as console text, so that they are written in blocks.
 bool showLines(std::string_view lines)
 {
@@ -86,7 +72,7 @@ bool showLines(std::string_view lines)
         lines.remove_prefix(lineEnd + 1);
     }
     text += consoleText(lines);
-    return writeToConsole(text);
+    return writeConsole(text);
 }
 
 bool flushShownLines()
@@ -125,14 +111,12 @@ std::string safeForTerminal(std::string_view lines)
 
 bool showLines(std::string_view lines)
 {
-    const std::string shown = safeForTerminal(lines);
-    const auto size = static_cast<std::streamsize>(shown.size());
-    return std::cout.rdbuf()->sputn(shown.data(), size) == size;
+    return writeStandardOutput(safeForTerminal(lines));
 }
 
 bool flushShownLines()
 {
-    return std::cout.rdbuf()->pubsync() != -1;
+    return flushStandardOutput();
 }
 
 #endif
@@ -184,7 +168,8 @@ void keepRunningWhenOutputCloses()
 std::ostream& echoOutput()
 {
     if (!outputIsTerminal()) {
-        return std::cout;
+        static std::ostream redirected(&standardOutputBuffer());
+        return redirected;
     }
     static TerminalView view;
     static std::ostream echo(&view);

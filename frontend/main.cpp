@@ -3,9 +3,11 @@
 #include "convert_playlist.h"
 #include "echo_output.h"
 #include "messages.h"
+#include "standard_output.h"
 
+#include <algorithm>
 #include <cstdlib>
-#include <iostream>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -13,9 +15,34 @@ namespace {
 
 using namespace playlist2html;
 
-void report(std::string_view message)
+// Whether a command-line argument is `option`, which is ASCII.
+template <typename Char>
+bool argumentIs(const Char* argument, std::string_view option)
 {
-    std::cout << message << std::flush;
+    return std::ranges::equal(std::basic_string_view<Char>(argument), option,
+                              [](Char a, char b) { return a == static_cast<Char>(b); });
+}
+
+// What a lone --help or --version asks for. With two arguments either is a
+// path like any other.
+template <typename Char>
+std::optional<std::string_view> answerToRequest(int argc, Char* argv[])
+{
+    if (argc != 2) {
+        return std::nullopt;
+    }
+#ifdef _WIN32
+    const bool windowsHelp = argumentIs(argv[1], "/?");
+#else
+    const bool windowsHelp = false;
+#endif
+    if (argumentIs(argv[1], "--help") || argumentIs(argv[1], "-h") || windowsHelp) {
+        return messages::usage;
+    }
+    if (argumentIs(argv[1], "--version")) {
+        return messages::version;
+    }
+    return std::nullopt;
 }
 
 // Runs the conversion for the command line and reports how it ended.
@@ -23,7 +50,7 @@ template <typename Char>
 int convertArguments(int argc, Char* argv[])
 {
     if (argc != 3) {
-        report(messages::wrongArguments);
+        writeStandardOutput(messages::wrongArguments);
         return EXIT_FAILURE;
     }
     try {
@@ -33,9 +60,9 @@ int convertArguments(int argc, Char* argv[])
         convertPlaylist(playlist.path, page.path, playlist.text, echoOutput());
         return EXIT_SUCCESS;
     } catch (FailureCode code) {
-        report(messages::forFailure(code));
+        writeStandardOutput(messages::forFailure(code));
     } catch (...) {
-        report(messages::unexpectedFailure);
+        writeStandardOutput(messages::unexpectedFailure);
     }
     return EXIT_FAILURE;
 }
@@ -44,9 +71,15 @@ template <typename Char>
 int run(int argc, Char* argv[])
 {
     keepRunningWhenOutputCloses();
-    const int status = convertArguments(argc, argv);
-    pauseConsole();
-    return status;
+    int status = EXIT_SUCCESS;
+    if (const auto answer = answerToRequest(argc, argv)) {
+        writeStandardOutput(*answer);
+    } else {
+        status = convertArguments(argc, argv);
+        pauseConsole();
+    }
+    // The last bytes may fail only here, as on a full disk.
+    return finishStandardOutput() ? status : EXIT_FAILURE;
 }
 
 }  // namespace

@@ -12,6 +12,12 @@ inline constexpr std::string_view cannotRead = "Error file could not be read!\n"
 inline constexpr std::string_view cannotWrite = "Error file could not be written!\n";
 inline constexpr std::string_view unexpectedFailure = "Error exception thrown!.\n";
 inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
+inline constexpr std::string_view usage =
+    "Usage: playlist2html PLAYLIST PAGE\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
+    "Reads extended and plain M3U playlists.\n"
+    "The manual: man playlist2html, or README.md beside the program.\n";
+inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
 
 constexpr std::string_view forFailure(FailureCode code)
 {

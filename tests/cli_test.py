@@ -9,14 +9,11 @@ Host class says so.
 
 import argparse
 import os
-import pty
-import select
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
-import termios
 import time
 import unittest
 from dataclasses import dataclass, field
@@ -28,6 +25,13 @@ CANNOT_OPEN = "Error file could not be opened!\n"
 CANNOT_READ = "Error file could not be read!\n"
 CANNOT_WRITE = "Error file could not be written!\n"
 UNEXPECTED = "Error exception thrown!.\n"
+VERSION = None  # the project's, from the command line
+USAGE = (
+    "Usage: playlist2html PLAYLIST PAGE\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
+    "Reads extended and plain M3U playlists.\n"
+    "The manual: man playlist2html, or README.md beside the program.\n"
+)
 
 PLAYLIST = (
     b"#EXTM3U\r\n"
@@ -81,7 +85,7 @@ class Host:
 class Case:
     name: str
     args: list
-    stdout: str  # what comes before the pause prompt
+    stdout: str  # what comes before the pause prompt, or all of it when it does not pause
     status: int
     files: dict = field(default_factory=dict)  # made before the run
     after: dict = field(default_factory=dict)  # files made or changed by the run
@@ -91,6 +95,7 @@ class Case:
     limit_memory: bool = False
     posix_only: bool = False
     windows_only: bool = False
+    pauses: bool = True
 
 
 def symlink(target, name):
@@ -189,6 +194,14 @@ CASES = [
     Case("same file named in Cyrillic", [f"{CYRILLIC}.m3u", f"./{CYRILLIC}.m3u"], CANNOT_OPEN, 1,
          files={f"{CYRILLIC}.m3u": PLAYLIST}),
     Case("no arguments", [], WRONG_ARGUMENTS, 1),
+    Case("--help", ["--help"], USAGE, 0, pauses=False),
+    Case("-h", ["-h"], USAGE, 0, pauses=False),
+    Case("/? on Windows", ["/?"], USAGE, 0, pauses=False, windows_only=True),
+    Case("/? elsewhere is a path", ["/?"], WRONG_ARGUMENTS, 1, posix_only=True),
+    Case("--version", ["--version"], lambda: f"playlist2html {VERSION}\n", 0, pauses=False),
+    Case("--help with a page is a playlist path", ["--help", "page.html"], CANNOT_OPEN, 1),
+    Case("--version with more is the argument error", ["--version", "a", "b"], WRONG_ARGUMENTS, 1),
+    Case("--help on a full disk", ["--help"], "", 1, stdout_to="/dev/full", posix_only=True),
     Case("one argument", ["list.m3u"], WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
     Case("three arguments", ["list.m3u", "page.html", "more"], WRONG_ARGUMENTS, 1,
          files={"list.m3u": PLAYLIST}),
@@ -221,6 +234,11 @@ CASES = [
     Case("standard output on a full disk", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}, stdout_to="/dev/full",
          posix_only=True),
+    Case("empty playlist, standard output on a full disk", ["empty.m3u", "page.html"], "", 1,
+         files={"empty.m3u": b""}, after={"page.html": page("empty.m3u", "")}, stdout_to="/dev/full",
+         posix_only=True),
+    Case("empty playlist, page on a full disk", ["empty.m3u", "/dev/full"], CANNOT_WRITE, 1,
+         files={"empty.m3u": b""}, posix_only=True),
     Case("standard output a closed pipe", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}, stdout_to="closed pipe"),
     Case("out of memory", ["huge.m3u", "page.html"], UNEXPECTED, 1,
@@ -245,6 +263,7 @@ def snapshot(root):
 
 def read_until(stream, wanted, timeout):
     """Reads `stream` until it has shown `wanted`, and returns what it read."""
+    import select
     shown = b""
     deadline = time.monotonic() + timeout
     while not shown.endswith(wanted):
@@ -294,7 +313,9 @@ class CommandLineCases(unittest.TestCase):
             stdout = result.stdout
         if stdout is not None:
             encoding = "latin-1" if case.stdout_bytes else "utf-8"
-            self.assertEqual(stdout, self.host.console(case.stdout + PROMPT).encode(encoding), "stdout")
+            expected = case.stdout() if callable(case.stdout) else case.stdout
+            expected += PROMPT if case.pauses else ""
+            self.assertEqual(stdout, self.host.console(expected).encode(encoding), "stdout")
         self.assertEqual(result.returncode, case.status, "exit status")
         expected = dict(before)
         expected.update(case.after)
@@ -330,6 +351,9 @@ class Pause(unittest.TestCase):
     def test_waits_for_one_key_on_a_terminal(self):
         if self.host.windows:
             self.skipTest("a pseudo-terminal is no Windows console")
+        import pty
+        import select
+        import termios
         controller, terminal = pty.openpty()
         mode_before = termios.tcgetattr(terminal)
         process = subprocess.Popen(self.host.command([]), stdin=terminal,
@@ -373,6 +397,8 @@ class Pause(unittest.TestCase):
 
 def run_on_terminal(command, cwd):
     """Runs `command` with standard output on a pseudo-terminal; returns what it showed."""
+    import pty
+    import select
     controller, terminal = pty.openpty()
     try:
         process = subprocess.Popen(command, cwd=cwd, stdin=subprocess.DEVNULL, stdout=terminal,
@@ -485,9 +511,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--exe", required=True)
     parser.add_argument("--emulator", default="", help="program that runs the executable")
+    parser.add_argument("--version", required=True, help="the project's version")
     parser.add_argument("--no-memory-limit", action="store_true",
                         help="skip the case that runs out of memory under an address-space limit")
     options, rest = parser.parse_known_args()
+    global VERSION
+    VERSION = options.version
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit)
     for case in (CommandLineCases, Pause, TerminalEcho, Screen):

@@ -12,10 +12,19 @@ from pathlib import Path
 OPTIONS = None
 
 
-def messages_of(header):
-    """The texts of frontend/messages.h, without their line ends."""
-    found = re.findall(r'std::string_view \w+ = "((?:[^"\\]|\\.)*)";', header.read_text())
-    return [text.removesuffix("\\n").strip() for text in found]
+LITERAL = r'"(?:[^"\\]|\\.)*"'
+
+
+def messages_of(header, version):
+    """Each line of each text in frontend/messages.h, without its line end. A
+    text may be made of several literals and the version's macro."""
+    lines = []
+    for value in re.findall(rf"std::string_view \w+ =\s*((?:{LITERAL}\s*|PLAYLIST2HTML_VERSION\s*)+);",
+                            header.read_text()):
+        pieces = re.findall(rf"{LITERAL}|PLAYLIST2HTML_VERSION", value)
+        text = "".join(version if piece == "PLAYLIST2HTML_VERSION" else piece[1:-1] for piece in pieces)
+        lines += [line.strip() for line in text.split("\\n") if line.strip()]
+    return lines
 
 
 def roff_text(source):
@@ -35,14 +44,14 @@ def assert_lints_clean(test, manual):
 
 class Messages(unittest.TestCase):
     def test_every_message_stands_in_readme_and_manual(self):
-        messages = messages_of(OPTIONS.messages)
-        self.assertGreaterEqual(len(messages), 6, "messages.h was not read")
+        messages = messages_of(OPTIONS.messages, OPTIONS.version)
+        self.assertGreaterEqual(len(messages), 11, "messages.h was not read")
         readme = OPTIONS.readme.read_text()
         manual = roff_text(OPTIONS.manual.read_text())
         for message in messages:
             with self.subTest(message=message):
-                self.assertIn(message, readme)
-                self.assertIn(message, manual)
+                self.assertTrue(message in readme, "not in the README")
+                self.assertTrue(message in manual, "not in the manual page")
 
 
 class ManualPage(unittest.TestCase):
