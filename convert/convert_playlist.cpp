@@ -35,7 +35,7 @@ void writeEntries(LineReader& lines, OutputBuffer& page, OutputBuffer& echo)
     std::string_view line;
     while (!page.failed() && lines.next(line)) {
         // Track lines first: they never begin with '#', so most lines are
-        // told apart by one byte and the tag is tested once.
+        // told apart by their first byte.
         if (isTrackLine(line)) {
             if (!trackIsTitled) {
                 writeEntry(displayName(line), page, echo);
@@ -108,7 +108,7 @@ void convertStream(std::istream& playlist, std::string_view title, std::ostream&
         writeEntries(lines, page, echo);
     } catch (...) {
         // Out of memory: what was converted so far still reaches the files.
-        page.flush();
+        page.drain();
         echo.flush();
         throw;
     }
@@ -116,7 +116,8 @@ void convertStream(std::istream& playlist, std::string_view title, std::ostream&
     if (!lines.failed() && !page.failed()) {
         page.append(pageTail);
     }
-    page.flush();
+    // The page's last bytes may fail only when its owner closes it.
+    page.drain();
     echo.flush();
     if (lines.failed()) {
         throw FailureCode::cannotRead;

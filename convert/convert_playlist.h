@@ -22,8 +22,9 @@ void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path p
 
 // The conversion over streams: reads `playlist`, writes the page titled
 // `title` to `page` and one line per entry to `echo`. Raises cannotRead when
-// `playlist` fails and cannotWrite when `page` or `echo` does; the page keeps
-// what was written before the failure.
+// `playlist` fails and cannotWrite when a write to `page` or `echo` does; the
+// page keeps what was written before the failure. `echo` is flushed; `page`
+// is left for its owner to flush and close, and check.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page,
                    std::ostream& echo);
 

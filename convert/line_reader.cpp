@@ -12,7 +12,7 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 }  // namespace
 
 LineReader::LineReader(std::istream& input)
-    : input_(input), buffer_(std::make_unique_for_overwrite<char[]>(chunkSize))
+    : input_(input), buffer_(std::make_unique_for_overwrite<char[]>(firstReadSize))
 {
 }
 
@@ -69,16 +69,18 @@ void LineReader::readMore()
 }
 
 // Moves the unfinished line to the front of the buffer, and doubles the
-// buffer when that line fills it.
+// buffer when that line fills it. Reads start small, so that a short
+// playlist needs no large buffer, and double on each refill up to chunkSize.
 void LineReader::makeRoom()
 {
     const std::size_t held = end_ - begin_;
+    const bool grow = held == capacity_ || (end_ != 0 && capacity_ < chunkSize);
     if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, held);
         begin_ = 0;
         end_ = held;
     }
-    if (held < capacity_) {
+    if (!grow) {
         return;
     }
     if (capacity_ > static_cast<std::size_t>(-1) / 2) {

@@ -14,9 +14,11 @@ namespace playlist2html {
 // line feed, at a carriage return and line feed, or at a lone carriage return
 // (classic Mac line ends, as Apple Music writes them); a Ctrl-Z byte ends the
 // data, and a UTF-8 byte-order mark at the very start is skipped. Reads in
-// large chunks; the buffer grows only to hold the longest line.
+// chunks that grow to chunkSize; past that the buffer grows only to hold the
+// longest line.
 class LineReader {
 public:
+    static constexpr std::size_t firstReadSize = 4096;
     static constexpr std::size_t chunkSize = 256 * 1024;
 
     explicit LineReader(std::istream& input);
@@ -87,7 +89,7 @@ private:
 
     std::istream& input_;
     std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_ = chunkSize;
+    std::size_t capacity_ = firstReadSize;
     std::size_t begin_ = 0;  // first byte not yet handed out
     std::size_t end_ = 0;    // one past the last byte held
     bool exhausted_ = false;

@@ -15,19 +15,22 @@ public:
     // Each write to a file costs the kernel time stamps and journal work, so
     // writes are made this large: at 64 KiB that cost was over a third of the
     // system time on a page of a million tracks.
-    static constexpr std::size_t capacity = 1024 * 1024;
+    static constexpr std::size_t largestCapacity = 1024 * 1024;
 
     explicit OutputBuffer(std::streambuf& target);
 
     void append(std::string_view bytes)
     {
-        if (bytes.size() > capacity - used_) {
+        if (bytes.size() > capacity_ - used_) {
             appendLarge(bytes);
             return;
         }
         std::memcpy(buffer_.get() + used_, bytes.data(), bytes.size());
         used_ += bytes.size();
     }
+
+    // Hands everything held to the target.
+    void drain();
 
     // Hands everything held to the target and has the target pass it on.
     void flush();
@@ -36,11 +39,12 @@ public:
 
 private:
     void appendLarge(std::string_view bytes);
-    void drain();
+    void grow(std::size_t needed);
     void write(std::string_view bytes);
 
     std::streambuf& target_;
     std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t used_ = 0;
     bool failed_ = false;
 };

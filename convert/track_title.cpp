@@ -43,7 +43,7 @@ std::size_t titleSeparator(std::string_view line)
             return i;
         }
     }
-    // Only an unbalanced quote hides every comma; the first one splits then.
+    // When every comma is quoted, the first one splits.
     return line.find(',', informationTag.size());
 }
 

@@ -63,6 +63,43 @@ TEST(LineReader, LineEnds)
     }
 }
 
+// Line ends split one at a time: the reference the word scan must agree with.
+Lines referenceLines(const std::string& data)
+{
+    Lines lines;
+    std::string line;
+    for (std::size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == '\r' || data[i] == '\n') {
+            lines.push_back(line);
+            line.clear();
+            i += data[i] == '\r' && i + 1 < data.size() && data[i + 1] == '\n';
+        } else {
+            line += data[i];
+        }
+    }
+    if (!line.empty()) {
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Line ends are found a word at a time by a test for bytes below 0x0E, so
+// each such byte must be told apart at every offset of lines longer than a
+// word.
+TEST(LineReader, EveryLowByteAtEveryOffset)
+{
+    for (std::size_t length = 9; length <= 26; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            for (char low = 0; low < 0x0E; ++low) {
+                std::string data(length, 'a');
+                data[at] = low;
+                data += "\nnext line\r";
+                EXPECT_EQ(linesOf(data), referenceLines(data)) << "byte " << int(low) << " at " << at << " of " << length;
+            }
+        }
+    }
+}
+
 // Lines placed so that their ends fall on, around and across the reader's
 // chunk boundaries, where a split line or a split CR LF could go wrong.
 TEST(LineReader, ChunkBoundaries)
