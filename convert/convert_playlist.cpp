@@ -1,9 +1,10 @@
 #include "convert_playlist.h"
 
-#include "html_text.h"
 #include "line_reader.h"
-#include "output_buffer.h"
-#include "track_title.h"
+#include "m3u_reader.h"
+#include "page_writer.h"
+#include "playlist_input.h"
+#include "pls_reader.h"
 
 #include <fstream>
 #include <ostream>
@@ -11,44 +12,6 @@
 
 namespace playlist2html {
 namespace {
-
-constexpr std::string_view pageHead = "<HTML><TITLE> ";
-constexpr std::string_view bodyStart = "</TITLE><BODY>";
-constexpr std::string_view lineBreak = "<br>";
-constexpr std::string_view pageTail = "</BODY></HTML>";
-
-void writeEntry(std::string_view entry, OutputBuffer& page, OutputBuffer& echo)
-{
-    appendHtmlText(page, entry);
-    page.append(lineBreak);
-    echo.append(entry);
-    echo.append("\n");
-}
-
-// Each information line with a title gives that title. A track line gives
-// its display name unless the last information line since the track before
-// it gave a title. Stops early only when the page cannot be written; the echo
-// is best effort until the end.
-void writeEntries(LineReader& lines, OutputBuffer& page, OutputBuffer& echo)
-{
-    bool trackIsTitled = false;
-    std::string_view line;
-    while (!page.failed() && lines.next(line)) {
-        // Track lines first: they never begin with '#', so most lines are
-        // told apart by their first byte.
-        if (isTrackLine(line)) {
-            if (!trackIsTitled) {
-                writeEntry(displayName(line), page, echo);
-            }
-            trackIsTitled = false;
-        } else if (const auto title = trackTitle(line)) {
-            writeEntry(*title, page, echo);
-            trackIsTitled = true;
-        } else if (isInformationLine(line)) {
-            trackIsTitled = false;
-        }
-    }
-}
 
 // Some hosts open a directory as a stream that fails on its first read; a
 // directory is never a playlist.
@@ -74,57 +37,65 @@ bool namesSameFile(const std::filesystem::path& first, const std::filesystem::pa
     return std::filesystem::equivalent(first, second, missing);
 }
 
+void readEntries(PlaylistInput& playlist, LineReader& lines, PageWriter& page)
+{
+    switch (playlist.format()) {
+    case PlaylistFormat::m3u:
+        readM3u(lines, page);
+        break;
+    case PlaylistFormat::pls:
+        readPls(lines, page);
+        break;
+    }
+}
+
+// Raises cannotRead when the playlist fails and cannotWrite when a write to
+// the page or the echo does; the page keeps what was written before.
+void writePage(PlaylistInput& playlist, std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
+{
+    LineReader lines(playlist.text());
+    PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title);
+    try {
+        readEntries(playlist, lines, page);
+    } catch (...) {
+        // Out of memory: what was converted so far still reaches the files.
+        page.finish(false);
+        throw;
+    }
+    page.finish(!lines.failed());
+    if (lines.failed()) {
+        throw FailureCode::cannotRead;
+    }
+    if (page.pageFailed() || page.echoFailed()) {
+        throw FailureCode::cannotWrite;
+    }
+}
+
 }  // namespace
 
 void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
                      std::string_view title, std::ostream& echo)
 {
-    std::ifstream playlist = openPlaylist(playlistPath);
+    std::ifstream playlistFile = openPlaylist(playlistPath);
     if (namesSameFile(playlistPath, pagePath)) {
         throw FailureCode::cannotOpen;
     }
+    PlaylistInput playlist(playlistFile);
     std::ofstream page(pagePath, std::ios::binary | std::ios::trunc);
     if (!page.is_open()) {
         throw FailureCode::cannotOpen;
     }
-    convertStream(playlist, title, page, echo);
+    writePage(playlist, title, page, echo);
     page.close();
     if (page.fail()) {
         throw FailureCode::cannotWrite;
     }
 }
 
-void convertStream(std::istream& playlist, std::string_view title, std::ostream& pageStream,
-                   std::ostream& echoStream)
+void convertStream(std::istream& playlistStream, std::string_view title, std::ostream& page, std::ostream& echo)
 {
-    LineReader lines(playlist);
-    OutputBuffer page(*pageStream.rdbuf());
-    OutputBuffer echo(*echoStream.rdbuf());
-
-    page.append(pageHead);
-    appendHtmlTitle(page, title);
-    page.append(bodyStart);
-    try {
-        writeEntries(lines, page, echo);
-    } catch (...) {
-        // Out of memory: what was converted so far still reaches the files.
-        page.drain();
-        echo.flush();
-        throw;
-    }
-    // A page cut short by a failure keeps no tail, so it does not look whole.
-    if (!lines.failed() && !page.failed()) {
-        page.append(pageTail);
-    }
-    // The page's last bytes may fail only when its owner closes it.
-    page.drain();
-    echo.flush();
-    if (lines.failed()) {
-        throw FailureCode::cannotRead;
-    }
-    if (page.failed() || echo.failed()) {
-        throw FailureCode::cannotWrite;
-    }
+    PlaylistInput playlist(playlistStream);
+    writePage(playlist, title, page, echo);
 }
 
 }  // namespace playlist2html

@@ -15,16 +15,17 @@ enum class FailureCode : int {
 
 // Writes the page for the playlist at `playlistPath` to `pagePath` and echoes
 // each entry on `echo`. The page is titled `title`, the playlist path as the
-// user gave it. The playlist is opened first: when it cannot be, the page is
-// left alone.
+// user gave it. The playlist is opened, and its format told from its first
+// block, before the page: when either fails, the page is left alone.
 void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
                      std::string_view title, std::ostream& echo);
 
-// The conversion over streams: reads `playlist`, writes the page titled
-// `title` to `page` and one line per entry to `echo`. Raises cannotRead when
-// `playlist` fails and cannotWrite when a write to `page` or `echo` does; the
-// page keeps what was written before the failure. `echo` is flushed; `page`
-// is left for its owner to flush and close, and check.
+// The conversion over streams: reads `playlist` (M3U or PLS, UTF-8 or
+// UTF-16), writes the page titled `title` to `page` and one line per entry
+// to `echo`. Raises cannotRead when `playlist` fails and cannotWrite when a
+// write to `page` or `echo` does; the page keeps what was written before the
+// failure. `echo` is flushed; `page` is left for its owner to flush and
+// close, and check.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page,
                    std::ostream& echo);
 

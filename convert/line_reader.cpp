@@ -1,5 +1,6 @@
 #include "line_reader.h"
 
+#include <algorithm>
 #include <cstring>
 #include <new>
 
@@ -11,7 +12,7 @@ constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
 
-LineReader::LineReader(std::istream& input)
+LineReader::LineReader(ByteSource& input)
     : input_(input), buffer_(std::make_unique_for_overwrite<char[]>(firstReadSize))
 {
 }
@@ -49,12 +50,11 @@ void LineReader::readMore()
     makeRoom();
     char* const destination = buffer_.get() + end_;
     const std::size_t wanted = capacity_ - end_;
-    input_.read(destination, static_cast<std::streamsize>(wanted));
-    if (input_.bad()) {
+    std::size_t received = input_.read(destination, wanted);
+    if (input_.failed()) {
         failed_ = true;
         return;
     }
-    std::size_t received = static_cast<std::size_t>(input_.gcount());
     if (received < wanted) {
         exhausted_ = true;
     }
@@ -68,28 +68,34 @@ void LineReader::readMore()
     }
 }
 
-// Moves the unfinished line to the front of the buffer, and doubles the
-// buffer when that line fills it. Reads start small, so that a short
-// playlist needs no large buffer, and double on each refill up to chunkSize.
+// Moves the unfinished line (and the bytes kept) to the front of the
+// buffer, and doubles the buffer when they fill it. The first read is small,
+// so that a short playlist needs no large buffer; from the second on, reads
+// are chunkSize.
 void LineReader::makeRoom()
 {
-    const std::size_t held = end_ - begin_;
-    const bool grow = held == capacity_ || (end_ != 0 && capacity_ < chunkSize);
-    if (begin_ > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + begin_, held);
-        begin_ = 0;
-        end_ = held;
+    const std::size_t from = keeping_ ? std::min(begin_, keptBegin_) : begin_;
+    const std::size_t held = end_ - from;
+    std::size_t needed = held == capacity_ ? 2 * capacity_ : 0;
+    if (end_ != 0) {
+        needed = std::max(needed, chunkSize);
     }
-    if (!grow) {
+    if (from > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + from, held);
+        begin_ -= from;
+        end_ = held;
+        keptBegin_ = keeping_ ? keptBegin_ - from : 0;
+    }
+    if (needed <= capacity_) {
         return;
     }
     if (capacity_ > static_cast<std::size_t>(-1) / 2) {
         throw std::bad_alloc();
     }
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+    auto larger = std::make_unique_for_overwrite<char[]>(needed);
     std::memcpy(larger.get(), buffer_.get(), held);
     buffer_ = std::move(larger);
-    capacity_ *= 2;
+    capacity_ = needed;
 }
 
 void LineReader::skipByteOrderMark()

@@ -1,10 +1,11 @@
 #pragma once
 
+#include "byte_source.h"
+
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <istream>
 #include <memory>
 #include <string_view>
 
@@ -14,14 +15,14 @@ namespace playlist2html {
 // line feed, at a carriage return and line feed, or at a lone carriage return
 // (classic Mac line ends, as Apple Music writes them); a Ctrl-Z byte ends the
 // data, and a UTF-8 byte-order mark at the very start is skipped. Reads in
-// chunks that grow to chunkSize; past that the buffer grows only to hold the
+// large chunks after a small first one; the buffer grows only to hold the
 // longest line.
 class LineReader {
 public:
     static constexpr std::size_t firstReadSize = 4096;
     static constexpr std::size_t chunkSize = 256 * 1024;
 
-    explicit LineReader(std::istream& input);
+    explicit LineReader(ByteSource& input);
 
     // Points `line` at the next line, valid until the next call. Returns false
     // at the end of the data and from the first failed read on.
@@ -38,6 +39,18 @@ public:
     }
 
     bool failed() const { return failed_; }
+
+    // Keeps `bytes`, a part of a line handed out, in the buffer until the
+    // next keep() or forget(), wherever a refill moves them; kept() is where
+    // they are now. So a title can wait for its track without a copy.
+    void keep(std::string_view bytes)
+    {
+        keptBegin_ = static_cast<std::size_t>(bytes.data() - buffer_.get());
+        keptSize_ = bytes.size();
+        keeping_ = true;
+    }
+    void forget() { keeping_ = false; }
+    std::string_view kept() const { return {buffer_.get() + keptBegin_, keptSize_}; }
 
 private:
     // The first CR or LF in [from, to), or `to`. Tests eight bytes at a time
@@ -87,13 +100,16 @@ private:
     void makeRoom();
     void skipByteOrderMark();
 
-    std::istream& input_;
+    ByteSource& input_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_ = firstReadSize;
     std::size_t begin_ = 0;  // first byte not yet handed out
     std::size_t end_ = 0;    // one past the last byte held
     bool exhausted_ = false;
     bool failed_ = false;
+    bool keeping_ = false;
+    std::size_t keptBegin_ = 0;
+    std::size_t keptSize_ = 0;
 };
 
 }  // namespace playlist2html

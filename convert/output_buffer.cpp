@@ -1,11 +1,10 @@
 #include "output_buffer.h"
 
-#include <algorithm>
 
 namespace playlist2html {
 namespace {
 
-// A short conversion never needs the largest buffer; it grows as it fills.
+// A short conversion never needs the largest buffer.
 constexpr std::size_t smallestCapacity = 4096;
 
 }  // namespace
@@ -29,31 +28,20 @@ void OutputBuffer::flush()
     }
 }
 
+// The first time the small buffer fills, the conversion is no short one: the
+// buffer is drained and made as large as it gets.
 void OutputBuffer::appendLarge(std::string_view bytes)
 {
+    drain();
     if (capacity_ < largestCapacity) {
-        grow(used_ + bytes.size());
+        buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
+        capacity_ = largestCapacity;
     }
-    if (bytes.size() > capacity_ - used_) {
-        drain();
-        if (bytes.size() >= capacity_) {
-            write(bytes);
-            return;
-        }
+    if (bytes.size() >= capacity_) {
+        write(bytes);
+        return;
     }
     append(bytes);
-}
-
-void OutputBuffer::grow(std::size_t needed)
-{
-    std::size_t capacity = capacity_;
-    while (capacity < needed && capacity < largestCapacity) {
-        capacity *= 2;
-    }
-    auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-    std::copy_n(buffer_.get(), used_, larger.get());
-    buffer_ = std::move(larger);
-    capacity_ = capacity;
 }
 
 void OutputBuffer::write(std::string_view bytes)

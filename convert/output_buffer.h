@@ -39,7 +39,6 @@ public:
 
 private:
     void appendLarge(std::string_view bytes);
-    void grow(std::size_t needed);
     void write(std::string_view bytes);
 
     std::streambuf& target_;

@@ -1,5 +1,7 @@
 #include "track_title.h"
 
+#include "ascii_text.h"
+
 #include <algorithm>
 #include <array>
 #include <bit>
@@ -11,12 +13,10 @@ namespace {
 
 constexpr std::string_view informationTag = "#EXTINF:";
 
-}  // namespace
-
 // Players accept the tag in any letter case. Setting bit 5 of a byte maps an
 // ASCII capital onto its small letter and no other byte onto a letter, so one
 // masked comparison of eight bytes matches the tag exactly, without the locale.
-bool isInformationLine(std::string_view line)
+bool startsWithInformationTag(std::string_view line)
 {
     static_assert(informationTag.size() == sizeof(std::uint64_t));
     if (line.size() < informationTag.size()) {
@@ -29,60 +29,112 @@ bool isInformationLine(std::string_view line)
     return (head | letterBits) == smallTag;
 }
 
-namespace {
-
 // Attribute values such as tvg-name="News, 24h" may hold commas that do not
-// end the attributes.
-std::size_t titleSeparator(std::string_view line)
+// end the attributes. When no comma stands outside quotes, a quote left open
+// (an odd number of them) means the quotes are not attribute values, and the
+// first comma splits; otherwise the line has no title.
+std::size_t titleSeparator(std::string_view attributes)
 {
     bool quoted = false;
-    for (std::size_t i = informationTag.size(); i < line.size(); ++i) {
-        if (line[i] == '"') {
+    std::size_t firstComma = std::string_view::npos;
+    for (std::size_t i = 0; i < attributes.size(); ++i) {
+        if (attributes[i] == '"') {
             quoted = !quoted;
-        } else if (line[i] == ',' && !quoted) {
-            return i;
+        } else if (attributes[i] == ',') {
+            if (!quoted) {
+                return i;
+            }
+            firstComma = std::min(firstComma, i);
         }
     }
-    // When every comma is quoted, the first one splits.
-    return line.find(',', informationTag.size());
+    return quoted ? firstComma : std::string_view::npos;
 }
 
-}  // namespace
-
-std::optional<std::string_view> trackTitle(std::string_view line)
+int hexValue(char c)
 {
-    if (!isInformationLine(line)) {
-        return std::nullopt;
+    if (c >= '0' && c <= '9') {
+        return c - '0';
     }
-    const std::size_t separator = titleSeparator(line);
-    if (separator == std::string_view::npos) {
-        return std::nullopt;
-    }
-    return line.substr(separator + 1);
+    const char small = static_cast<char>(c | 0x20);
+    return small >= 'a' && small <= 'f' ? small - 'a' + 10 : -1;
 }
 
-bool isTrackLine(std::string_view line)
+// Each %XX becomes its byte, but a line end stays written as it is: an
+// entry is one line.
+void percentDecode(std::string_view text, std::string& decoded)
 {
-    const auto isBlank = [](char c) { return c == ' ' || c == '\t'; };
-    return !line.starts_with('#') && !std::ranges::all_of(line, isBlank);
+    decoded.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
+        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        const int byte = high * 16 + low;
+        if (low >= 0 && byte != '\r' && byte != '\n') {
+            decoded += static_cast<char>(byte);
+            i += 2;
+        } else {
+            decoded += text[i];
+        }
+    }
 }
 
-std::string_view displayName(std::string_view trackLine)
+// A path's file name without its extension, or the path as it stands when
+// it ends in a separator.
+std::string_view fileName(std::string_view path)
 {
-    if (trackLine.find("://") != std::string_view::npos) {
-        return trackLine;
-    }
-    const std::size_t lastSeparator = trackLine.find_last_of("/\\");
-    const std::string_view name =
-        lastSeparator == std::string_view::npos ? trackLine : trackLine.substr(lastSeparator + 1);
+    const std::size_t lastSeparator = path.find_last_of("/\\");
+    const std::string_view name = lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1);
     if (name.empty()) {
-        return trackLine;
+        return path;
     }
     const std::size_t extension = name.rfind('.');
     if (extension == std::string_view::npos || extension == 0) {
         return name;
     }
     return name.substr(0, extension);
+}
+
+}  // namespace
+
+LineKind kindOfDirectiveOrIndented(std::string_view line)
+{
+    if (!line.empty() && line[0] == '#') {
+        return startsWithInformationTag(line) ? LineKind::information : LineKind::other;
+    }
+    line = withoutLeadingBlanks(line);
+    if (line.empty()) {
+        return LineKind::other;
+    }
+    if (line[0] != '#') {
+        return LineKind::track;
+    }
+    return startsWithInformationTag(line) ? LineKind::information : LineKind::other;
+}
+
+std::optional<std::string_view> informationTitle(std::string_view line)
+{
+    const std::string_view attributes = withoutLeadingBlanks(line).substr(informationTag.size());
+    const std::size_t separator = titleSeparator(attributes);
+    if (separator == std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string_view title = attributes.substr(separator + 1);
+    if (isBlank(title)) {
+        return std::nullopt;
+    }
+    return title;
+}
+
+std::string_view displayName(std::string_view trackLine, std::string& scratch)
+{
+    const std::string_view line = withoutBlanksAround(trackLine);
+    if (startsWithIgnoringCase(line, "file:")) {
+        percentDecode(line, scratch);
+        return fileName(scratch);
+    }
+    if (line.find("://") != std::string_view::npos) {
+        return line;
+    }
+    return fileName(line);
 }
 
 }  // namespace playlist2html

@@ -1,27 +1,43 @@
 #pragma once
 
+#include "ascii_text.h"
+
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
 
-// Whether `line` is an `#EXTINF:` information line, the tag in any letter case.
-bool isInformationLine(std::string_view line);
+// What a line of an M3U playlist is. Blanks (spaces and tabs) before its
+// first other byte do not count.
+enum class LineKind {
+    track,        // names a track: its first other byte is not '#'
+    information,  // an #EXTINF: line, the tag in any letter case
+    other,        // another directive, a comment, or a blank line
+};
 
-// The display title of an information line: the text after the first comma
-// that stands outside double-quoted attribute values, or after the first
-// comma at all when every comma is quoted. Any other line, and an information
-// line without a comma, has none.
-std::optional<std::string_view> trackTitle(std::string_view line);
+LineKind kindOfDirectiveOrIndented(std::string_view line);
 
-// Whether `line` names a track: it is not empty, does not begin with '#', and
-// is not made of spaces and tabs alone.
-bool isTrackLine(std::string_view line);
+// Most lines begin with their first byte, and most of those are tracks.
+inline LineKind kindOf(std::string_view line)
+{
+    if (!line.empty() && !isBlank(line[0]) && line[0] != '#') {
+        return LineKind::track;
+    }
+    return kindOfDirectiveOrIndented(line);
+}
 
-// What players show for a track line that no information line titles: a URL
-// as it stands; otherwise the file name without its folders and without its
-// extension. A name that is all extension (".hidden") keeps it, and a line
-// ending in a separator stands as it is.
-std::string_view displayName(std::string_view trackLine);
+// The title that an information line (a line of that kind) gives the track after it: the text after
+// the first comma outside double-quoted attribute values (or after the first
+// comma at all when a quote is left open). A line with no such comma, or
+// with only blanks after it, has none.
+std::optional<std::string_view> informationTitle(std::string_view line);
+
+// What players show for a track line that no title names, without the
+// line's leading and trailing blanks: a file: URI percent-decoded and named
+// like a path, another URL as it stands, and a path by its file name without
+// its extension. A name that is all extension (".hidden") keeps it, and a
+// line ending in a separator stands as it is. `scratch` holds a decoded URI.
+std::string_view displayName(std::string_view trackLine, std::string& scratch);
 
 }  // namespace playlist2html

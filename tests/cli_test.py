@@ -29,7 +29,7 @@ VERSION = None  # the project's, from the command line
 USAGE = (
     "Usage: playlist2html PLAYLIST PAGE\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads extended and plain M3U playlists.\n"
+    "Reads M3U (extended or plain) and PLS playlists, in UTF-8 or UTF-16.\n"
     "The manual: man playlist2html, or README.md beside the program.\n"
 )
 
@@ -131,17 +131,42 @@ PLAIN_PLAYLIST = (
     b"http://radio.example.invalid/live?a=1\n"
 )
 # Titles a stranger's playlist may hold to drive a terminal.
-CONTROL_PLAYLIST = (
-    b"#EXTINF:1,\x1b]2;renamed\x07Window title\n"
-    b"#EXTINF:1,\x1b[2JCleared\n"
-    b"#EXTINF:1,C1 \xc2\x9b31mred\xc2\x85 \x7fdel \x00nul\n"
-    b"#EXTINF:1,Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too\n"
-)
+CONTROL_TITLES = [
+    b"\x1b]2;renamed\x07Window title",
+    b"\x1b[2JCleared",
+    b"C1 \xc2\x9b31mred\xc2\x85 \x7fdel \x00nul",
+    b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too",
+]
+CONTROL_PLAYLIST = b"".join(b"#EXTINF:1," + title + b"\ntrack.mp3\n" for title in CONTROL_TITLES)
 CONTROL_SHOWN = (
     b"?]2;renamed?Window title\n"
     b"?[2JCleared\n"
     b"C1 ?31mred? ?del ?nul\n"
     b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too\n"
+)
+# As Windows PowerShell 5.1 writes `Get-ChildItem -Name *.mp3 > list.m3u`.
+POWERSHELL_PLAYLIST = "\ufeff\u0414\u0414\u0422 - \u041e\u0441\u0435\u043d\u044c.mp3\r\n" \
+    "\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430.mp3\r\n".encode("utf-16-le")
+RADIO_PLS = (
+    b"[playlist]\r\nnumberofentries=3\r\n"
+    b"File2=http://radio.example.invalid:8000/stream2\r\nTitle2=(#2 - 80/500) Night <Radio>\r\nLength2=-1\r\n"
+    b"File1=http://radio.example.invalid:8000/stream1\r\nTitle1=(#1 - 12/500) Night & Day\r\nLength1=-1\r\n"
+    b"File3=http://radio.example.invalid:8000/stream3\r\nLength3=-1\r\nVersion=2\r\n"
+)
+INDENTED_IPTV = (
+    b"#EXTM3U\n"
+    b"\t\t#EXTINF:-1 tvg-id=\"news.example\" group-title=\"News, World\",World News HD\n"
+    b"\t\thttp://iptv.example.invalid/news/index.m3u8\n"
+    b"  #EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\"\n"
+    b"  http://iptv.example.invalid/radio.aac  \n"
+    b"#EXTINF:-1,Doubled\n#EXTINF:-1,Kids TV\nhttp://iptv.example.invalid/kids\n"
+    b"#EXTINF:-1,Dangling\n"
+)
+VLC_PLAYLIST = (
+    b"#EXTM3U\n"
+    b"#EXTINF:215,RED - Invisible\nfile:///D:/Music/01%20Invisible%20(RED).mp3\n"
+    b"#EXTINF:-1,\nfile:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.flac\n"
+    b"file:///home/me/Music/100%25%20Pure.ogg\n"
 )
 CYRILLIC = "\u0421\u0431\u043e\u0440\u043d\u0438\u043a"  # Сборник
 CJK = "\u6b4c\u66f2"  # 歌曲
@@ -163,7 +188,7 @@ CASES = [
     Case("empty playlist", ["empty.m3u", "page.html"], "", 0,
          files={"empty.m3u": b""}, after={"page.html": page("empty.m3u", "")}),
     Case("title is the escaped playlist path", ["R&B.m3u", "page.html"], "x\n", 0,
-         files={"R&B.m3u": b"#EXTINF:1,x\n"}, after={"page.html": page("R&amp;B.m3u", "x<br>")}),
+         files={"R&B.m3u": b"#EXTINF:1,x\nx.mp3\n"}, after={"page.html": page("R&amp;B.m3u", "x<br>")}),
     Case("markup in the path stays text", ['<i>"x".m3u', "page.html"], "", 0,
          files={'<i>"x".m3u': b""},
          after={"page.html": page("&lt;i&gt;&quot;x&quot;.m3u", "")}, posix_only=True),
@@ -175,18 +200,36 @@ CASES = [
          "03 J\u00f3ga\nSeptember\nhttp://radio.example.invalid/live?a=1\n", 0,
          files={"plain.m3u": PLAIN_PLAYLIST},
          after={"page.html": page("plain.m3u", "03 J\u00f3ga<br>September<br>http://radio.example.invalid/live?a=1<br>")}),
+    Case("PowerShell UTF-16 playlist with Cyrillic names", ["list.m3u", "page.html"],
+         "\u0414\u0414\u0422 - \u041e\u0441\u0435\u043d\u044c\n\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430\n", 0,
+         files={"list.m3u": POWERSHELL_PLAYLIST},
+         after={"page.html": page("list.m3u", "\u0414\u0414\u0422 - \u041e\u0441\u0435\u043d\u044c<br>"
+                                  "\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430<br>")}),
+    Case("radio PLS", ["radio.pls", "page.html"],
+         "(#1 - 12/500) Night & Day\n(#2 - 80/500) Night <Radio>\nhttp://radio.example.invalid:8000/stream3\n", 0,
+         files={"radio.pls": RADIO_PLS},
+         after={"page.html": page("radio.pls", "(#1 - 12/500) Night &amp; Day<br>(#2 - 80/500) Night &lt;Radio&gt;<br>"
+                                  "http://radio.example.invalid:8000/stream3<br>")}),
+    Case("indented IPTV list", ["iptv.m3u", "page.html"],
+         "World News HD\nhttp://iptv.example.invalid/radio.aac\nKids TV\n", 0,
+         files={"iptv.m3u": INDENTED_IPTV},
+         after={"page.html": page("iptv.m3u", "World News HD<br>http://iptv.example.invalid/radio.aac<br>Kids TV<br>")}),
+    Case("VLC playlist with file URIs", ["vlc.m3u", "page.html"],
+         "RED - Invisible\n03 J\u00f3ga\n100% Pure\n", 0,
+         files={"vlc.m3u": VLC_PLAYLIST},
+         after={"page.html": page("vlc.m3u", "RED - Invisible<br>03 J\u00f3ga<br>100% Pure<br>")}),
     Case("control characters reach a pipe byte for byte", ["controls.m3u", "page.html"],
-         CONTROL_PLAYLIST.replace(b"#EXTINF:1,", b"").decode("latin-1"), 0,
+         b"".join(title + b"\n" for title in CONTROL_TITLES).decode("latin-1"), 0,
          files={"controls.m3u": CONTROL_PLAYLIST}, stdout_bytes=True,
          after={"page.html": b"<HTML><TITLE> controls.m3u</TITLE><BODY>"
-                + CONTROL_PLAYLIST.replace(b"#EXTINF:1,", b"").replace(b"\n", b"<br>")
+                + b"".join(title + b"<br>" for title in CONTROL_TITLES)
                 + b"</BODY></HTML>"}),
     Case("names in Cyrillic, CJK and emoji", [f"{CYRILLIC} {CJK} {EMOJI}.m3u", f"{CJK}.html"], ECHO, 0,
          files={f"{CYRILLIC} {CJK} {EMOJI}.m3u": PLAYLIST},
          after={f"{CJK}.html": page(references(f"{CYRILLIC} {CJK} {EMOJI}.m3u"),
                                     "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
     Case("a look-alike playlist name converts the file named", [f"{FULLWIDTH_C}.m3u", "page.html"],
-         "x\n", 0, files={f"{FULLWIDTH_C}.m3u": b"#EXTINF:1,x\n", "C.m3u": b"#EXTINF:1,wrong\n"},
+         "x\n", 0, files={f"{FULLWIDTH_C}.m3u": b"#EXTINF:1,x\nx.mp3\n", "C.m3u": b"#EXTINF:1,wrong\nw.mp3\n"},
          after={"page.html": page(references(f"{FULLWIDTH_C}.m3u"), "x<br>")}),
     Case("a look-alike page name leaves the other page alone", ["list.m3u", f"{FULLWIDTH_P}.html"],
          ECHO, 0, files={"list.m3u": PLAYLIST, "P.html": OLD_PAGE},
@@ -229,8 +272,8 @@ CASES = [
          files={"list.m3u": PLAYLIST}, windows_only=True),
     Case("page on a full disk", ["list.m3u", "/dev/full"], ECHO + CANNOT_WRITE, 1,
          files={"list.m3u": PLAYLIST}, posix_only=True),
-    Case("read error", ["/proc/self/mem", "page.html"], CANNOT_READ, 1,
-         after={"page.html": b"<HTML><TITLE> /proc/self/mem</TITLE><BODY>"}, posix_only=True),
+    Case("read error at the start leaves the page alone", ["/proc/self/mem", "page.html"], CANNOT_READ, 1,
+         files={"page.html": OLD_PAGE}, posix_only=True),
     Case("standard output on a full disk", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}, stdout_to="/dev/full",
          posix_only=True),
@@ -435,7 +478,7 @@ class TerminalEcho(unittest.TestCase):
             page_bytes = (Path(work) / "page.html").read_bytes()
         # The terminal's own line discipline shows "\n" as "\r\n".
         self.assertEqual(shown, (CONTROL_SHOWN + PROMPT.encode()).replace(b"\n", b"\r\n"))
-        self.assertIn(CONTROL_PLAYLIST.split(b"\n")[0][len(b"#EXTINF:1,"):] + b"<br>", page_bytes,
+        self.assertIn(CONTROL_TITLES[0] + b"<br>", page_bytes,
                       "the page keeps the bytes")
 
 
@@ -499,8 +542,8 @@ class Screen(unittest.TestCase):
         if not self.host.windows:
             self.skipTest("a Windows console case")
         # The second title is in the ANSI code page, Windows-1252 here.
-        lines = self.show(b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\n#EXTINF:1,Caf\xe9 \x96 cr\xe8me\r\n"
-                          b"#EXTINF:1,Esc \x1b[2Jgone\r\n")
+        lines = self.show(b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\na.mp3\r\n#EXTINF:1,Caf\xe9 \x96 cr\xe8me\r\n"
+                          b"b.mp3\r\n#EXTINF:1,Esc \x1b[2Jgone\r\nc.mp3\r\n")
         self.assertIn("marker", lines, "the screen was cleared")
         self.assertIn("Bj\u00f6rk - J\u00f3ga", lines)
         self.assertIn("Caf\u00e9 \u2013 cr\u00e8me", lines)

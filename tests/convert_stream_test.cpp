@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -97,9 +98,19 @@ struct PageCase {
     std::string echo;
 };
 
+void expectPagesAndEchoes(const std::vector<PageCase>& cases)
+{
+    for (const PageCase& c : cases) {
+        const Outcome outcome = convert(c.playlist);
+        EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
+        EXPECT_EQ(outcome.page, head + c.body + tail) << c.what;
+        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+    }
+}
+
 TEST(ConvertStream, PagesAndEchoes)
 {
-    const PageCase cases[] = {
+    expectPagesAndEchoes({
         {"empty playlist", "", "", ""},
         {"extended playlist",
          "#EXTM3U\r\n#EXTINF:211,Artist - One\r\nMusic/One.mp3\r\n#EXTINF:-1,Two\r\nTwo.ogg\r\n",
@@ -110,37 +121,81 @@ TEST(ConvertStream, PagesAndEchoes)
          "Music/Crosby, Stills & Nash/01 Suite.mp3\nD:\\Rips\\September.flac\n\nhttp://radio.example/live\n",
          "01 Suite<br>September<br>http://radio.example/live<br>",
          "01 Suite\nSeptember\nhttp://radio.example/live\n"},
-        {"extended playlist with untitled tracks",
-         "#EXTM3U\n"
-         "#EXTINF:1,One\n#EXTGRP:Rock, Pop\n\n  \none.mp3\n"  // titled; other lines change nothing
-         "two & more.mp3\n"                                  // no information line of its own
-         "#EXTINF:3 no comma\nthree.mp3\n"                   // its information line has no title
-         "#EXTINF:4,Four\n#EXTINF:5\nfive.mp3\n"             // the last information line decides
-         "#EXTINF:6,Six\n",                                  // a title with no track after it
-         "One<br>two &amp; more<br>three<br>Four<br>five<br>Six<br>", "One\ntwo & more\nthree\nFour\nfive\nSix\n"},
         {"Apple Music: CR line ends",
          "#EXTM3U\r#EXTINF:250,Bj\xC3\xB6rk - J\xC3\xB3ga\r/Users/me/Music/03 J\xC3\xB3ga.m4a\r"
          "/Users/me/Music/04 Untitled.m4a\r",
          "Bj\xC3\xB6rk - J\xC3\xB3ga<br>04 Untitled<br>", "Bj\xC3\xB6rk - J\xC3\xB3ga\n04 Untitled\n"},
-        {"empty title", "#EXTINF:1,\n", "<br>", "\n"},
         {"markup is escaped in the page, raw in the echo",
-         "#EXTINF:1,<b>Tom & \"Jerry\"</b> 'live'\n",
+         "#EXTINF:1,<b>Tom & \"Jerry\"</b> 'live'\nt.mp3\n",
          "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; 'live'<br>",
          "<b>Tom & \"Jerry\"</b> 'live'\n"},
-        {"existing entities are escaped again", "#EXTINF:1,&amp;\n", "&amp;amp;<br>", "&amp;\n"},
+        {"existing entities are escaped again", "#EXTINF:1,&amp;\nt.mp3\n", "&amp;amp;<br>", "&amp;\n"},
         {"attributes with quoted commas",
-         "#EXTINF:-1 tvg-name=\"News, 24h\" group-title=\"News\",News 24h\n", "News 24h<br>",
+         "#EXTINF:-1 tvg-name=\"News, 24h\" group-title=\"News\",News 24h\nhttp://news.example/24\n", "News 24h<br>",
          "News 24h\n"},
         {"byte-order mark, CR LF and Ctrl-Z",
-         "\xEF\xBB\xBF#EXTINF:1,A\r\n#EXTINF:2,B\r\x1A#EXTINF:3,C\n", "A<br>B<br>", "A\nB\n"},
-        {"last line without a line feed", "#EXTINF:1,Last", "Last<br>", "Last\n"},
-    };
-    for (const PageCase& c : cases) {
-        const Outcome outcome = convert(c.playlist);
-        EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
-        EXPECT_EQ(outcome.page, head + c.body + tail) << c.what;
-        EXPECT_EQ(outcome.echo, c.echo) << c.what;
-    }
+         "\xEF\xBB\xBF#EXTINF:1,A\r\na.mp3\r\n#EXTINF:2,B\rb.mp3\x1A#EXTINF:3,C\nc.mp3\n", "A<br>B<br>", "A\nB\n"},
+        {"last line without a line feed", "#EXTINF:1,Last\nlast.mp3", "Last<br>", "Last\n"},
+        {"file URIs name their files",
+         "#EXTM3U\nfile:///D:/Music/01%20Invisible%20(RED).mp3\n#EXTINF:5,Titled\nfile:///D:/x.mp3\n",
+         "01 Invisible (RED)<br>Titled<br>", "01 Invisible (RED)\nTitled\n"},
+    });
+}
+
+// A title names the track that follows it, and nothing else.
+TEST(ConvertStream, TitlesWaitForTheirTrack)
+{
+    expectPagesAndEchoes({
+        {"a doubled information line lists the track once", "#EXTINF:1,A\n#EXTINF:2,B\nb.mp3\n", "B<br>", "B\n"},
+        {"a last information line with no track gives nothing", "#EXTINF:1,A\na.mp3\n#EXTINF:2,B\n", "A<br>",
+         "A\n"},
+        {"other directives and blank lines between change nothing",
+         "#EXTINF:1,A\n#EXTGRP:Rock, Pop\n\n  \n#EXTVLCOPT:x=y\na.mp3\n", "A<br>", "A\n"},
+        {"an information line without a title drops the waiting one", "#EXTINF:4,Four\n#EXTINF:5\nfive.mp3\n",
+         "five<br>", "five\n"},
+        {"a track without an information line of its own", "#EXTINF:1,One\none.mp3\ntwo & more.mp3\n",
+         "One<br>two &amp; more<br>", "One\ntwo & more\n"},
+        {"an empty title is no title", "#EXTINF:-1,\nhttp://radio.example/a\n#EXTINF:5,   \nb.mp3\n",
+         "http://radio.example/a<br>b<br>", "http://radio.example/a\nb\n"},
+        {"balanced quotes hide every comma: no title",
+         "#EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\"\nhttp://radio.example/live\n",
+         "http://radio.example/live<br>", "http://radio.example/live\n"},
+        {"indented lines are what their first other byte says",
+         "#EXTM3U\n\t\t#EXTINF:-1,O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg\n"
+         "\t\thttp://iptv.example/1.m3u8\n  # a comment, indented\n\t  two.mp3  \n",
+         "O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg<br>two<br>",
+         "O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg\ntwo\n"},
+    });
+}
+
+TEST(ConvertStream, PlsPlaylists)
+{
+    expectPagesAndEchoes({
+        {"a radio station's playlist",
+         "[playlist]\r\nNumberOfEntries=2\r\nFile1=http://radio.example/a\r\nTitle1=Radio A\r\nLength1=-1\r\n"
+         "File2=http://radio.example/b\r\nVersion=2\r\n",
+         "Radio A<br>http://radio.example/b<br>", "Radio A\nhttp://radio.example/b\n"},
+        {"out of order, in the order of the numbers",
+         "[playlist]\nFile10=ten.mp3\nFile2=two.mp3\nTitle10=Ten\nFile1=C:\\Music\\one.flac\n",
+         "one<br>two<br>Ten<br>", "one\ntwo\nTen\n"},
+        {"keys in any letter case, blanks before and after the key",
+         "  [PlayList]  \n  FILE1 = a.mp3\n\ttitle1\t=  Spaced A \n", "  Spaced A <br>", "  Spaced A \n"},
+        {"a blank title is no title", "[playlist]\nFile1=a.mp3\nTitle1=  \n", "a<br>", "a\n"},
+        {"a title without a file, and a blank file, give nothing",
+         "[playlist]\nTitle1=Lonely\nFile2=  \nTitle2=Blank\nFile3=c.mp3\n", "c<br>", "c\n"},
+        {"File01 is File1", "[playlist]\nFile01=a.mp3\nTitle1=A\nFile002=b.mp3\n", "A<br>b<br>", "A\nb\n"},
+        {"a key given twice: the last counts", "[playlist]\nFile1=old.mp3\nFile1=new.mp3\nTitle1=X\nTitle1=Y\n",
+         "Y<br>", "Y\n"},
+        {"the value is all after the first =", "[playlist]\nFile1=http://x/?a=b\nTitle1=a = b\n", "a = b<br>",
+         "a = b\n"},
+        {"not keys: a blank inside, no number, no =",
+         "[playlist]\nFile 1=a.mp3\nFile=b.mp3\nFile3 c.mp3\nFileX=d.mp3\nFile4=file:///m/d%20e.ogg\n", "d e<br>",
+         "d e\n"},
+        {"blank lines and a byte-order mark before the header", "\xEF\xBB\xBF\r\n\r\n[playlist]\r\nFile1=a.mp3\r\n",
+         "a<br>", "a\n"},
+        {"[playlist] not first: an M3U", "#EXTM3U\n[playlist]\nFile1=a.mp3\n", "[playlist]<br>File1=a<br>",
+         "[playlist]\nFile1=a\n"},
+    });
 }
 
 struct TitleCase {
@@ -178,7 +233,7 @@ TEST(ConvertStream, EntriesLargerThanTheBuffersPassWhole)
     for (std::size_t i = 0; i < title.size(); ++i) {
         escaped += "&amp;";
     }
-    const Outcome outcome = convert("#EXTINF:1," + title + "\n#EXTINF:2,x\n");
+    const Outcome outcome = convert("#EXTINF:1," + title + "\na.mp3\n#EXTINF:2,x\nb.mp3\n");
     EXPECT_EQ(outcome.page, head + escaped + "<br>x<br>" + tail);
     EXPECT_EQ(outcome.echo, title + "\nx\n");
 }
@@ -187,7 +242,7 @@ TEST(ConvertStream, ReadFailureKeepsWhatWasConvertedAndLeavesNoTail)
 {
     // Many reads succeed before one fails; the line it cut short is lost.
     const std::string path(3 * playlist2html::LineReader::chunkSize, 'p');
-    FailingSource source("#EXTINF:1,One\n" + path + "\n#EXTINF:2,Two");
+    FailingSource source("#EXTINF:1,One\none.mp3\n#EXTINF:2,Two\n" + path);
     std::istream playlist(&source);
     LimitedSink page;
     LimitedSink echo;
@@ -207,7 +262,7 @@ struct WriteFailureCase {
 
 TEST(ConvertStream, WriteFailures)
 {
-    const std::string playlistBytes = "#EXTINF:1,One\n#EXTINF:2,Two\n";
+    const std::string playlistBytes = "#EXTINF:1,One\none.mp3\n#EXTINF:2,Two\ntwo.mp3\n";
     const std::string wholePage = head + "One<br>Two<br>" + tail;
     WriteFailureCase cases[] = {
         {"page refuses bytes", LimitedSink(10), LimitedSink(), wholePage.substr(0, 10), "One\nTwo\n"},

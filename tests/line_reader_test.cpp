@@ -13,7 +13,8 @@ using playlist2html::LineReader;
 std::vector<std::string> linesOf(const std::string& data)
 {
     std::istringstream input(data);
-    LineReader reader(input);
+    playlist2html::StreamSource source(input);
+    LineReader reader(source);
     std::vector<std::string> lines;
     std::string_view line;
     while (reader.next(line)) {
@@ -120,6 +121,28 @@ TEST(LineReader, ChunkBoundaries)
     EXPECT_EQ(linesOf(exact + "\n"), Lines{exact});
     EXPECT_EQ(linesOf(exact + "\r"), Lines{exact});
     EXPECT_EQ(linesOf(exact + "\x1A" "y"), Lines{exact});
+}
+
+// A title waits in the buffer for its track line: the bytes kept must
+// survive the refills and the growth that reading on brings.
+TEST(LineReader, KeptBytesSurviveRefills)
+{
+    for (const std::size_t length : {std::size_t{10}, LineReader::firstReadSize, 3 * LineReader::chunkSize}) {
+        const std::string title = "#EXTINF:1," + std::string(length, 't');
+        const std::string track(LineReader::chunkSize + 7, 'p');
+        std::istringstream input(title + "\r\n" + track + "\n" + "x");
+        playlist2html::StreamSource source(input);
+        LineReader reader(source);
+        std::string_view line;
+        ASSERT_TRUE(reader.next(line));
+        reader.keep(line.substr(10));
+        ASSERT_TRUE(reader.next(line));
+        EXPECT_EQ(line, track);
+        EXPECT_EQ(reader.kept(), title.substr(10)) << length;
+        reader.forget();
+        ASSERT_TRUE(reader.next(line));
+        EXPECT_EQ(line, "x");
+    }
 }
 
 }  // namespace

@@ -3,13 +3,48 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
 
 using playlist2html::displayName;
-using playlist2html::isTrackLine;
-using playlist2html::trackTitle;
+using playlist2html::informationTitle;
+using playlist2html::kindOf;
+using playlist2html::LineKind;
+
+struct KindCase {
+    std::string_view line;
+    LineKind kind;
+};
+
+TEST(LineKind, BlanksBeforeTheFirstOtherByteDoNotCount)
+{
+    const KindCase cases[] = {
+        {"a.mp3", LineKind::track},
+        {"http://x", LineKind::track},
+        {"-", LineKind::track},
+        {"Music/#1.mp3", LineKind::track},
+        {"  \tindented.mp3", LineKind::track},
+        {"#EXTINF:1,A", LineKind::information},
+        {"#extinf:5,quiet", LineKind::information},
+        {"#ExtInf:5", LineKind::information},
+        {" #EXTINF:5,Indented", LineKind::information},
+        {"\t\t#EXTINF:-1,O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg", LineKind::information},
+        {"#EXTINF:", LineKind::information},
+        {"#EXTINF,Title", LineKind::other},
+        {"#EXT\xC4\xB0NF:5,x", LineKind::other},
+        {"#EXTM3U", LineKind::other},
+        {"  #EXTGRP:Rock, Pop", LineKind::other},
+        {"#", LineKind::other},
+        {"", LineKind::other},
+        {" ", LineKind::other},
+        {"\t \t", LineKind::other},
+    };
+    for (const KindCase& c : cases) {
+        EXPECT_EQ(kindOf(c.line), c.kind) << c.line;
+    }
+}
 
 struct TitleCase {
     const char* what;
@@ -17,36 +52,29 @@ struct TitleCase {
     std::optional<std::string_view> title;
 };
 
-const TitleCase titleCases[] = {
-    {"information line", "#EXTINF:123,Artist - Title", "Artist - Title"},
-    {"commas in the title stay in it", "#EXTINF:200,Crosby, Stills & Nash, Live", "Crosby, Stills & Nash, Live"},
-    {"quoted attribute commas are skipped",
-     R"(#EXTINF:-1 tvg-name="News, 24h" group-title="News",News 24h)", "News 24h"},
-    {"unbalanced quote: the first comma splits", R"(#EXTINF:-1 tvg-name="News, 24h)", R"( 24h)"},
-    {"every comma quoted: the first comma splits", R"(#EXTINF:-1 a="x,y" b="z,w")", R"(y" b="z,w")"},
-    {"quotes inside the title stay", R"(#EXTINF:1,Say "Hi", twice)", R"(Say "Hi", twice)"},
-    {"tag in lower case", "#extinf:5,quiet", "quiet"},
-    {"tag in mixed case", "#ExtInf:5,mixed", "mixed"},
-    {"comma as last byte: empty title", "#EXTINF:5,", ""},
-    {"blanks around the title are kept", "#EXTINF:5,  spaced  ", "  spaced  "},
-    {"bytes outside ASCII pass", "#EXTINF:5,Bj\xC3\xB6rk", "Bj\xC3\xB6rk"},
-    {"no comma", "#EXTINF:5 no title", std::nullopt},
-    {"bare tag", "#EXTINF:", std::nullopt},
-    {"tag without its colon", "#EXTINF,Title", std::nullopt},
-    {"header line", "#EXTM3U", std::nullopt},
-    {"track path with a comma", "Music/Crosby, Stills & Nash/01.mp3", std::nullopt},
-    {"group directive with a comma", "#EXTGRP:Rock, Pop", std::nullopt},
-    {"playlist directive with a comma", "#PLAYLIST:Mine, all mine", std::nullopt},
-    {"artist directive with a comma", "#EXTART:Simon, Garfunkel", std::nullopt},
-    {"tag not at the start", " #EXTINF:5,Indented", std::nullopt},
-    {"empty line", "", std::nullopt},
-    {"non-ASCII letter folding is not applied", "#EXT\xC4\xB0NF:5,x", std::nullopt},
-};
-
-TEST(TrackTitle, TableOfLines)
+TEST(InformationTitle, TableOfLines)
 {
-    for (const TitleCase& c : titleCases) {
-        EXPECT_EQ(trackTitle(c.line), c.title) << c.what << ": " << c.line;
+    const TitleCase cases[] = {
+        {"information line", "#EXTINF:123,Artist - Title", "Artist - Title"},
+        {"commas in the title stay in it", "#EXTINF:200,Crosby, Stills & Nash, Live", "Crosby, Stills & Nash, Live"},
+        {"quoted attribute commas are skipped",
+         R"(#EXTINF:-1 tvg-name="News, 24h" group-title="News",News 24h)", "News 24h"},
+        {"a quote left open: the first comma splits", R"(#EXTINF:-1 tvg-name="News, 24h)", R"( 24h)"},
+        {"balanced quotes, every comma inside: no title",
+         R"(#EXTINF:-1 tvg-name="Radio, Live" group-title="Radio")", std::nullopt},
+        {"three quotes, every comma inside: the first comma splits", R"(#EXTINF:-1 a="x,y" b="z)", R"(y" b="z)"},
+        {"quotes inside the title stay", R"(#EXTINF:1,Say "Hi", twice)", R"(Say "Hi", twice)"},
+        {"tag in lower case", "#extinf:5,quiet", "quiet"},
+        {"comma as last byte: no title", "#EXTINF:-1,", std::nullopt},
+        {"only blanks after the comma: no title", "#EXTINF:5, \t  ", std::nullopt},
+        {"blanks around a title are kept", "#EXTINF:5,  spaced  ", "  spaced  "},
+        {"bytes outside ASCII pass", "#EXTINF:5,Bj\xC3\xB6rk", "Bj\xC3\xB6rk"},
+        {"indented", "\t\t#EXTINF:-1,O G Money, Snoop Dogg", "O G Money, Snoop Dogg"},
+        {"no comma", "#EXTINF:5 no title", std::nullopt},
+        {"bare tag", "#EXTINF:", std::nullopt},
+    };
+    for (const TitleCase& c : cases) {
+        EXPECT_EQ(informationTitle(c.line), c.title) << c.what << ": " << c.line;
     }
 }
 
@@ -64,27 +92,29 @@ TEST(DisplayName, TableOfTrackLines)
         {"two.dots.ogg", "two.dots"},
         {"http://radio.example/live?a=1", "http://radio.example/live?a=1"},
         {"rtsp://cam.example/feed.sdp", "rtsp://cam.example/feed.sdp"},
+        {"http://x/a%20b.mp3", "http://x/a%20b.mp3"},
         {"plain", "plain"},
         {"mixed\\and/slashes\\track.mp3", "track"},
         {"folder.v2/track", "track"},
         {"name.", "name"},
         {"Music/", "Music/"},
         {"C:\\", "C:\\"},
-        {"  spaced name.mp3  ", "  spaced name"},
+        {"  \tspaced name.mp3 \t ", "spaced name"},
+        {"\t\thttp://radio.example/live  ", "http://radio.example/live"},
         {"<b>&amp;.mp3", "<b>&amp;"},
+        // file: URIs are decoded, then named like a path.
+        {"file:///D:/Music/01%20Invisible%20(RED).mp3", "01 Invisible (RED)"},
+        {"FILE:///music/100%25%20pure.ogg", "100% pure"},
+        {"File:///music/a%zzb%4.mp3", "a%zzb%4"},
+        {"file:///music/Bj%C3%B6rk%20-%20J%c3%b3ga.flac", "Bj\xC3\xB6rk - J\xC3\xB3ga"},
+        {"file:///music/", "file:///music/"},
+        {"file:///music/%41%2", "A%2"},
+        {"file:///music/line%0Aend%0d.mp3", "line%0Aend%0d"},
+        {"file:C:/Music/song.mp3", "song"},
     };
+    std::string scratch;
     for (const NameCase& c : cases) {
-        EXPECT_EQ(displayName(c.line), c.name) << c.line;
-    }
-}
-
-TEST(TrackLine, WhichLinesNameTracks)
-{
-    for (const std::string_view line : {"a.mp3", " x", "\tx", "http://x", "-", "Music/#1.mp3"}) {
-        EXPECT_TRUE(isTrackLine(line)) << line;
-    }
-    for (const std::string_view line : {"", " ", "\t \t", "#EXTM3U", "#EXTINF:1,A", "#", "# comment"}) {
-        EXPECT_FALSE(isTrackLine(line)) << line;
+        EXPECT_EQ(displayName(c.line, scratch), c.name) << c.line;
     }
 }
 

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <string_view>
+
+namespace playlist2html {
+
+// Small text rules the playlist formats share. Blanks are spaces and tabs;
+// letter case is folded for ASCII only, without the locale.
+
+constexpr bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// Loops, not find_first_not_of: that searches the set for every byte.
+constexpr std::string_view withoutLeadingBlanks(std::string_view text)
+{
+    std::size_t first = 0;
+    while (first < text.size() && isBlank(text[first])) {
+        ++first;
+    }
+    return text.substr(first);
+}
+
+constexpr std::string_view withoutBlanksAround(std::string_view text)
+{
+    text = withoutLeadingBlanks(text);
+    std::size_t end = text.size();
+    while (end > 0 && isBlank(text[end - 1])) {
+        --end;
+    }
+    return text.substr(0, end);
+}
+
+// Whether `text` is empty or blanks alone.
+constexpr bool isBlank(std::string_view text)
+{
+    return withoutLeadingBlanks(text).empty();
+}
+
+constexpr char asciiLower(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c | 0x20) : c;
+}
+
+// Whether `text` begins with `lower` (written in small letters) in any
+// letter case.
+constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view lower)
+{
+    if (text.size() < lower.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < lower.size(); ++i) {
+        if (asciiLower(text[i]) != lower[i]) {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace playlist2html

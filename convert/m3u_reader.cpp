@@ -1,0 +1,39 @@
+#include "m3u_reader.h"
+
+#include "track_title.h"
+
+#include <string>
+
+namespace playlist2html {
+
+// An information line's title waits for the next track line, which takes it;
+// the next information line, or the end, drops it. The reader keeps its
+// bytes meanwhile.
+void readM3u(LineReader& lines, PageWriter& page)
+{
+    bool titleWaits = false;
+    std::string scratch;
+    std::string_view line;
+    while (!page.pageFailed() && lines.next(line)) {
+        switch (kindOf(line)) {
+        case LineKind::track:
+            page.write(titleWaits ? lines.kept() : displayName(line, scratch));
+            titleWaits = false;
+            lines.forget();
+            break;
+        case LineKind::information:
+            if (const auto title = informationTitle(line)) {
+                lines.keep(*title);
+                titleWaits = true;
+            } else {
+                titleWaits = false;
+                lines.forget();
+            }
+            break;
+        case LineKind::other:
+            break;
+        }
+    }
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,25 @@
+#include "playlist_format.h"
+
+#include "ascii_text.h"
+
+namespace playlist2html {
+
+PlaylistFormat formatOf(std::string_view start)
+{
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+    if (start.starts_with(byteOrderMark)) {
+        start.remove_prefix(byteOrderMark.size());
+    }
+    start = start.substr(0, start.find('\x1A'));  // Ctrl-Z ends the data
+    const std::size_t first = start.find_first_not_of(" \t\r\n");
+    if (first == std::string_view::npos) {
+        return PlaylistFormat::m3u;
+    }
+    std::string_view line = start.substr(first);
+    line = withoutBlanksAround(line.substr(0, line.find_first_of("\r\n")));
+    constexpr std::string_view plsHeader = "[playlist]";
+    return line.size() == plsHeader.size() && startsWithIgnoringCase(line, plsHeader) ? PlaylistFormat::pls
+                                                                                       : PlaylistFormat::m3u;
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "byte_source.h"
+#include "playlist_format.h"
+#include "utf16_decoder.h"
+
+#include <istream>
+#include <optional>
+
+namespace playlist2html {
+
+// A playlist's text and its format. UTF-16 (told by its byte-order mark) is
+// decoded to UTF-8 as it is read; every other playlist passes byte for byte.
+// The format is decided from the first block when this is made, so that a
+// playlist that cannot be read fails before any page is touched.
+class PlaylistInput {
+public:
+    explicit PlaylistInput(std::istream& playlist);
+    PlaylistInput(const PlaylistInput&) = delete;
+    PlaylistInput& operator=(const PlaylistInput&) = delete;
+
+    PlaylistFormat format() const { return format_; }
+    ByteSource& text() { return *text_; }
+
+private:
+    StreamSource file_;
+    LookaheadSource bytes_;
+    std::optional<Utf16Decoder> decoder_;
+    std::optional<LookaheadSource> text_;
+    PlaylistFormat format_ = PlaylistFormat::m3u;
+};
+
+}  // namespace playlist2html

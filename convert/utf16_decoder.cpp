@@ -1,0 +1,121 @@
+#include "utf16_decoder.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace playlist2html {
+namespace {
+
+constexpr char32_t replacement = 0xFFFD;
+constexpr char32_t noCharacter = 0xFFFFFFFF;
+
+constexpr bool isHighSurrogate(char32_t unit)
+{
+    return unit >= 0xD800 && unit <= 0xDBFF;
+}
+
+constexpr bool isLowSurrogate(char32_t unit)
+{
+    return unit >= 0xDC00 && unit <= 0xDFFF;
+}
+
+}  // namespace
+
+Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
+    : source_(source), order_(order), raw_(std::make_unique_for_overwrite<char[]>(blockSize))
+{
+}
+
+std::size_t Utf16Decoder::read(char* into, std::size_t size)
+{
+    std::size_t written = 0;
+    while (written < size) {
+        if (pendingBegin_ == pendingEnd_) {
+            const char32_t character = nextCharacter();
+            if (character == noCharacter) {
+                break;
+            }
+            encode(character);
+        }
+        const std::size_t count = std::min(size - written, pendingEnd_ - pendingBegin_);
+        std::memcpy(into + written, pending_.data() + pendingBegin_, count);
+        pendingBegin_ += count;
+        written += count;
+    }
+    return written;
+}
+
+// Whether `count` bytes are held, reading more when they are not.
+bool Utf16Decoder::holdUnits(std::size_t count)
+{
+    while (rawEnd_ - rawBegin_ < count && !rawExhausted_) {
+        const std::size_t held = rawEnd_ - rawBegin_;
+        std::memmove(raw_.get(), raw_.get() + rawBegin_, held);
+        rawBegin_ = 0;
+        rawEnd_ = held;
+        const std::size_t received = source_.read(raw_.get() + held, blockSize - held);
+        rawEnd_ += received;
+        rawExhausted_ = received < blockSize - held;
+    }
+    return rawEnd_ - rawBegin_ >= count;
+}
+
+char16_t Utf16Decoder::unitAt(std::size_t at) const
+{
+    const auto first = static_cast<unsigned char>(raw_[at]);
+    const auto second = static_cast<unsigned char>(raw_[at + 1]);
+    return order_ == ByteOrder::littleEndian ? static_cast<char16_t>(first | second << 8)
+                                             : static_cast<char16_t>(first << 8 | second);
+}
+
+char32_t Utf16Decoder::nextCharacter()
+{
+    if (!holdUnits(2)) {
+        if (rawEnd_ == rawBegin_) {
+            return noCharacter;
+        }
+        ++rawBegin_;  // an odd byte at the very end
+        return replacement;
+    }
+    const char32_t unit = unitAt(rawBegin_);
+    rawBegin_ += 2;
+    if (isLowSurrogate(unit)) {
+        return replacement;
+    }
+    if (!isHighSurrogate(unit)) {
+        return unit;
+    }
+    // A high surrogate needs a low one right after it; anything else is left
+    // for the next character.
+    if (!holdUnits(2)) {
+        return replacement;
+    }
+    const char32_t low = unitAt(rawBegin_);
+    if (!isLowSurrogate(low)) {
+        return replacement;
+    }
+    rawBegin_ += 2;
+    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+}
+
+void Utf16Decoder::encode(char32_t c)
+{
+    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
+    if (c < 0x80) {
+        pending_ = {byte(c)};
+        pendingEnd_ = 1;
+    } else if (c < 0x800) {
+        pending_ = {byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F))};
+        pendingEnd_ = 2;
+    } else if (c < 0x10000) {
+        pending_ = {byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))};
+        pendingEnd_ = 3;
+    } else {
+        pending_ = {byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)), byte(0x80 | (c >> 6 & 0x3F)),
+                    byte(0x80 | (c & 0x3F))};
+        pendingEnd_ = 4;
+    }
+    pendingBegin_ = 0;
+}
+
+}  // namespace playlist2html

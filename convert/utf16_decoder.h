@@ -1,0 +1,42 @@
+#pragma once
+
+#include "byte_source.h"
+
+#include <array>
+#include <cstddef>
+#include <memory>
+
+namespace playlist2html {
+
+enum class ByteOrder { littleEndian, bigEndian };
+
+// Reads UTF-16 text from `source` and hands it on as UTF-8, as Notepad's
+// "Unicode" and Windows PowerShell's redirection write playlists. An unpaired
+// surrogate, and an odd byte at the very end, each become U+FFFD.
+class Utf16Decoder final : public ByteSource {
+public:
+    static constexpr std::size_t blockSize = 64 * 1024;  // read from the source at a time
+
+    Utf16Decoder(ByteSource& source, ByteOrder order);
+
+    std::size_t read(char* into, std::size_t size) override;
+    bool failed() const override { return source_.failed(); }
+
+private:
+    bool holdUnits(std::size_t count);
+    char16_t unitAt(std::size_t at) const;
+    char32_t nextCharacter();
+    void encode(char32_t character);
+
+    ByteSource& source_;
+    ByteOrder order_;
+    std::unique_ptr<char[]> raw_;
+    std::size_t rawBegin_ = 0;
+    std::size_t rawEnd_ = 0;
+    bool rawExhausted_ = false;
+    std::array<char, 4> pending_{};  // the UTF-8 of a character that did not fit
+    std::size_t pendingBegin_ = 0;
+    std::size_t pendingEnd_ = 0;
+};
+
+}  // namespace playlist2html

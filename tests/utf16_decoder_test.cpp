@@ -1,0 +1,118 @@
+#include "byte_source.h"
+#include "convert_playlist.h"
+#include "utf16_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+
+namespace {
+
+using playlist2html::ByteOrder;
+using playlist2html::StreamSource;
+using playlist2html::Utf16Decoder;
+
+// The bytes of `units` in the given order.
+std::string utf16(const std::u16string& units, ByteOrder order)
+{
+    std::string bytes;
+    for (const char16_t unit : units) {
+        const auto high = static_cast<char>(unit >> 8);
+        const auto low = static_cast<char>(unit & 0xFF);
+        bytes += order == ByteOrder::littleEndian ? std::string{low, high} : std::string{high, low};
+    }
+    return bytes;
+}
+
+// Decodes all of `bytes`, asking for `step` bytes at a time.
+std::string decoded(const std::string& bytes, ByteOrder order, std::size_t step = 4096)
+{
+    std::istringstream input(bytes);
+    StreamSource source(input);
+    Utf16Decoder decoder(source, order);
+    std::string text;
+    std::string block(step, '\0');
+    for (std::size_t got; (got = decoder.read(block.data(), step)) > 0;) {
+        text.append(block, 0, got);
+        if (got < step) {
+            break;
+        }
+    }
+    return text;
+}
+
+struct DecodeCase {
+    const char* what;
+    std::u16string units;
+    std::string text;
+};
+
+TEST(Utf16Decoder, Characters)
+{
+    const DecodeCase cases[] = {
+        {"ASCII", u"abc", "abc"},
+        {"two-byte UTF-8", u"Bj\u00F6rk", "Bj\xC3\xB6rk"},
+        {"Cyrillic", u"\u0421\u0431", "\xD0\xA1\xD0\xB1"},
+        {"three-byte UTF-8", u"\u6B4C\uFFFD", "\xE6\xAD\x8C\xEF\xBF\xBD"},
+        {"a surrogate pair is one character", u"\U0001F3B9!", "\xF0\x9F\x8E\xB9!"},
+        {"a lone high surrogate", std::u16string{0xD83C, u'a'}, "\xEF\xBF\xBD" "a"},
+        {"a high surrogate at the end", std::u16string{u'a', 0xD83C}, "a\xEF\xBF\xBD"},
+        {"two high surrogates", std::u16string{0xD83C, 0xD83C, 0xDFB9}, "\xEF\xBF\xBD\xF0\x9F\x8E\xB9"},
+        {"a lone low surrogate", std::u16string{0xDFB9, u'a'}, "\xEF\xBF\xBD" "a"},
+        {"NUL and Ctrl-Z pass", std::u16string{0, 0x1A}, std::string("\0\x1A", 2)},
+    };
+    for (const ByteOrder order : {ByteOrder::littleEndian, ByteOrder::bigEndian}) {
+        for (const DecodeCase& c : cases) {
+            // Asked for a byte at a time too, so that each character is handed out in parts.
+            for (const std::size_t step : {1, 2, 3, 5, 4096}) {
+                EXPECT_EQ(decoded(utf16(c.units, order), order, step), c.text) << c.what << ", step " << step;
+            }
+        }
+    }
+}
+
+TEST(Utf16Decoder, AnOddLastByteIsReplaced)
+{
+    EXPECT_EQ(decoded(utf16(u"ab", ByteOrder::littleEndian) + "c", ByteOrder::littleEndian), "ab\xEF\xBF\xBD");
+    EXPECT_EQ(decoded(utf16(std::u16string{0xD83C}, ByteOrder::bigEndian) + "x", ByteOrder::bigEndian),
+              "\xEF\xBF\xBD\xEF\xBF\xBD");
+}
+
+// A pair, a line end or an odd byte that falls across the decoder's block
+// boundary, at every offset.
+TEST(Utf16Decoder, SplitAcrossTheReadBoundary)
+{
+    const std::size_t unitsInBlock = Utf16Decoder::blockSize / 2;
+    for (std::size_t shift = 0; shift < 6; ++shift) {
+        const std::u16string filler(unitsInBlock - shift, u'a');
+        const std::u16string tail = u"\U0001F3B9\r\nx";
+        const std::string text = decoded(utf16(filler + tail, ByteOrder::littleEndian) + "z", ByteOrder::littleEndian);
+        EXPECT_EQ(text, std::string(filler.size(), 'a') + "\xF0\x9F\x8E\xB9\r\nx\xEF\xBF\xBD") << "shift " << shift;
+    }
+}
+
+// End to end: the text is decoded, then read by the rules for any playlist.
+TEST(Utf16Decoder, PlaylistsInUtf16)
+{
+    const std::u16string playlist = u"\uFEFF#EXTM3U\r\n#EXTINF:1,\u0421\u0431\u043E\u0440\u043D\u0438\u043A \U0001F3B9\r\n"
+                                    u"a.mp3\r\nD:\\\u041C\u0443\u0437\u044B\u043A\u0430\\\u0414\u0430.mp3\r\n\x1A"
+                                    u"after.mp3\r\n";
+    const std::string echo = "\xD0\xA1\xD0\xB1\xD0\xBE\xD1\x80\xD0\xBD\xD0\xB8\xD0\xBA \xF0\x9F\x8E\xB9\n"
+                             "\xD0\x94\xD0\xB0\n";
+    for (const auto& [order, mark] : {std::pair{ByteOrder::littleEndian, "little-endian"}, std::pair{ByteOrder::bigEndian, "big-endian"}}) {
+        std::istringstream input(utf16(playlist, order));
+        std::ostringstream page;
+        std::ostringstream echoed;
+        playlist2html::convertStream(input, "list.m3u", page, echoed);
+        EXPECT_EQ(echoed.str(), echo) << mark;
+        EXPECT_EQ(page.str().find('\0'), std::string::npos) << mark;
+    }
+    std::istringstream pls(utf16(u"\uFEFF[playlist]\r\nFile1=http://radio.example/\u00E9\r\n", ByteOrder::littleEndian));
+    std::ostringstream page;
+    std::ostringstream echoed;
+    playlist2html::convertStream(pls, "list.pls", page, echoed);
+    EXPECT_EQ(echoed.str(), "http://radio.example/\xC3\xA9\n");
+}
+
+}  // namespace
