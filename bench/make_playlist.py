@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
-ends (or CR alone, as Apple Music writes them), some titles holding "&" and
-"<", or one track whose title is N bytes."""
+ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
+and "<", or one track whose title is N bytes."""
 
 import argparse
 import random
@@ -29,7 +29,7 @@ def main():
     parser.add_argument("path")
     parser.add_argument("--tracks", type=int, default=1_000_000)
     parser.add_argument("--title-bytes", type=int, help="one track with a title this long")
-    parser.add_argument("--line-end", choices=["crlf", "cr"], default="crlf")
+    parser.add_argument("--line-end", choices=["crlf", "cr", "lf"], default="crlf")
     options = parser.parse_args()
     with open(options.path, "wb") as f:
         if options.title_bytes:
@@ -41,7 +41,7 @@ def main():
                 left -= len(chunk)
             f.write(b"\r\nlong.mp3\r\n")
         else:
-            f.write(tracks(options.tracks, {"crlf": b"\r\n", "cr": b"\r"}[options.line_end]))
+            f.write(tracks(options.tracks, {"crlf": b"\r\n", "cr": b"\r", "lf": b"\n"}[options.line_end]))
 
 
 if __name__ == "__main__":

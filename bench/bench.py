@@ -1,0 +1,83 @@
+#!/usr/bin/env python3
+"""Times playlist2html against `cat PLAYLIST > COPY` in interleaved rounds
+(every command once a round, in shuffled order) on tmpfs, and prints for each
+playlist the median and the minimum of the rounds' ratios, then the peak
+memory of one run on each. With --reference, a second build is timed in the
+same rounds, so that before and after are compared on the same machine."""
+
+import argparse
+import random
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+HERE = Path(__file__).resolve().parent
+
+
+def make_playlists(work):
+    make = [sys.executable, str(HERE / "make_playlist.py")]
+    playlists = {}
+    for ends in ("lf", "crlf", "cr"):
+        path = work / f"{ends}.m3u"
+        subprocess.run(make + [str(path), "--tracks", "1000000", "--line-end", ends], check=True)
+        playlists[f"one million tracks, {ends.upper()} line ends"] = path
+    utf16 = work / "utf16.m3u"
+    utf16.write_bytes("\ufeff".encode("utf-16-le") + (work / "crlf.m3u").read_bytes().decode().encode("utf-16-le"))
+    playlists["one million tracks, UTF-16, CRLF line ends"] = utf16
+    long = work / "long.m3u"
+    subprocess.run(make + [str(long), "--title-bytes", str(64 << 20)], check=True)
+    playlists["one 64 MiB title"] = long
+    return playlists
+
+
+def timed(command, stdout):
+    """The wall time of one run, its output going to the file `stdout`."""
+    with open(stdout, "wb") as out:
+        started = time.perf_counter()
+        subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out, check=True)
+        return time.perf_counter() - started
+
+
+def peak_mib(command, stdout):
+    """The peak memory of one run, as /usr/bin/time measures it."""
+    with open(stdout, "wb") as out:
+        result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=subprocess.DEVNULL, stdout=out,
+                                stderr=subprocess.PIPE, check=True, text=True)
+    return int(result.stderr.split()[-1]) / 1024
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--reference", help="another build to time in the same rounds")
+    parser.add_argument("--rounds", type=int, default=15)
+    options = parser.parse_args()
+    builds = {"playlist2html": options.exe}
+    if options.reference:
+        builds["reference"] = options.reference
+    shm = Path("/dev/shm")
+    with tempfile.TemporaryDirectory(dir=shm if shm.is_dir() else None) as folder:
+        work = Path(folder)
+        playlists = make_playlists(work)
+        for name, playlist in playlists.items():
+            commands = {"cat": ["cat", str(playlist)]}
+            commands.update({build: [exe, str(playlist), str(work / f"{build}.html")] for build, exe in builds.items()})
+            times = {command: [] for command in commands}
+            for _ in range(options.rounds):
+                order = list(commands)
+                random.shuffle(order)
+                for command in order:
+                    times[command].append(timed(commands[command], work / f"{command}.out"))
+            print(f"{name} ({playlist.stat().st_size >> 20} MiB), {options.rounds} rounds:")
+            for build in builds:
+                ratios = [t / c for t, c in zip(times[build], times["cat"])]
+                print(f"  {build} / cat: median {statistics.median(ratios):.2f}, minimum {min(ratios):.2f};"
+                      f" peak memory {peak_mib(commands[build], work / 'peak.out'):.1f} MiB")
+            print(f"  cat: median {statistics.median(times['cat']) * 1000:.0f} ms")
+
+
+if __name__ == "__main__":
+    main()
