@@ -27,6 +27,9 @@ def make_playlists(work):
     utf16 = work / "utf16.m3u"
     utf16.write_bytes("\ufeff".encode("utf-16-le") + (work / "crlf.m3u").read_bytes().decode().encode("utf-16-le"))
     playlists["one million tracks, UTF-16, CRLF line ends"] = utf16
+    xspf = work / "list.xspf"
+    subprocess.run(make + [str(xspf), "--tracks", "1000000", "--xspf"], check=True)
+    playlists["one million tracks, XSPF"] = xspf
     long = work / "long.m3u"
     subprocess.run(make + [str(long), "--title-bytes", str(64 << 20)], check=True)
     playlists["one 64 MiB title"] = long

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
-and "<", or one track whose title is N bytes."""
+and "<", the same as XSPF, or one track whose title is N bytes."""
 
 import argparse
 import random
@@ -24,12 +24,33 @@ def tracks(count, line_end):
     return b"".join(out)
 
 
+def xspf(count):
+    """The same tracks as an XSPF playlist, laid out as VLC writes one."""
+    rng = random.Random(7)
+    words = ["Blue", "Night", "River", "Song", "Fire", "Heart", "Road", "Rain", "Gold", "Sky"]
+    out = [b'<?xml version="1.0" encoding="UTF-8"?>\n<playlist xmlns="http://xspf.org/ns/0/" version="1">\n'
+           b"\t<title>Bench</title>\n\t<trackList>\n"]
+    for i in range(count):
+        artist = " ".join(rng.choice(words) for _ in range(2))
+        title = " ".join(rng.choice(words) for _ in range(rng.randint(2, 5)))
+        if i % 7 == 0:
+            title += " &amp; Friends"
+        if i % 11 == 0:
+            title += " &lt;Live&gt;"
+        out.append(f"\t\t<track>\n\t\t\t<location>file:///home/me/Music/{artist.replace(' ', '%20')}/{i:07d}.mp3"
+                   f"</location>\n\t\t\t<title>{artist} - {title}</title>\n"
+                   f"\t\t\t<duration>{rng.randint(60, 600) * 1000}</duration>\n\t\t</track>\n".encode())
+    out.append(b"\t</trackList>\n</playlist>\n")
+    return b"".join(out)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("path")
     parser.add_argument("--tracks", type=int, default=1_000_000)
     parser.add_argument("--title-bytes", type=int, help="one track with a title this long")
     parser.add_argument("--line-end", choices=["crlf", "cr", "lf"], default="crlf")
+    parser.add_argument("--xspf", action="store_true", help="the tracks as an XSPF playlist")
     options = parser.parse_args()
     with open(options.path, "wb") as f:
         if options.title_bytes:
@@ -40,6 +61,8 @@ def main():
                 f.write(chunk[:left])
                 left -= len(chunk)
             f.write(b"\r\nlong.mp3\r\n")
+        elif options.xspf:
+            f.write(xspf(options.tracks))
         else:
             f.write(tracks(options.tracks, {"crlf": b"\r\n", "cr": b"\r", "lf": b"\n"}[options.line_end]))
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Times playlist2html against cat on one million tracks (LF, CRLF and CR
-# line ends, and UTF-16) and on one 64 MiB title, in interleaved rounds on
+# line ends, UTF-16 and XSPF) and on one 64 MiB title, in interleaved rounds on
 # tmpfs, and prints the ratios and the peak memory of each.
 # Usage: bench/run.sh [path/to/playlist2html [path/to/reference/playlist2html]]
 #   (default: the native build; a reference build is timed in the same rounds)

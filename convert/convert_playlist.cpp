@@ -5,8 +5,10 @@
 #include "page_writer.h"
 #include "playlist_input.h"
 #include "pls_reader.h"
+#include "xml_playlist.h"
 
 #include <fstream>
+#include <optional>
 #include <ostream>
 #include <system_error>
 
@@ -37,33 +39,56 @@ bool namesSameFile(const std::filesystem::path& first, const std::filesystem::pa
     return std::filesystem::equivalent(first, second, missing);
 }
 
-void readEntries(PlaylistInput& playlist, LineReader& lines, PageWriter& page)
-{
-    switch (playlist.format()) {
-    case PlaylistFormat::m3u:
-        readM3u(lines, page);
-        break;
-    case PlaylistFormat::pls:
-        readPls(lines, page);
-        break;
+// A playlist ready to be read: its format told, and for XML its root read,
+// before any page is touched.
+class PlaylistEntries {
+public:
+    explicit PlaylistEntries(std::istream& playlist) : input_(playlist)
+    {
+        if (input_.format() == PlaylistFormat::xml) {
+            xml_.emplace(input_.text());
+        } else {
+            lines_.emplace(input_.text());
+        }
     }
-}
+
+    void readInto(PageWriter& page)
+    {
+        switch (input_.format()) {
+        case PlaylistFormat::m3u:
+            readM3u(*lines_, page);
+            break;
+        case PlaylistFormat::pls:
+            readPls(*lines_, page);
+            break;
+        case PlaylistFormat::xml:
+            xml_->readInto(page);
+            break;
+        }
+    }
+
+    bool failed() const { return lines_ ? lines_->failed() : xml_->failed(); }
+
+private:
+    PlaylistInput input_;
+    std::optional<LineReader> lines_;
+    std::optional<XmlPlaylist> xml_;
+};
 
 // Raises cannotRead when the playlist fails and cannotWrite when a write to
 // the page or the echo does; the page keeps what was written before.
-void writePage(PlaylistInput& playlist, std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
+void writePage(PlaylistEntries& playlist, std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
-    LineReader lines(playlist.text());
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title);
     try {
-        readEntries(playlist, lines, page);
+        playlist.readInto(page);
     } catch (...) {
         // Out of memory: what was converted so far still reaches the files.
         page.finish(false);
         throw;
     }
-    page.finish(!lines.failed());
-    if (lines.failed()) {
+    page.finish(!playlist.failed());
+    if (playlist.failed()) {
         throw FailureCode::cannotRead;
     }
     if (page.pageFailed() || page.echoFailed()) {
@@ -80,7 +105,7 @@ void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path p
     if (namesSameFile(playlistPath, pagePath)) {
         throw FailureCode::cannotOpen;
     }
-    PlaylistInput playlist(playlistFile);
+    PlaylistEntries playlist(playlistFile);
     std::ofstream page(pagePath, std::ios::binary | std::ios::trunc);
     if (!page.is_open()) {
         throw FailureCode::cannotOpen;
@@ -94,7 +119,7 @@ void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path p
 
 void convertStream(std::istream& playlistStream, std::string_view title, std::ostream& page, std::ostream& echo)
 {
-    PlaylistInput playlist(playlistStream);
+    PlaylistEntries playlist(playlistStream);
     writePage(playlist, title, page, echo);
 }
 

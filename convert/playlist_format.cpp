@@ -15,6 +15,9 @@ PlaylistFormat formatOf(std::string_view start)
     if (first == std::string_view::npos) {
         return PlaylistFormat::m3u;
     }
+    if (start[first] == '<') {
+        return PlaylistFormat::xml;
+    }
     std::string_view line = start.substr(first);
     line = withoutBlanksAround(line.substr(0, line.find_first_of("\r\n")));
     constexpr std::string_view plsHeader = "[playlist]";

@@ -8,6 +8,7 @@ namespace {
 // Enough to see past a byte-order mark and the blank lines before the first
 // line that tells the format.
 constexpr std::size_t firstBlockSize = 4096;
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<ByteOrder> utf16ByteOrder(std::string_view start)
 {
@@ -35,6 +36,12 @@ PlaylistInput::PlaylistInput(std::istream& playlist) : file_(playlist), bytes_(f
         throw FailureCode::cannotRead;
     }
     format_ = formatOf(start);
+    // The line reader skips a byte-order mark itself; the XML reader takes
+    // only the document.
+    if (format_ == PlaylistFormat::xml && start.starts_with(byteOrderMark)) {
+        char skipped[byteOrderMark.size()];
+        text_->read(skipped, sizeof skipped);
+    }
 }
 
 }  // namespace playlist2html

@@ -131,9 +131,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::istringstream playlist{std::string(playlistBytes)};
     std::ostringstream page;
     std::ostringstream echo;
-    playlist2html::convertStream(playlist, title, page, echo);
+    bool complete = true;
+    try {
+        playlist2html::convertStream(playlist, title, page, echo);
+    } catch (playlist2html::FailureCode code) {
+        // Only XML that is no playlist, or not well-formed, fails to read here.
+        require(code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
+        complete = false;
+    }
 
     const std::string pageText = page.str();
+    if (!complete && pageText.empty()) {
+        require(echo.str().empty(), "a playlist refused at its start echoes nothing");
+        return 0;
+    }
     require(pageText.starts_with(head), "the page begins with the head");
     const std::size_t titleEnd = pageText.find('<', head.size());
     require(titleEnd != std::string::npos && std::string_view(pageText).substr(titleEnd).starts_with(bodyStart),
@@ -141,9 +152,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view shownTitle = std::string_view(pageText).substr(head.size(), titleEnd - head.size());
     require(unescaped(shownTitle, true) == title, "the title, unescaped, is the playlist path");
     const std::size_t bodyFrom = titleEnd + bodyStart.size();
-    require(pageText.ends_with(tail), "the page ends with the tail");
-    require(pageText.size() >= bodyFrom + tail.size(), "head and tail do not overlap");
-    const std::string_view body = std::string_view(pageText).substr(bodyFrom, pageText.size() - bodyFrom - tail.size());
+    require(pageText.ends_with(tail) == complete, "the page ends with the tail when, and only when, it is complete");
+    const std::size_t tailSize = complete ? tail.size() : 0;
+    require(pageText.size() >= bodyFrom + tailSize, "head and tail do not overlap");
+    const std::string_view body = std::string_view(pageText).substr(bodyFrom, pageText.size() - bodyFrom - tailSize);
 
     const std::vector<std::string_view> entries = split(body, lineBreak);
     const std::string echoText = echo.str();

@@ -29,7 +29,7 @@ VERSION = None  # the project's, from the command line
 USAGE = (
     "Usage: playlist2html PLAYLIST PAGE\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain) and PLS playlists, in UTF-8 or UTF-16.\n"
+    "Reads M3U (extended or plain), PLS, XSPF, WPL, ZPL and ASX playlists, in UTF-8 or UTF-16.\n"
     "The manual: man playlist2html, or README.md beside the program.\n"
 )
 
@@ -168,6 +168,27 @@ VLC_PLAYLIST = (
     b"#EXTINF:-1,\nfile:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.flac\n"
     b"file:///home/me/Music/100%25%20Pure.ogg\n"
 )
+VLC_XSPF = (
+    b'<?xml version="1.0" encoding="UTF-8"?>\n'
+    b'<playlist xmlns="http://xspf.org/ns/0/" xmlns:vlc="http://www.videolan.org/vlc/playlist/ns/0/" version="1">\n'
+    b"\t<title>Playlist</title>\n\t<trackList>\n"
+    b"\t\t<track>\n\t\t\t<location>file:///D:/Music/01%20Invisible%20(RED).mp3</location>\n"
+    b"\t\t\t<duration>215000</duration>\n\t\t</track>\n"
+    b"\t\t<track>\n\t\t\t<location>http://radio.example.invalid/live</location>\n"
+    b"\t\t\t<title>Night &amp; Day &lt;Live&gt;</title>\n\t\t</track>\n"
+    b"\t</trackList>\n</playlist>\n"
+)
+WMP_WPL = (
+    b'<?wpl version="1.0"?>\r\n<smil>\r\n    <head>\r\n        <title>Mix</title>\r\n    </head>\r\n'
+    b"    <body>\r\n        <seq>\r\n"
+    b'            <media src="..\\Music\\Bj\xc3\xb6rk\\01 J\xc3\xb3ga.wma" trackTitle="J\xc3\xb3ga &amp; more"/>\r\n'
+    b'            <media src="..\\Music\\Artist\\02 Song.wma"/>\r\n'
+    b"        </seq>\r\n    </body>\r\n</smil>\r\n"
+)
+RADIO_ASX = (
+    b'<ASX version="3.0">\r\n  <Entry>\r\n    <Title>Morning Show</Title>\r\n    <Abstract>news</abstract>\r\n'
+    b'    <Ref href="http://radio.example.invalid/live?a=1&b=2" />\r\n  </entry>\r\n</asx>\r\n'
+)
 CYRILLIC = "\u0421\u0431\u043e\u0440\u043d\u0438\u043a"  # Сборник
 CJK = "\u6b4c\u66f2"  # 歌曲
 EMOJI = "\U0001f3b9"  # 🎹
@@ -218,6 +239,18 @@ CASES = [
          "RED - Invisible\n03 J\u00f3ga\n100% Pure\n", 0,
          files={"vlc.m3u": VLC_PLAYLIST},
          after={"page.html": page("vlc.m3u", "RED - Invisible<br>03 J\u00f3ga<br>100% Pure<br>")}),
+    Case("XSPF from VLC", ["list.xspf", "page.html"], "01 Invisible (RED)\nNight & Day <Live>\n", 0,
+         files={"list.xspf": VLC_XSPF},
+         after={"page.html": page("list.xspf", "01 Invisible (RED)<br>Night &amp; Day &lt;Live&gt;<br>")}),
+    Case("WPL from Windows Media Player", ["mix.wpl", "page.html"], "J\u00f3ga & more\n02 Song\n", 0,
+         files={"mix.wpl": WMP_WPL}, after={"page.html": page("mix.wpl", "J\u00f3ga &amp; more<br>02 Song<br>")}),
+    Case("ASX from a radio station", ["radio.asx", "page.html"], "Morning Show\n", 0,
+         files={"radio.asx": RADIO_ASX}, after={"page.html": page("radio.asx", "Morning Show<br>")}),
+    Case("an RSS feed is no playlist and leaves the page alone", ["feed.xml", "page.html"], CANNOT_READ, 1,
+         files={"feed.xml": b'<?xml version="1.0"?><rss version="2.0"><channel/></rss>', "page.html": OLD_PAGE}),
+    Case("broken XML keeps what was written, without the tail", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1,
+         files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b"},
+         after={"page.html": b"<HTML><TITLE> list.xspf</TITLE><BODY>Done<br>"}),
     Case("control characters reach a pipe byte for byte", ["controls.m3u", "page.html"],
          b"".join(title + b"\n" for title in CONTROL_TITLES).decode("latin-1"), 0,
          files={"controls.m3u": CONTROL_PLAYLIST}, stdout_bytes=True,

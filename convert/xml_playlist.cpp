@@ -1,0 +1,191 @@
+#include "xml_playlist.h"
+
+#include "ascii_text.h"
+#include "convert_playlist.h"
+#include "track_title.h"
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+namespace playlist2html {
+namespace {
+
+bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
+{
+    if (wanted.empty() || name.size() != wanted.size()) {
+        return false;
+    }
+    return anyCase ? std::ranges::equal(name, wanted, [](char a, char b) { return asciiLower(a) == asciiLower(b); })
+                   : name == wanted;
+}
+
+// Makes a text as an entry shows it: without the white space at its ends,
+// and each line end inside it one space.
+void clean(std::string& text)
+{
+    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
+    const auto first = std::find_if_not(text.begin(), text.end(), isSpace);
+    const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), isSpace).base();
+    text.erase(last, text.end());
+    text.erase(text.begin(), first);
+    if (text.find('\r') == std::string::npos && text.find('\n') == std::string::npos) {
+        return;
+    }
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            text[kept++] = ' ';
+            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        } else {
+            text[kept++] = c;
+        }
+    }
+    text.resize(kept);
+}
+
+// A part of an entry: a title or a name, once found.
+struct Part {
+    std::string text;
+    bool found = false;
+
+    void take(std::string& raw)
+    {
+        text.swap(raw);
+        clean(text);
+        found = true;
+    }
+    bool hasText() const { return found && !isBlank(text); }
+};
+
+// Takes the attribute `name` of the tag just read into `part`, when it has one.
+void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, Part& part)
+{
+    for (const XmlReader::Attribute& attribute : xml.attributes()) {
+        if (namesAre(localName(attribute.name), name, anyCase)) {
+            std::string value = attribute.value;
+            part.take(value);
+            return;
+        }
+    }
+}
+
+const XmlEntryRules* rulesForRoot(std::string_view root)
+{
+    if (root == "playlist") {
+        return &xspfRules;
+    }
+    if (root == "smil") {
+        return &wplRules;
+    }
+    if (namesAre(root, "asx", true)) {
+        return &asxRules;
+    }
+    return nullptr;
+}
+
+// What one entry element holds while it is read.
+struct EntryParts {
+    Part title;
+    Part name;
+
+    void clear()
+    {
+        title.found = false;
+        name.found = false;
+    }
+
+    void write(PageWriter& page, const XmlEntryRules& rules, std::string& scratch) const
+    {
+        if (rules.needsName && !name.hasText()) {
+            return;
+        }
+        if (title.hasText()) {
+            page.write(title.text);
+        } else if (name.hasText()) {
+            page.write(displayName(name.text, scratch));
+        }
+    }
+};
+
+}  // namespace
+
+XmlPlaylist::XmlPlaylist(ByteSource& text) : xml_(text)
+{
+    if (xml_.next() != XmlReader::Event::startTag || !(rules_ = rulesForRoot(localName(xml_.name())))) {
+        throw FailureCode::cannotRead;
+    }
+    if (rules_->anyCase) {
+        xml_.matchEndTagsInAnyCase();
+    }
+}
+
+void XmlPlaylist::readInto(PageWriter& page)
+{
+    const XmlEntryRules& rules = *rules_;
+    EntryParts parts;
+    std::size_t entryDepth = 0;  // 0: outside any entry
+    Part* capture = nullptr;     // the part whose element's text is being read
+    std::size_t captureDepth = 0;
+    std::string captured;
+    std::string scratch;
+    xml_.wantTexts(false);
+    while (!page.pageFailed()) {
+        switch (xml_.next()) {
+        case XmlReader::Event::end:
+            return;
+        case XmlReader::Event::startTag: {
+            const std::string_view name = localName(xml_.name());
+            if (entryDepth == 0) {
+                const bool isEntry = namesAre(name, rules.entry, rules.anyCase) &&
+                                     (rules.entryParent.empty() ||
+                                      namesAre(localName(xml_.parentName()), rules.entryParent, rules.anyCase));
+                if (!isEntry) {
+                    break;
+                }
+                parts.clear();
+                takeAttribute(xml_, rules.titleAttribute, rules.anyCase, parts.title);
+                if (rules.nameElement.empty()) {
+                    takeAttribute(xml_, rules.nameAttribute, rules.anyCase, parts.name);
+                    parts.write(page, rules, scratch);  // at its start tag: it has no parts inside
+                } else {
+                    entryDepth = xml_.depth();
+                }
+            } else if (xml_.depth() == entryDepth + 1 && capture == nullptr) {
+                if (!parts.title.found && namesAre(name, rules.titleElement, rules.anyCase)) {
+                    capture = &parts.title;
+                } else if (!parts.name.found && namesAre(name, rules.nameElement, rules.anyCase)) {
+                    if (rules.nameAttribute.empty()) {
+                        capture = &parts.name;
+                    } else {
+                        takeAttribute(xml_, rules.nameAttribute, rules.anyCase, parts.name);
+                    }
+                }
+                captureDepth = xml_.depth();
+                captured.clear();
+                xml_.wantTexts(capture != nullptr);
+            }
+            break;
+        }
+        case XmlReader::Event::text:
+            if (capture != nullptr && xml_.depth() == captureDepth) {
+                captured += xml_.text();
+            }
+            break;
+        case XmlReader::Event::endTag:
+            if (capture != nullptr && xml_.depth() == captureDepth - 1) {
+                capture->take(captured);
+                capture = nullptr;
+                xml_.wantTexts(false);
+            }
+            if (entryDepth != 0 && xml_.depth() == entryDepth - 1) {
+                parts.write(page, rules, scratch);
+                entryDepth = 0;
+            }
+            break;
+        }
+    }
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,219 @@
+#!/usr/bin/env python3
+"""The XML reader against a well-kept reference: random XSPF and WPL
+documents with every feature the reader takes (references, CDATA, comments,
+processing instructions, both quotes, namespace prefixes, white space,
+attributes in any order) are converted, and the entries compared with what
+Python's xml.etree.ElementTree (expat) finds in the same document."""
+
+import argparse
+import random
+import subprocess
+import sys
+import tempfile
+import unittest
+import urllib.parse
+import xml.etree.ElementTree as ElementTree
+from pathlib import Path
+
+OPTIONS = None
+PROMPT = b"Press any key to continue . . . \n"
+SPACE = " \t\r\n"
+
+
+def local(tag):
+    return tag.rsplit("}", 1)[-1]
+
+
+def cleaned(text):
+    return (text or "").strip(SPACE).replace("\n", " ")
+
+
+def display_name(line):
+    """The display name of a track line, as the converter makes it."""
+    line = line.strip(" \t")
+    if line.lower().startswith("file:"):
+        line = urllib.parse.unquote_to_bytes(line).decode("utf-8")
+    elif "://" in line:
+        return line
+    name = line.replace("\\", "/").rsplit("/", 1)[-1]
+    if not name:
+        return line
+    dot = name.rfind(".")
+    return name if dot <= 0 else name[:dot]
+
+
+def xspf_entries(document):
+    entries = []
+    for track_list in ElementTree.fromstring(document).iter():
+        if local(track_list.tag) != "trackList":
+            continue
+        for track in track_list:
+            if local(track.tag) != "track":
+                continue
+            title = next((cleaned(c.text) for c in track if local(c.tag) == "title"), "")
+            location = next((cleaned(c.text) for c in track if local(c.tag) == "location"), "")
+            if title.strip(" \t"):
+                entries.append(title)
+            elif location.strip(" \t"):
+                entries.append(display_name(location))
+    return entries
+
+
+def wpl_entries(document):
+    entries = []
+    for seq in ElementTree.fromstring(document).iter():
+        if local(seq.tag) != "seq":
+            continue
+        for media in seq:
+            src = cleaned(media.get("src")) if local(media.tag) == "media" else ""
+            if not src.strip(" \t"):
+                continue
+            title = cleaned(media.get("trackTitle"))
+            entries.append(title if title.strip(" \t") else display_name(src))
+    return entries
+
+
+class Writer:
+    """Random pieces of XML, each with every feature the reader takes."""
+
+    WORDS = ["Blue", "Night", "Caf\u00e9", "\u0421\u043e\u043d", "\U0001f3b9", "R&B", "<Live>", 'say "hi"', "it's"]
+
+    def __init__(self, rng):
+        self.rng = rng
+
+    def space(self):
+        return self.rng.choice(["", " ", "\n", "\r\n", "\t\t", "\n    "])
+
+    def misc(self):
+        """White space, a comment or a processing instruction between elements."""
+        return self.rng.choice(["", self.space(), "<!-- a comment -->", "<?pi some data?>", "\n<!---->\n"])
+
+    def escaped(self, text, quote=None):
+        out = []
+        for c in text:
+            choices = {"&": ["&amp;", "&#38;"], "<": ["&lt;", "&#x3C;"], ">": [">", "&gt;"],
+                       '"': ['"' if quote != '"' else "&quot;", "&quot;", "&#34;"],
+                       "'": ["'" if quote != "'" else "&apos;", "&apos;"]}.get(c)
+            if choices:
+                out.append(self.rng.choice(choices))
+            elif ord(c) > 0x7F and self.rng.random() < 0.3:
+                out.append(self.rng.choice([f"&#{ord(c)};", f"&#x{ord(c):X};", f"&#x{ord(c):x};"]))
+            else:
+                out.append(c)
+        return "".join(out)
+
+    def text(self):
+        """Character data: words, references, CDATA, comments, line ends, white space around."""
+        pieces = [self.rng.choice(["", " ", "\n  ", "\r\n\t"])]
+        for _ in range(self.rng.randint(0, 4)):
+            kind = self.rng.random()
+            word = self.rng.choice(self.WORDS)
+            if kind < 0.15:
+                pieces.append(f"<![CDATA[{word} <b>&amp;</b>]]>")
+            elif kind < 0.25:
+                pieces.append("<!-- between -->")
+            elif kind < 0.35:
+                pieces.append(self.rng.choice(["\n", "\r\n", "\r"]))
+            else:
+                pieces.append(self.escaped(word + self.rng.choice(["", " ", "  "])))
+        pieces.append(self.rng.choice(["", " ", "\n"]))
+        return "".join(pieces)
+
+    def attributes(self, values):
+        items = list(values.items())
+        self.rng.shuffle(items)
+        out = []
+        for name, value in items:
+            quote = self.rng.choice(['"', "'"])
+            out.append(f"{self.rng.choice([' ', '  ', chr(10)])}{name}{self.rng.choice(['=', ' = '])}"
+                       f"{quote}{self.escaped(value, quote)}{quote}")
+        return "".join(out)
+
+    def location(self):
+        return self.rng.choice([
+            f"file:///D:/Music/{self.rng.randint(1, 99):02d}%20{self.rng.choice(['Song', 'Caf%C3%A9', 'A%26B'])}.mp3",
+            f"Music/Artist/{self.rng.randint(1, 99):02d} Track.flac",
+            "http://radio.example/live?a=1&b=2",
+            "C:\\Music\\x.y.ogg",
+            "  ",
+        ])
+
+    def prolog(self):
+        declaration = self.rng.choice(["", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>", "<?xml version='1.0'?>"])
+        return declaration + self.misc() + self.misc()
+
+
+def xspf_document(writer):
+    rng = writer.rng
+    prefix = rng.choice(["", "x:"])
+    namespace = f' xmlns{":x" if prefix else ""}="http://xspf.org/ns/0/"'
+    parts = [writer.prolog(), f"<{prefix}playlist{writer.attributes({'version': '1'})}{namespace}>",
+             writer.misc(), f"<{prefix}title>{writer.text()}</{prefix}title>", writer.misc(), f"<{prefix}trackList>"]
+    for _ in range(rng.randint(0, 6)):
+        children = []
+        if rng.random() < 0.7:
+            children.append(f"<{prefix}title>{writer.text()}</{prefix}title>")
+        if rng.random() < 0.7:
+            children.append(f"<{prefix}location>{writer.escaped(writer.location())}</{prefix}location>")
+        if rng.random() < 0.3:
+            children.append(f"<{prefix}title>Second</{prefix}title>")
+        if rng.random() < 0.5:
+            children.append(f"<{prefix}duration>{rng.randint(1, 9999)}</{prefix}duration>")
+        if rng.random() < 0.3:
+            children.append(f"<{prefix}extension application='x'><{prefix}title>Nested</{prefix}title></{prefix}extension>")
+        rng.shuffle(children)
+        inner = "".join(writer.misc() + child for child in children)
+        parts.append(writer.space() + f"<{prefix}track{writer.attributes({})}>{inner}{writer.space()}</{prefix}track>")
+    parts += [writer.space(), f"</{prefix}trackList>", writer.misc(), f"</{prefix}playlist>", writer.misc()]
+    return "".join(parts)
+
+
+def wpl_document(writer):
+    rng = writer.rng
+    parts = [rng.choice(["", "<?wpl version=\"1.0\"?>", "<?zpl version=\"2.0\"?>"]), writer.misc(), "<smil>",
+             f"<head><meta{writer.attributes({'name': 'Generator', 'content': 'Media Player'})}/>"
+             f"<title>{writer.text()}</title></head>", writer.space(), "<body>", writer.space(), "<seq>"]
+    for _ in range(rng.randint(0, 6)):
+        values = {}
+        if rng.random() < 0.8:
+            values["src"] = rng.choice(["..\\Music\\Artist\\01 Song.wma", writer.location(), "  "])
+        if rng.random() < 0.6:
+            values["trackTitle"] = rng.choice(writer.WORDS) + rng.choice(["", " & more", "  "])
+        if rng.random() < 0.5:
+            values["albumTitle"] = "Album"
+        close = rng.choice(["/>", "></media>", f">{writer.space()}</media>"])
+        parts.append(writer.misc() + f"<media{writer.attributes(values)}{close}")
+    parts += [writer.space(), "</seq>", writer.space(), "</body>", "</smil>", writer.space()]
+    return "".join(parts)
+
+
+class AgainstElementTree(unittest.TestCase):
+    def check(self, make_document, reference, count):
+        rng = random.Random(OPTIONS.seed)
+        writer = Writer(rng)
+        with tempfile.TemporaryDirectory() as work:
+            playlist = Path(work) / "list"
+            for number in range(count):
+                document = make_document(writer)
+                playlist.write_bytes(document.encode())
+                expected = reference(document.encode())
+                result = subprocess.run([OPTIONS.exe, str(playlist), str(Path(work) / "page.html")],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, timeout=60)
+                with self.subTest(number=number, document=document):
+                    self.assertEqual(result.returncode, 0)
+                    self.assertEqual(result.stdout.removesuffix(PROMPT).decode(),
+                                     "".join(entry + "\n" for entry in expected))
+
+    def test_xspf(self):
+        self.check(xspf_document, xspf_entries, 300)
+
+    def test_wpl(self):
+        self.check(wpl_document, wpl_entries, 300)
+
+
+if __name__ == "__main__":
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--exe", required=True)
+    parser.add_argument("--seed", type=int, default=2026)
+    OPTIONS, rest = parser.parse_known_args()
+    unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
