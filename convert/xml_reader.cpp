@@ -5,11 +5,15 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <new>
 
 namespace playlist2html {
 namespace {
 
 constexpr std::size_t blockSize = 64 * 1024;
+// Most tokens are shorter than this, so they are read from the bytes held
+// without a refill in between.
+constexpr std::size_t window = 256;
 
 constexpr bool isXmlSpace(char c)
 {
@@ -34,6 +38,22 @@ constexpr bool endsName(char c)
 constexpr bool startsName(char c)
 {
     return !endsName(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.' && c != '!' && c != '?';
+}
+
+const char* skipSpaces(const char* from, const char* to)
+{
+    while (from != to && isXmlSpace(*from)) {
+        ++from;
+    }
+    return from;
+}
+
+const char* nameEnd(const char* from, const char* to)
+{
+    while (from != to && !endsName(*from)) {
+        ++from;
+    }
+    return from;
 }
 
 void appendUtf8(std::string& out, char32_t c)
@@ -69,6 +89,50 @@ bool namesMatch(std::string_view a, std::string_view b, bool anyCase)
     return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
 }
 
+// The longest reference that means anything: &#x and eight digits, or &#
+// and ten, and the ';'.
+constexpr std::size_t longestReference = 13;
+
+// The reference at the start of `text` (which begins with '&'): how many
+// bytes it takes, and what it stands for. A '&' that begins none stands for
+// itself.
+struct Reference {
+    std::size_t length;
+    char32_t character;
+};
+
+Reference referenceAt(std::string_view text)
+{
+    constexpr std::pair<std::string_view, char> entities[] = {
+        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+    for (const auto& [entity, plain] : entities) {
+        if (text.starts_with(entity)) {
+            return Reference{entity.size(), static_cast<char32_t>(plain)};
+        }
+    }
+    const bool hex = text.starts_with("&#x");
+    if (!hex && !text.starts_with("&#")) {
+        return Reference{1, '&'};
+    }
+    std::size_t at = hex ? 3 : 2;
+    const std::size_t digitsFrom = at;
+    char32_t value = 0;
+    bool tooLarge = false;
+    for (; at < text.size() && at <= longestReference; ++at) {
+        const char c = asciiLower(text[at]);
+        const int digit = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        if (digit < 0) {
+            break;
+        }
+        tooLarge = tooLarge || value > 0x10FFFF;
+        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
+    }
+    if (at == digitsFrom || at >= text.size() || text[at] != ';') {
+        return Reference{1, '&'};
+    }
+    return Reference{at + 1, !tooLarge && isXmlCharacter(value) ? value : char32_t{0xFFFD}};
+}
+
 }  // namespace
 
 std::string_view localName(std::string_view qualifiedName)
@@ -77,55 +141,48 @@ std::string_view localName(std::string_view qualifiedName)
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-XmlReader::XmlReader(ByteSource& source) : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(blockSize))
+XmlReader::XmlReader(ByteSource& source)
+    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(blockSize)), capacity_(blockSize)
 {
 }
 
-std::string_view XmlReader::parentName() const
+// Reads on while fewer than `window` bytes are held.
+void XmlReader::keepWindow()
 {
-    return openNames_.size() < 2 ? std::string_view() : std::string_view(openNames_[openNames_.size() - 2]);
+    if (end_ - at_ < window && !exhausted_) {
+        readMore();
+    }
 }
 
-bool XmlReader::refill()
+// Moves the bytes not yet read to the front, makes the buffer larger when
+// they fill it (a token longer than it), and reads more. False when nothing
+// more came.
+bool XmlReader::readMore()
 {
     if (exhausted_ || failed_) {
         return false;
     }
+    const std::size_t held = end_ - at_;
+    std::memmove(buffer_.get(), buffer_.get() + at_, held);
     at_ = 0;
-    end_ = source_.read(buffer_.get(), blockSize);
-    exhausted_ = end_ < blockSize;
+    end_ = held;
+    if (held == capacity_) {
+        if (capacity_ > static_cast<std::size_t>(-1) / 2) {
+            throw std::bad_alloc();
+        }
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
+        std::memcpy(larger.get(), buffer_.get(), held);
+        buffer_ = std::move(larger);
+        capacity_ *= 2;
+    }
+    const std::size_t received = source_.read(buffer_.get() + held, capacity_ - held);
     if (source_.failed()) {
         failed_ = true;
-        end_ = 0;
+        return false;
     }
-    return end_ > 0;
-}
-
-// Whether the next bytes are `literal`; they stay unread.
-bool XmlReader::lookingAt(std::string_view literal)
-{
-    if (end_ - at_ < literal.size() && !exhausted_ && !failed_) {
-        const std::size_t held = end_ - at_;
-        std::memmove(buffer_.get(), buffer_.get() + at_, held);
-        at_ = 0;
-        end_ = held;
-        const std::size_t received = source_.read(buffer_.get() + held, blockSize - held);
-        exhausted_ = received < blockSize - held;
-        end_ += received;
-        if (source_.failed()) {
-            failed_ = true;
-        }
-    }
-    return std::string_view(buffer_.get() + at_, end_ - at_).starts_with(literal);
-}
-
-// The byte after the current one, or 0 at the end.
-char XmlReader::byteAfterThis()
-{
-    if (end_ - at_ < 2) {
-        lookingAt("  ");  // reads on
-    }
-    return end_ - at_ < 2 ? '\0' : buffer_[at_ + 1];
+    end_ += received;
+    exhausted_ = received < capacity_ - held;
+    return received > 0;
 }
 
 XmlReader::Event XmlReader::fail()
@@ -136,337 +193,265 @@ XmlReader::Event XmlReader::fail()
 
 XmlReader::Event XmlReader::next()
 {
+    lastWasEnd_ = false;
     if (pendingEnd_) {
         pendingEnd_ = false;
-        openNames_.pop_back();
-        rootEnded_ = openNames_.empty();
+        --depth_;
+        rootEnded_ = depth_ == 0;
+        lastWasEnd_ = true;
         return Event::endTag;
     }
     text_.clear();
+    return markupOrText();
+}
+
+// Reads character data, comments, processing instructions and CDATA until a
+// tag, and returns the text before it, or else the tag.
+XmlReader::Event XmlReader::markupOrText()
+{
     while (true) {
-        if (!available()) {
-            if (failed_ || !rootEnded_) {
-                return fail();  // a read error, or the document ended too soon
+        keepWindow();
+        if (failed_) {
+            return fail();
+        }
+        if (at_ == end_) {
+            // The end of the data: a document is whole only after its root.
+            if (!rootEnded_) {
+                return fail();
             }
             return text_.empty() ? Event::end : Event::text;
         }
-        if (current() != '<') {
-            if (!readCharacterData()) {
-                return fail();
+        Scan scan = Scan::done;
+        if (buffer_[at_] != '<') {
+            scan = characterData();
+        } else {
+            const char second = at_ + 1 < end_ ? buffer_[at_ + 1] : '\0';
+            if (second == '?') {
+                scan = skipPast(at_ + 2, "?>");
+            } else if (second == '!') {
+                const std::string_view held(buffer_.get() + at_, end_ - at_);
+                if (held.starts_with("<!--")) {
+                    scan = skipPast(at_ + 4, "-->");
+                } else if (held.starts_with("<![CDATA[")) {
+                    scan = cdata();
+                } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
+                    scan = documentType();
+                } else {
+                    scan = Scan::broken;
+                }
+            } else if (!text_.empty()) {
+                return Event::text;  // the tag comes next time
+            } else {
+                scan = second == '/' ? endTag() : startTag();
+                if (scan == Scan::done) {
+                    return lastWasEnd_ ? Event::endTag : Event::startTag;
+                }
             }
-            continue;
         }
-        const char second = byteAfterThis();
-        if (second != '?' && second != '!') {
-            // A tag: the text before it comes first.
-            return text_.empty() ? markup(second) : Event::text;
-        }
-        const Event event = afterLessThan();
-        if (event != Event::text) {
-            return event;
-        }
-    }
-}
-
-// A comment, processing instruction or CDATA section, which leave the text
-// going on (reported as Event::text), or a document type declaration.
-XmlReader::Event XmlReader::afterLessThan()
-{
-    if (lookingAt("<?")) {
-        skip(2);
-        return skipUntil("?>") ? Event::text : fail();
-    }
-    if (lookingAt("<!--")) {
-        skip(4);
-        return skipUntil("-->") ? Event::text : fail();
-    }
-    if (lookingAt("<![CDATA[")) {
-        return readCdata() ? Event::text : fail();
-    }
-    if (!text_.empty()) {
-        return fail();  // nothing else may stand inside text
-    }
-    return markup(byteAfterThis());
-}
-
-// A tag or a document type declaration; `second` is the byte after its '<'.
-XmlReader::Event XmlReader::markup(char second)
-{
-    switch (second) {
-    case '!':
-        if (rootStarted_ || !lookingAt("<!DOCTYPE")) {
+        if (scan == Scan::broken || (scan == Scan::needMore && !readMore())) {
             return fail();
         }
-        skip(9);
-        return skipDocumentType() ? next() : fail();
-    case '/':
-        return endTag();
-    default:
-        return startTag();
     }
 }
 
-// Skips bytes up to and past `terminator`.
-bool XmlReader::skipUntil(std::string_view terminator)
+// Character data up to the next '<' or the end of the bytes held, with
+// references decoded. Outside the root element only white space may stand;
+// text that is not wanted is only skipped.
+XmlReader::Scan XmlReader::characterData()
 {
-    while (available()) {
-        const void* const first = std::memchr(buffer_.get() + at_, terminator[0], end_ - at_);
-        if (first == nullptr) {
-            at_ = end_;
-            continue;
+    const bool inRoot = rootStarted_ && !rootEnded_;
+    const char* const from = buffer_.get() + at_;
+    const char* const to = buffer_.get() + end_;
+    const auto* lessThan = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(to - from)));
+    const char* stop = lessThan != nullptr ? lessThan : to;
+    if (!inRoot) {
+        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
+            return Scan::broken;
         }
-        at_ = static_cast<std::size_t>(static_cast<const char*>(first) - buffer_.get());
-        if (lookingAt(terminator)) {
-            skip(terminator.size());
-            return true;
+    } else if (textsWanted_) {
+        // A reference cut by the end of the bytes held waits for more.
+        if (lessThan == nullptr && !exhausted_) {
+            const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
+            if (lastAmpersand != from && to - (lastAmpersand - 1) <= static_cast<std::ptrdiff_t>(longestReference)) {
+                stop = lastAmpersand - 1;
+            }
         }
-        skip(1);
+        appendDecoded(text_, from, stop);
     }
-    return false;
+    at_ += static_cast<std::size_t>(stop - from);
+    return Scan::done;
 }
 
-// Skips a document type declaration, whose quoted parts may hold '>'. One
-// with an internal subset ('[') could declare entities and is refused.
-bool XmlReader::skipDocumentType()
+// Appends [from, to) with its references decoded; the text ends at `to`.
+void XmlReader::appendDecoded(std::string& into, const char* from, const char* to)
+{
+    while (from != to) {
+        const auto* const ampersand = static_cast<const char*>(std::memchr(from, '&', static_cast<std::size_t>(to - from)));
+        if (ampersand == nullptr) {
+            into.append(from, to);
+            return;
+        }
+        into.append(from, ampersand);
+        const Reference reference = referenceAt(std::string_view(ampersand, static_cast<std::size_t>(to - ampersand)));
+        appendUtf8(into, reference.character);
+        from = ampersand + reference.length;
+    }
+}
+
+XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminator)
+{
+    const std::string_view held(buffer_.get() + at_, end_ - at_);
+    const std::size_t found = held.find(terminator, from - at_);
+    if (found == std::string_view::npos) {
+        return Scan::needMore;
+    }
+    at_ += found + terminator.size();
+    return Scan::done;
+}
+
+XmlReader::Scan XmlReader::cdata()
+{
+    if (!rootStarted_ || rootEnded_) {
+        return Scan::broken;
+    }
+    const std::string_view held(buffer_.get() + at_, end_ - at_);
+    constexpr std::string_view opening = "<![CDATA[";
+    const std::size_t close = held.find("]]>", opening.size());
+    if (close == std::string_view::npos) {
+        return Scan::needMore;
+    }
+    if (textsWanted_) {
+        text_.append(held.substr(opening.size(), close - opening.size()));
+    }
+    at_ += close + 3;
+    return Scan::done;
+}
+
+// A document type declaration, whose quoted parts may hold '>'. One with an
+// internal subset ('[') could declare entities and is refused.
+XmlReader::Scan XmlReader::documentType()
 {
     char quote = 0;
-    while (available()) {
-        const char c = current();
-        skip(1);
+    for (std::size_t i = at_ + 9; i < end_; ++i) {
+        const char c = buffer_[i];
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[') {
-            return false;
+            return Scan::broken;
         } else if (c == '>') {
-            return true;
+            at_ = i + 1;
+            return Scan::done;
         }
     }
-    return false;
+    return Scan::needMore;
 }
 
-bool XmlReader::readCdata()
+void XmlReader::openElement(std::string_view name)
 {
-    if (!rootStarted_ || rootEnded_) {
-        return false;
+    if (depth_ == openNames_.size()) {
+        openNames_.emplace_back();
     }
-    skip(9);
-    while (available()) {
-        if (current() == ']' && lookingAt("]]>")) {
-            skip(3);
-            return true;
-        }
-        text_ += current();
-        skip(1);
-    }
-    return false;
+    openNames_[depth_++].assign(name);
+    rootStarted_ = true;
 }
 
-// Character data up to the next '<', with references decoded. Outside the
-// root element only white space may stand; text that is not wanted is only
-// skipped.
-bool XmlReader::readCharacterData()
-{
-    const bool inRoot = rootStarted_ && !rootEnded_;
-    const bool kept = inRoot && textsWanted_;
-    while (available()) {
-        const char* const from = buffer_.get() + at_;
-        const char* const to = buffer_.get() + end_;
-        const auto* const lessThan = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(to - from)));
-        const char* const runEnd = lessThan != nullptr ? lessThan : to;
-        if (!inRoot && !std::all_of(from, runEnd, [](char c) { return isXmlSpace(c); })) {
-            return false;
-        }
-        if (!kept) {
-            at_ += static_cast<std::size_t>(runEnd - from);
-            if (lessThan != nullptr) {
-                return true;
-            }
-            continue;
-        }
-        const auto* const ampersand = static_cast<const char*>(std::memchr(from, '&', static_cast<std::size_t>(runEnd - from)));
-        const char* const stop = ampersand != nullptr ? ampersand : runEnd;
-        text_.append(from, stop);
-        at_ += static_cast<std::size_t>(stop - from);
-        if (ampersand != nullptr) {
-            readReference(text_);
-        } else if (lessThan != nullptr) {
-            return true;
-        }
-    }
-    return true;
-}
-
-// Reads the reference at '&' into `into`: one of the five predefined
-// entities or a character reference. Any other '&' is a literal one.
-bool XmlReader::readReference(std::string& into)
-{
-    constexpr std::pair<std::string_view, char> entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-    for (const auto& [entity, plain] : entities) {
-        if (lookingAt(entity)) {
-            into += plain;
-            skip(entity.size());
-            return true;
-        }
-    }
-    if (!lookingAt("&#")) {
-        into += '&';
-        skip(1);
-        return true;
-    }
-    // The longest reference that means anything: &#x and eight digits, or
-    // &# and ten, and the ';'.
-    lookingAt("&#0000000000;");
-    const std::string_view held(buffer_.get() + at_, end_ - at_);
-    const bool hex = held.size() > 2 && held[2] == 'x';
-    std::size_t at = hex ? 3 : 2;
-    char32_t value = 0;
-    bool tooLarge = false;
-    for (; at < held.size() && at < 14; ++at) {
-        const char c = held[at];
-        const int digit = c >= '0' && c <= '9' ? c - '0'
-                        : hex && asciiLower(c) >= 'a' && asciiLower(c) <= 'f' ? asciiLower(c) - 'a' + 10
-                                                                               : -1;
-        if (digit < 0) {
-            break;
-        }
-        tooLarge = tooLarge || value > 0x10FFFF;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
-    }
-    if (at == (hex ? 3U : 2U) || at >= held.size() || held[at] != ';') {
-        into += '&';
-        skip(1);
-        return true;
-    }
-    appendUtf8(into, !tooLarge && isXmlCharacter(value) ? value : 0xFFFD);
-    skip(at + 1);
-    return true;
-}
-
-bool XmlReader::readName(std::string& into)
-{
-    into.clear();
-    if (!available() || !startsName(current())) {
-        return false;
-    }
-    do {
-        const char* const from = buffer_.get() + at_;
-        const char* const to = buffer_.get() + end_;
-        const char* const stop = std::find_if(from, to, [](char c) { return endsName(c); });
-        into.append(from, stop);
-        at_ += static_cast<std::size_t>(stop - from);
-        if (stop != to) {
-            return true;
-        }
-    } while (available());
-    return true;
-}
-
-void XmlReader::skipBlanks()
-{
-    while (available()) {
-        const char* const from = buffer_.get() + at_;
-        const char* const to = buffer_.get() + end_;
-        const char* const stop = std::find_if_not(from, to, [](char c) { return isXmlSpace(c); });
-        at_ += static_cast<std::size_t>(stop - from);
-        if (stop != to) {
-            return;
-        }
-    }
-}
-
-bool XmlReader::readAttributeValue(std::string& into)
-{
-    into.clear();
-    if (!available() || (current() != '"' && current() != '\'')) {
-        return false;
-    }
-    const char quote = current();
-    skip(1);
-    while (available()) {
-        const char c = current();
-        if (c == quote) {
-            skip(1);
-            return true;
-        }
-        if (c == '<') {
-            return false;
-        }
-        if (c == '&') {
-            readReference(into);
-            continue;
-        }
-        into += c;
-        skip(1);
-    }
-    return false;
-}
-
-XmlReader::Event XmlReader::startTag()
+// A start tag read from the bytes held, or needMore when they end inside it.
+XmlReader::Scan XmlReader::startTag()
 {
     if (rootEnded_) {
-        return fail();  // a second root
+        return Scan::broken;  // a second root
     }
-    skip(1);
-    if (!readName(name_)) {
-        return fail();  // a '<' that begins no tag
+    const char* const to = buffer_.get() + end_;
+    const char* p = buffer_.get() + at_ + 1;
+    if (p == to) {
+        return Scan::needMore;
     }
+    if (!startsName(*p)) {
+        return Scan::broken;  // a '<' that begins no tag
+    }
+    const char* const nameFrom = p;
+    p = nameEnd(p, to);
+    const std::string_view name(nameFrom, static_cast<std::size_t>(p - nameFrom));
     attributeCount_ = 0;
     while (true) {
-        const bool spaced = available() && isXmlSpace(current());
-        skipBlanks();
-        if (!available()) {
-            return fail();
+        const char* const afterName = p;
+        p = skipSpaces(p, to);
+        if (p == to) {
+            return Scan::needMore;
         }
-        if (current() == '>' || lookingAt("/>")) {
+        if (*p == '>' || *p == '/') {
+            if (*p == '/' && (p + 1 == to || p[1] != '>')) {
+                return p + 1 == to ? Scan::needMore : Scan::broken;
+            }
+            pendingEnd_ = *p == '/';
+            p += pendingEnd_ ? 2 : 1;
             break;
         }
-        if (!spaced) {
-            return fail();
+        if (p == afterName || !startsName(*p)) {
+            return Scan::broken;  // attributes stand apart, and each has a name
+        }
+        const char* const attributeFrom = p;
+        p = nameEnd(p, to);
+        const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(p - attributeFrom));
+        p = skipSpaces(p, to);
+        if (p == to) {
+            return Scan::needMore;
+        }
+        if (*p != '=') {
+            return Scan::broken;
+        }
+        p = skipSpaces(p + 1, to);
+        if (p == to) {
+            return Scan::needMore;
+        }
+        if (*p != '"' && *p != '\'') {
+            return Scan::broken;
+        }
+        const char* const valueFrom = p + 1;
+        const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
+        if (valueTo == nullptr) {
+            return Scan::needMore;
+        }
+        if (std::memchr(valueFrom, '<', static_cast<std::size_t>(valueTo - valueFrom)) != nullptr) {
+            return Scan::broken;
         }
         if (attributeCount_ == attributes_.size()) {
             attributes_.emplace_back();
         }
         Attribute& attribute = attributes_[attributeCount_++];
-        if (!readName(attribute.name)) {
-            return fail();
-        }
-        skipBlanks();
-        if (!available() || current() != '=') {
-            return fail();
-        }
-        skip(1);
-        skipBlanks();
-        if (!readAttributeValue(attribute.value)) {
-            return fail();
-        }
+        attribute.name.assign(attributeName);
+        attribute.value.clear();
+        appendDecoded(attribute.value, valueFrom, valueTo);
+        p = valueTo + 1;
     }
-    pendingEnd_ = current() == '/';
-    skip(pendingEnd_ ? 2 : 1);
-    openNames_.push_back(name_);
-    rootStarted_ = true;
-    return Event::startTag;
+    openElement(name);
+    at_ = static_cast<std::size_t>(p - buffer_.get());
+    return Scan::done;
 }
 
-XmlReader::Event XmlReader::endTag()
+XmlReader::Scan XmlReader::endTag()
 {
-    skip(2);
-    if (!readName(name_)) {
-        return fail();
+    const char* const to = buffer_.get() + end_;
+    const char* const nameFrom = buffer_.get() + at_ + 2;
+    if (nameFrom >= to) {
+        return Scan::needMore;
     }
-    skipBlanks();
-    if (!available() || current() != '>') {
-        return fail();
+    const char* p = nameEnd(nameFrom, to);
+    const std::string_view name(nameFrom, static_cast<std::size_t>(p - nameFrom));
+    p = skipSpaces(p, to);
+    if (p == to) {
+        return Scan::needMore;
     }
-    skip(1);
-    if (openNames_.empty() || !namesMatch(openNames_.back(), name_, anyCase_)) {
-        return fail();
+    if (*p != '>' || depth_ == 0 || !namesMatch(openNames_[depth_ - 1], name, anyCase_)) {
+        return Scan::broken;
     }
-    openNames_.pop_back();
-    rootEnded_ = openNames_.empty();
-    return Event::endTag;
+    at_ = static_cast<std::size_t>(p + 1 - buffer_.get());
+    --depth_;
+    rootEnded_ = depth_ == 0;
+    lastWasEnd_ = true;
+    return Scan::done;
 }
 
 }  // namespace playlist2html

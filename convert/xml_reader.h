@@ -37,13 +37,14 @@ public:
 
     Event next();
 
-    std::string_view name() const { return name_; }
+    // Valid until the next call of next().
+    std::string_view name() const { return openNames_[depth_ - (lastWasEnd_ ? 0 : 1)]; }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
     std::string_view text() const { return text_; }
     // How many elements are open, the one just started counted, the one just ended not.
-    std::size_t depth() const { return openNames_.size(); }
+    std::size_t depth() const { return depth_; }
     // The name of the element around the one just started, or empty.
-    std::string_view parentName() const;
+    std::string_view parentName() const { return depth_ < 2 ? std::string_view() : openNames_[depth_ - 2]; }
 
     void matchEndTagsInAnyCase() { anyCase_ = true; }
     // Whether text events are wanted: when not, character data is only
@@ -54,39 +55,37 @@ public:
     bool failed() const { return failed_; }
 
 private:
-    // Whether a byte is held at at_, reading the next block when none is.
-    bool available() { return at_ < end_ || refill(); }
-    bool refill();
-    bool lookingAt(std::string_view literal);
-    char byteAfterThis();
-    void skip(std::size_t count) { at_ += count; }
-    char current() const { return buffer_[at_]; }
+    // How a token's reading ended: read, cut short by the end of the bytes
+    // held, or not well-formed.
+    enum class Scan { done, needMore, broken };
+
+    void keepWindow();
+    bool readMore();
     Event fail();
 
-    Event markup(char second);
-    Event afterLessThan();
-    bool skipUntil(std::string_view terminator);
-    bool skipDocumentType();
-    bool readCdata();
-    Event startTag();
-    Event endTag();
-    bool readName(std::string& into);
-    bool readAttributeValue(std::string& into);
-    bool readReference(std::string& into);
-    void skipBlanks();
-    bool readCharacterData();
+    Event markupOrText();
+    Scan characterData();
+    Scan skipPast(std::size_t from, std::string_view terminator);
+    Scan documentType();
+    Scan cdata();
+    Scan startTag();
+    Scan endTag();
+    void appendDecoded(std::string& into, const char* from, const char* to);
+    void openElement(std::string_view name);
 
     ByteSource& source_;
     std::unique_ptr<char[]> buffer_;
+    std::size_t capacity_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;
     bool exhausted_ = false;
 
-    std::string name_;
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
     std::string text_;
-    std::vector<std::string> openNames_;
+    std::vector<std::string> openNames_;  // slots reused, so that no name is allocated twice
+    std::size_t depth_ = 0;
+    bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
     bool rootEnded_ = false;

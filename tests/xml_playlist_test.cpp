@@ -188,4 +188,27 @@ TEST(XmlPlaylist, BrokenDocumentsKeepWhatWasWrittenWithoutTheTail)
     }
 }
 
+// The reader holds the document in blocks: a reference, a tag, a comment or
+// a CDATA section cut by a block's end, at every offset, and texts and tags
+// longer than a block, must read as in one piece.
+TEST(XmlPlaylist, TokensAcrossTheReadBoundary)
+{
+    constexpr std::size_t block = 64 * 1024;
+    const std::string track = "<track><title>A &amp; &#xE9; <![CDATA[<c>]]><!-- x --></title>"
+                              "<location attribute='&lt;v&gt;'>b</location></track>";
+    const std::string start = "<playlist><trackList>";
+    for (std::size_t shift = 0; shift < track.size() + 2; ++shift) {
+        const std::string padding(block - start.size() - shift, ' ');
+        const Outcome outcome = convert(start + padding + track + track + "</trackList></playlist>");
+        ASSERT_EQ(outcome.failure, std::nullopt) << shift;
+        ASSERT_EQ(outcome.echo, "A & \xC3\xA9 <c>\nA & \xC3\xA9 <c>\n") << shift;
+    }
+    const std::string longText(3 * block, 'x');
+    const std::string longValue(3 * block, 'v');
+    const Outcome outcome = convert("<smil><body><seq><media trackTitle='" + longText + "' src='" + longValue +
+                                    "'/><media src='a.wma'/></seq></body></smil>");
+    EXPECT_EQ(outcome.failure, std::nullopt);
+    EXPECT_EQ(outcome.echo, longText + "\na\n");
+}
+
 }  // namespace
