@@ -1,5 +1,7 @@
 #include "html_text.h"
 
+#include "byte_scan.h"
+
 #include <array>
 #include <bit>
 #include <cstdint>
@@ -23,24 +25,6 @@ std::string_view htmlEntity(char c)
     default:
         return {};
     }
-}
-
-// Marks with 0x80 each byte of `word` that is one of & " < >, and no other.
-// Or-ing in bit 2 folds '"' (0x22) onto '&' (0x26) and or-ing in bit 1 folds
-// '<' (0x3C) onto '>' (0x3E), so two exact zero-byte tests cover four.
-constexpr std::uint64_t markupBytes(std::uint64_t word)
-{
-    constexpr std::uint64_t ones = 0x0101010101010101U;
-    constexpr std::uint64_t low7 = ones * 0x7FU;
-    const auto zeroBytes = [](std::uint64_t x) { return ~(((x & low7) + low7) | x | low7); };
-    return zeroBytes((word | (ones * 0x04U)) ^ (ones * '&')) | zeroBytes((word | (ones * 0x02U)) ^ (ones * '>'));
-}
-
-std::uint64_t wordAt(std::string_view text, std::size_t at)
-{
-    std::uint64_t word = 0;
-    std::memcpy(&word, text.data() + at, sizeof word);
-    return word;
 }
 
 struct CodePoint {
@@ -129,42 +113,17 @@ void appendCharacterReference(OutputBuffer& out, char32_t value)
 }  // namespace
 
 // A playlist must not be able to put markup into the page. Most text holds
-// none, so it is tested a word at a time, and only the bytes found are
+// none, so it is searched a block at a time, and only the bytes found are
 // escaped; the plain runs between them are copied whole.
 void appendHtmlText(OutputBuffer& out, std::string_view text)
 {
-    constexpr std::size_t wordSize = sizeof(std::uint64_t);
-    std::size_t plainFrom = 0;
-    const auto escapeAt = [&](std::size_t i) {
-        out.append(text.substr(plainFrom, i - plainFrom));
-        out.append(htmlEntity(text[i]));
-        plainFrom = i + 1;
-    };
-    // In a little-endian word the first byte is the lowest.
-    const auto escapeFound = [&](std::uint64_t found, std::size_t base) {
-        for (; found != 0; found &= found - 1) {
-            escapeAt(base + static_cast<std::size_t>(std::countr_zero(found)) / 8);
-        }
-    };
-    std::size_t at = 0;
-    if constexpr (std::endian::native == std::endian::little) {
-        for (; text.size() - at >= wordSize; at += wordSize) {
-            escapeFound(markupBytes(wordAt(text, at)), at);
-        }
-        // The tail is the end of the text's last whole word, whose bytes
-        // before it were already escaped.
-        if (at != text.size() && text.size() >= wordSize) {
-            const std::size_t lastWord = text.size() - wordSize;
-            escapeFound(markupBytes(wordAt(text, lastWord)) >> ((at - lastWord) * 8), at);
-            at = text.size();
-        }
+    const char* plain = text.data();
+    const char* const end = text.data() + text.size();
+    for (const char* found; (found = findMarkup(plain, end)) != end; plain = found + 1) {
+        out.append(std::string_view(plain, static_cast<std::size_t>(found - plain)));
+        out.append(htmlEntity(*found));
     }
-    for (; at < text.size(); ++at) {
-        if (!htmlEntity(text[at]).empty()) {
-            escapeAt(at);
-        }
-    }
-    out.append(text.substr(plainFrom));
+    out.append(std::string_view(plain, static_cast<std::size_t>(end - plain)));
 }
 
 void appendHtmlTitle(OutputBuffer& out, std::string_view title)

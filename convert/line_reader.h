@@ -1,11 +1,9 @@
 #pragma once
 
+#include "byte_scan.h"
 #include "byte_source.h"
 
-#include <bit>
 #include <cstddef>
-#include <cstdint>
-#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -53,34 +51,6 @@ public:
     std::string_view kept() const { return {buffer_.get() + keptBegin_, keptSize_}; }
 
 private:
-    // The first CR or LF in [from, to), or `to`. Tests eight bytes at a time
-    // for a byte below 0x0E, which is exact for the first such byte of a word
-    // (later ones may be false alarms), so only control bytes are looked at
-    // one by one.
-    static const char* findLineEnd(const char* from, const char* to)
-    {
-        constexpr std::uint64_t ones = 0x0101010101010101U;
-        if constexpr (std::endian::native == std::endian::little) {
-            for (; to - from >= 8; from += 8) {
-                std::uint64_t word = 0;
-                std::memcpy(&word, from, sizeof word);
-                for (std::uint64_t low = (word - ones * ('\r' + 1)) & ~word & (ones * 0x80); low != 0;
-                     low &= low - 1) {
-                    const char* const candidate = from + std::countr_zero(low) / 8;
-                    if (*candidate == '\n' || *candidate == '\r') {
-                        return candidate;
-                    }
-                }
-            }
-        }
-        for (; from != to; ++from) {
-            if (*from == '\n' || *from == '\r') {
-                return from;
-            }
-        }
-        return to;
-    }
-
     // A CR as the last byte held may be the first half of a CR LF.
     bool endIsKnown(const char* lineEnd, const char* stop) const
     {

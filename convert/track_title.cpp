@@ -1,6 +1,7 @@
 #include "track_title.h"
 
 #include "ascii_text.h"
+#include "byte_scan.h"
 
 #include <algorithm>
 #include <array>
@@ -37,14 +38,15 @@ std::size_t titleSeparator(std::string_view attributes)
 {
     bool quoted = false;
     std::size_t firstComma = std::string_view::npos;
-    for (std::size_t i = 0; i < attributes.size(); ++i) {
-        if (attributes[i] == '"') {
+    const char* const end = attributes.data() + attributes.size();
+    for (const char* found = attributes.data(); (found = findCommaOrQuote(found, end)) != end; ++found) {
+        const auto at = static_cast<std::size_t>(found - attributes.data());
+        if (*found == '"') {
             quoted = !quoted;
-        } else if (attributes[i] == ',') {
-            if (!quoted) {
-                return i;
-            }
-            firstComma = std::min(firstComma, i);
+        } else if (!quoted) {
+            return at;
+        } else {
+            firstComma = std::min(firstComma, at);
         }
     }
     return quoted ? firstComma : std::string_view::npos;

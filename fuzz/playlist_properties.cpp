@@ -2,6 +2,7 @@
 // input. The first byte gives the length of the title, which follows it; the
 // rest is the playlist.
 
+#include "byte_scan.h"
 #include "convert_playlist.h"
 
 #include <cstdint>
@@ -118,6 +119,23 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
+// The scan in use finds what the portable one finds, from every start.
+void requireScansAgree(std::string_view bytes)
+{
+    using Scan = const char* (*)(const char*, const char*);
+    constexpr std::pair<Scan, Scan> scans[] = {
+        {playlist2html::findLineEnd, playlist2html::portable::findLineEnd},
+        {playlist2html::findMarkup, playlist2html::portable::findMarkup},
+        {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
+    };
+    const char* const end = bytes.data() + bytes.size();
+    for (const char* from = bytes.data(); from != end; ++from) {
+        for (const auto& [active, portable] : scans) {
+            require(active(from, end) == portable(from, end), "the vector scan finds what the portable one finds");
+        }
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -127,6 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view rest = input.substr(std::min<std::size_t>(size, 1));
     const std::string_view title = rest.substr(0, titleLength);
     const std::string_view playlistBytes = rest.substr(title.size());
+    requireScansAgree(playlistBytes);
 
     std::istringstream playlist{std::string(playlistBytes)};
     std::ostringstream page;

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <bit>
+#include <cstdint>
+#include <cstring>
+
+namespace playlist2html::portable {
+
+// Eight bytes at a time, on any CPU: the reference the vector code is held to.
+
+constexpr std::uint64_t ones = 0x0101010101010101U;
+constexpr std::uint64_t low7 = ones * 0x7FU;
+
+// 0x80 in each byte of `word` that is zero, and in no other.
+constexpr std::uint64_t zeroBytes(std::uint64_t word)
+{
+    return ~(((word & low7) + low7) | word | low7);
+}
+
+constexpr std::uint64_t bytesEqualTo(std::uint64_t word, unsigned char value)
+{
+    return zeroBytes(word ^ (ones * value));
+}
+
+inline std::uint64_t wordAt(const char* at)
+{
+    std::uint64_t word = 0;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
+
+// Scans [from, to) for the first byte that `marks` marks, a word at a time,
+// then the tail a byte at a time with `isWanted`.
+template <typename Marks, typename IsWanted>
+const char* findMarked(const char* from, const char* to, Marks marks, IsWanted isWanted)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; to - from >= 8; from += 8) {
+            if (const std::uint64_t found = marks(wordAt(from))) {
+                return from + std::countr_zero(found) / 8;
+            }
+        }
+    }
+    for (; from != to; ++from) {
+        if (isWanted(*from)) {
+            return from;
+        }
+    }
+    return to;
+}
+
+// The first CR or LF in [from, to), or `to`.
+inline const char* findLineEnd(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '\r') | bytesEqualTo(w, '\n'); },
+        [](char c) { return c == '\r' || c == '\n'; });
+}
+
+// The first of & < > " in [from, to), or `to`. Or-ing in bit 2 folds '"'
+// (0x22) onto '&' (0x26) and or-ing in bit 1 folds '<' (0x3C) onto '>'
+// (0x3E), so two exact zero-byte tests cover four.
+inline const char* findMarkup(const char* from, const char* to)
+{
+    return findMarked(
+        from, to,
+        [](std::uint64_t w) { return bytesEqualTo(w | (ones * 0x04U), '&') | bytesEqualTo(w | (ones * 0x02U), '>'); },
+        [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; });
+}
+
+// The first ',' or '"' in [from, to), or `to`.
+inline const char* findCommaOrQuote(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, ',') | bytesEqualTo(w, '"'); },
+        [](char c) { return c == ',' || c == '"'; });
+}
+
+}  // namespace playlist2html::portable

@@ -1,0 +1,67 @@
+#include "byte_scan.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+namespace {
+
+using Scan = const char* (*)(const char*, const char*);
+
+struct ScanPair {
+    const char* what;
+    Scan active;
+    Scan portable;
+    Scan reference;
+};
+
+const char* firstOf(const char* from, const char* to, std::string_view wanted)
+{
+    for (; from != to; ++from) {
+        if (wanted.find(*from) != std::string_view::npos) {
+            return from;
+        }
+    }
+    return to;
+}
+
+const ScanPair scans[] = {
+    {"line end", playlist2html::findLineEnd, playlist2html::portable::findLineEnd,
+     [](const char* f, const char* t) { return firstOf(f, t, "\r\n"); }},
+    {"markup", playlist2html::findMarkup, playlist2html::portable::findMarkup,
+     [](const char* f, const char* t) { return firstOf(f, t, "&<>\""); }},
+    {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
+     [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
+};
+
+// Every scan in use, and the portable one, against a byte-at-a-time search:
+// on random bytes from the ones that matter and their near neighbours, at
+// every start and end around the block and word sizes.
+TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
+{
+    const std::string alphabet = std::string("\r\n\x1A,\"&<>=#aZ \t\x0C\x0E\x22\x24\x2C\x3C\x3E\x80\xA2\xA6\xBC\xBE\xFF", 29) + '\0';
+    std::mt19937 random(2026);
+    for (int round = 0; round < 400; ++round) {
+        const std::size_t length = random() % 80;
+        std::string bytes(length, 'a');
+        const bool sparse = round % 2 == 0;  // mostly plain text, as playlists are
+        for (char& c : bytes) {
+            if (!sparse || random() % 16 == 0) {
+                c = alphabet[random() % alphabet.size()];
+            }
+        }
+        const char* const data = bytes.data();
+        for (std::size_t from = 0; from <= length; ++from) {
+            for (std::size_t to = from; to <= length; ++to) {
+                for (const ScanPair& scan : scans) {
+                    const char* const expected = scan.reference(data + from, data + to);
+                    ASSERT_EQ(scan.portable(data + from, data + to), expected) << scan.what << " portable";
+                    ASSERT_EQ(scan.active(data + from, data + to), expected) << scan.what << " in use";
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
