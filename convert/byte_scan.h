@@ -20,10 +20,10 @@ namespace scan = sse2;
 namespace scan = portable;
 #endif
 
-// The first CR or LF in [from, to), or `to`.
-inline const char* findLineEnd(const char* from, const char* to)
+// The first CR, LF or Ctrl-Z in [from, to), or `to`.
+inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
-    return scan::findLineEnd(from, to);
+    return scan::findLineEndOrCtrlZ(from, to);
 }
 
 // The first of & < > " in [from, to), or `to`.

@@ -49,12 +49,13 @@ const char* findMarked(const char* from, const char* to, Marks marks, IsWanted i
     return to;
 }
 
-// The first CR or LF in [from, to), or `to`.
-inline const char* findLineEnd(const char* from, const char* to)
+// The first CR, LF or Ctrl-Z in [from, to), or `to`.
+inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '\r') | bytesEqualTo(w, '\n'); },
-        [](char c) { return c == '\r' || c == '\n'; });
+        from, to,
+        [](std::uint64_t w) { return bytesEqualTo(w, '\r') | bytesEqualTo(w, '\n') | bytesEqualTo(w, '\x1A'); },
+        [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
 }
 
 // The first of & < > " in [from, to), or `to`. Or-ing in bit 2 folds '"'

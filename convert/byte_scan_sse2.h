@@ -45,11 +45,14 @@ const char* findMarked(const char* from, const char* to, Marks marks, ShortScan 
     return found != 0 ? from + std::countr_zero(found) : to;
 }
 
-inline const char* findLineEnd(const char* from, const char* to)
+inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](__m128i b) { return _mm_or_si128(bytesEqualTo(b, '\r'), bytesEqualTo(b, '\n')); },
-        portable::findLineEnd);
+        from, to,
+        [](__m128i b) {
+            return _mm_or_si128(_mm_or_si128(bytesEqualTo(b, '\r'), bytesEqualTo(b, '\n')), bytesEqualTo(b, '\x1A'));
+        },
+        portable::findLineEndOrCtrlZ);
 }
 
 inline const char* findMarkup(const char* from, const char* to)

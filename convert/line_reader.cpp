@@ -7,7 +7,6 @@
 namespace playlist2html {
 namespace {
 
-constexpr char endOfData = '\x1A';  // Ctrl-Z
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 }  // namespace
@@ -29,16 +28,20 @@ bool LineReader::nextAfterRefill(std::string_view& line)
             return false;
         }
         const char* const stop = buffer_.get() + end_;
-        const char* const lineEnd = findLineEnd(buffer_.get() + begin_ + scanned, stop);
+        const char* const lineEnd = findLineEndOrCtrlZ(buffer_.get() + begin_ + scanned, stop);
         if (lineEnd != stop && endIsKnown(lineEnd, stop)) {
-            line = takeLineEndingAt(lineEnd, stop);
-            return true;
+            return takeLine(lineEnd, stop, line);
         }
     }
-    if (failed_ || begin_ == end_) {
+    return !failed_ && takeLastLine(line);
+}
+
+// The last line need not have a line end.
+bool LineReader::takeLastLine(std::string_view& line)
+{
+    if (begin_ == end_) {
         return false;
     }
-    // The last line need not have a line end.
     line = std::string_view(buffer_.get() + begin_, end_ - begin_);
     begin_ = end_;
     return true;
@@ -50,18 +53,12 @@ void LineReader::readMore()
     makeRoom();
     char* const destination = buffer_.get() + end_;
     const std::size_t wanted = capacity_ - end_;
-    std::size_t received = input_.read(destination, wanted);
+    const std::size_t received = input_.read(destination, wanted);
     if (input_.failed()) {
         failed_ = true;
         return;
     }
-    if (received < wanted) {
-        exhausted_ = true;
-    }
-    if (const void* stop = std::memchr(destination, endOfData, received)) {
-        received = static_cast<std::size_t>(static_cast<const char*>(stop) - destination);
-        exhausted_ = true;
-    }
+    exhausted_ = received < wanted;
     end_ += received;
     if (atStart) {
         skipByteOrderMark();

@@ -17,6 +17,7 @@ namespace playlist2html {
 // longest line.
 class LineReader {
 public:
+    static constexpr char endOfData = '\x1A';  // Ctrl-Z
     static constexpr std::size_t firstReadSize = 4096;
     static constexpr std::size_t chunkSize = 256 * 1024;
 
@@ -28,12 +29,11 @@ public:
     {
         const char* const start = buffer_.get() + begin_;
         const char* const stop = buffer_.get() + end_;
-        const char* const lineEnd = findLineEnd(start, stop);
+        const char* const lineEnd = findLineEndOrCtrlZ(start, stop);
         if (lineEnd == stop || !endIsKnown(lineEnd, stop)) {
             return nextAfterRefill(line);
         }
-        line = takeLineEndingAt(lineEnd, stop);
-        return true;
+        return takeLine(lineEnd, stop, line);
     }
 
     bool failed() const { return failed_; }
@@ -57,14 +57,23 @@ private:
         return *lineEnd == '\n' || lineEnd + 1 != stop || exhausted_;
     }
 
-    std::string_view takeLineEndingAt(const char* lineEnd, const char* stop)
+    // Takes the line that ends at `lineEnd`, a line end or a Ctrl-Z, which
+    // ends the data: false when no line comes before it.
+    bool takeLine(const char* lineEnd, const char* stop, std::string_view& line)
     {
+        if (*lineEnd == endOfData) {
+            end_ = static_cast<std::size_t>(lineEnd - buffer_.get());
+            exhausted_ = true;
+            return takeLastLine(line);
+        }
         const char* const start = buffer_.get() + begin_;
         const bool crLf = *lineEnd == '\r' && lineEnd + 1 != stop && lineEnd[1] == '\n';
         begin_ += static_cast<std::size_t>(lineEnd - start) + (crLf ? 2 : 1);
-        return {start, static_cast<std::size_t>(lineEnd - start)};
+        line = {start, static_cast<std::size_t>(lineEnd - start)};
+        return true;
     }
 
+    bool takeLastLine(std::string_view& line);
     bool nextAfterRefill(std::string_view& line);
     void readMore();
     void makeRoom();

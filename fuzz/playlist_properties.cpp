@@ -124,7 +124,7 @@ void requireScansAgree(std::string_view bytes)
 {
     using Scan = const char* (*)(const char*, const char*);
     constexpr std::pair<Scan, Scan> scans[] = {
-        {playlist2html::findLineEnd, playlist2html::portable::findLineEnd},
+        {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
         {playlist2html::findMarkup, playlist2html::portable::findMarkup},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
     };

@@ -27,8 +27,8 @@ const char* firstOf(const char* from, const char* to, std::string_view wanted)
 }
 
 const ScanPair scans[] = {
-    {"line end", playlist2html::findLineEnd, playlist2html::portable::findLineEnd,
-     [](const char* f, const char* t) { return firstOf(f, t, "\r\n"); }},
+    {"line end", playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ,
+     [](const char* f, const char* t) { return firstOf(f, t, "\r\n\x1A"); }},
     {"markup", playlist2html::findMarkup, playlist2html::portable::findMarkup,
      [](const char* f, const char* t) { return firstOf(f, t, "&<>\""); }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,

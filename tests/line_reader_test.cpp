@@ -64,12 +64,12 @@ TEST(LineReader, LineEnds)
     }
 }
 
-// Line ends split one at a time: the reference the word scan must agree with.
+// Line ends split one at a time: the reference the scan must agree with.
 Lines referenceLines(const std::string& data)
 {
     Lines lines;
     std::string line;
-    for (std::size_t i = 0; i < data.size(); ++i) {
+    for (std::size_t i = 0; i < data.size() && data[i] != '\x1A'; ++i) {
         if (data[i] == '\r' || data[i] == '\n') {
             lines.push_back(line);
             line.clear();
@@ -84,14 +84,13 @@ Lines referenceLines(const std::string& data)
     return lines;
 }
 
-// Line ends are found a word at a time by a test for bytes below 0x0E, so
-// each such byte must be told apart at every offset of lines longer than a
-// word.
+// Line ends and Ctrl-Z are found a block at a time, so each control byte
+// must be told apart at every offset of lines longer than a block.
 TEST(LineReader, EveryLowByteAtEveryOffset)
 {
-    for (std::size_t length = 9; length <= 26; ++length) {
+    for (std::size_t length = 9; length <= 40; ++length) {
         for (std::size_t at = 0; at < length; ++at) {
-            for (char low = 0; low < 0x0E; ++low) {
+            for (char low = 0; low < 0x20; ++low) {
                 std::string data(length, 'a');
                 data[at] = low;
                 data += "\nnext line\r";
