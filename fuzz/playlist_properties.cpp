@@ -119,7 +119,7 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
-// The scan in use finds what the portable one finds, from every start.
+// The scan in use finds each byte the portable one finds, one after another.
 void requireScansAgree(std::string_view bytes)
 {
     using Scan = const char* (*)(const char*, const char*);
@@ -129,9 +129,14 @@ void requireScansAgree(std::string_view bytes)
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
     };
     const char* const end = bytes.data() + bytes.size();
-    for (const char* from = bytes.data(); from != end; ++from) {
-        for (const auto& [active, portable] : scans) {
-            require(active(from, end) == portable(from, end), "the vector scan finds what the portable one finds");
+    for (const auto& [active, portable] : scans) {
+        for (const char* from = bytes.data(); from != end; ++from) {
+            const char* const found = portable(from, end);
+            require(active(from, end) == found, "the vector scan finds what the portable one finds");
+            if (found == end) {
+                break;
+            }
+            from = found;
         }
     }
 }

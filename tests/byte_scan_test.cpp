@@ -40,7 +40,7 @@ const ScanPair scans[] = {
 // every start and end around the block and word sizes.
 TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
 {
-    const std::string alphabet = std::string("\r\n\x1A,\"&<>=#aZ \t\x0C\x0E\x22\x24\x2C\x3C\x3E\x80\xA2\xA6\xBC\xBE\xFF", 29) + '\0';
+    const std::string alphabet = std::string("\r\n\x1A,\"&<>=#aZ \t\x0C\x0E\x24\x3D\x80\xA2\xA6\xBC\xBE\xFF") + '\0';
     std::mt19937 random(2026);
     for (int round = 0; round < 400; ++round) {
         const std::size_t length = random() % 80;
