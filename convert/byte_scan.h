@@ -7,6 +7,8 @@
 
 #include "byte_scan_portable.h"
 
+#include <cstddef>
+
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(PLAYLIST2HTML_PORTABLE_SCAN)
 #include "byte_scan_sse2.h"
 #define PLAYLIST2HTML_HAS_SSE2_SCAN 1
@@ -26,10 +28,16 @@ inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
     return scan::findLineEndOrCtrlZ(from, to);
 }
 
-// The first of & < > " in [from, to), or `to`.
-inline const char* findMarkup(const char* from, const char* to)
+// Writes [from, to) to `out` with & < > " escaped as &amp; &lt; &gt; &quot;,
+// and returns the end. `out` needs room for escapeRoom(to - from) bytes.
+inline char* escapeMarkup(const char* from, const char* to, char* out)
 {
-    return scan::findMarkup(from, to);
+    return scan::escapeMarkup(from, to, out);
+}
+
+constexpr std::size_t escapeRoom(std::size_t size)
+{
+    return 6 * size + 16;
 }
 
 // The first ',' or '"' in [from, to), or `to`.

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -58,15 +59,61 @@ inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
         [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
 }
 
-// The first of & < > " in [from, to), or `to`. Or-ing in bit 2 folds '"'
+// What each byte becomes in a page: & < > " their entities, every other
+// byte itself. Each pattern is eight bytes, so that it is copied in one store.
+struct Escape {
+    char bytes[8];
+    unsigned char length;
+};
+
+constexpr auto escapes = [] {
+    std::array<Escape, 256> table{};
+    for (unsigned i = 0; i < 256; ++i) {
+        table[i] = {{static_cast<char>(i)}, 1};
+    }
+    table['&'] = {{'&', 'a', 'm', 'p', ';'}, 5};
+    table['<'] = {{'&', 'l', 't', ';'}, 4};
+    table['>'] = {{'&', 'g', 't', ';'}, 4};
+    table['"'] = {{'&', 'q', 'u', 'o', 't', ';'}, 6};
+    return table;
+}();
+
+inline char* escapeByte(char c, char* out)
+{
+    const Escape& escape = escapes[static_cast<unsigned char>(c)];
+    std::memcpy(out, escape.bytes, sizeof escape.bytes);
+    return out + escape.length;
+}
+
+// Marks with 0x80 each byte of & < > " in `word`. Or-ing in bit 2 folds '"'
 // (0x22) onto '&' (0x26) and or-ing in bit 1 folds '<' (0x3C) onto '>'
 // (0x3E), so two exact zero-byte tests cover four.
-inline const char* findMarkup(const char* from, const char* to)
+constexpr std::uint64_t markupBytes(std::uint64_t word)
 {
-    return findMarked(
-        from, to,
-        [](std::uint64_t w) { return bytesEqualTo(w | (ones * 0x04U), '&') | bytesEqualTo(w | (ones * 0x02U), '>'); },
-        [](char c) { return c == '&' || c == '<' || c == '>' || c == '"'; });
+    return bytesEqualTo(word | (ones * 0x04U), '&') | bytesEqualTo(word | (ones * 0x02U), '>');
+}
+
+// Writes [from, to) to `out` with & < > " escaped, and returns the end.
+// `out` needs room for six bytes for each one read, and eight more.
+inline char* escapeMarkup(const char* from, const char* to, char* out)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; to - from >= 8; from += 8) {
+            const std::uint64_t word = wordAt(from);
+            if (markupBytes(word) == 0) {
+                std::memcpy(out, &word, sizeof word);
+                out += sizeof word;
+                continue;
+            }
+            for (int i = 0; i < 8; ++i) {
+                out = escapeByte(from[i], out);
+            }
+        }
+    }
+    for (; from != to; ++from) {
+        out = escapeByte(*from, out);
+    }
+    return out;
 }
 
 // The first ',' or '"' in [from, to), or `to`.

@@ -55,17 +55,35 @@ inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
         portable::findLineEndOrCtrlZ);
 }
 
-inline const char* findMarkup(const char* from, const char* to)
+// As in the portable scan: '"' folds onto '&' and '<' onto '>'.
+inline __m128i markupBytes(__m128i block)
 {
-    return findMarked(
-        from, to,
-        [](__m128i b) {
-            // As in the portable scan: '"' folds onto '&' and '<' onto '>'.
-            const __m128i quoteOrAmpersand = bytesEqualTo(_mm_or_si128(b, _mm_set1_epi8(0x04)), '&');
-            const __m128i angle = bytesEqualTo(_mm_or_si128(b, _mm_set1_epi8(0x02)), '>');
-            return _mm_or_si128(quoteOrAmpersand, angle);
-        },
-        portable::findMarkup);
+    const __m128i quoteOrAmpersand = bytesEqualTo(_mm_or_si128(block, _mm_set1_epi8(0x04)), '&');
+    const __m128i angle = bytesEqualTo(_mm_or_si128(block, _mm_set1_epi8(0x02)), '>');
+    return _mm_or_si128(quoteOrAmpersand, angle);
+}
+
+// Writes [from, to) to `out` with & < > " escaped, as the portable scan does.
+// Each block is stored whole, and the part after its first markup byte is
+// written again from there, so plain text costs one load and one store a
+// block. `out` needs room for six bytes for each one read, and sixteen more.
+inline char* escapeMarkup(const char* from, const char* to, char* out)
+{
+    constexpr std::ptrdiff_t block = 16;
+    while (to - from >= block) {
+        const __m128i bytes = blockAt(from);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(markupBytes(bytes)));
+        if (found == 0) {
+            from += block;
+            out += block;
+            continue;
+        }
+        const int plain = std::countr_zero(found);
+        out = portable::escapeByte(from[plain], out + plain);
+        from += plain + 1;
+    }
+    return portable::escapeMarkup(from, to, out);
 }
 
 inline const char* findCommaOrQuote(const char* from, const char* to)

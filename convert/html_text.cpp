@@ -11,22 +11,6 @@
 namespace playlist2html {
 namespace {
 
-std::string_view htmlEntity(char c)
-{
-    switch (c) {
-    case '&':
-        return "&amp;";
-    case '<':
-        return "&lt;";
-    case '>':
-        return "&gt;";
-    case '"':
-        return "&quot;";
-    default:
-        return {};
-    }
-}
-
 struct CodePoint {
     char32_t value;
     std::size_t length;  // in bytes
@@ -112,18 +96,18 @@ void appendCharacterReference(OutputBuffer& out, char32_t value)
 
 }  // namespace
 
-// A playlist must not be able to put markup into the page. Most text holds
-// none, so it is searched a block at a time, and only the bytes found are
-// escaped; the plain runs between them are copied whole.
+// A playlist must not be able to put markup into the page. The text is
+// escaped straight into the output buffer, a block at a time, in parts that
+// fit it however many bytes need escaping.
 void appendHtmlText(OutputBuffer& out, std::string_view text)
 {
-    const char* plain = text.data();
-    const char* const end = text.data() + text.size();
-    for (const char* found; (found = findMarkup(plain, end)) != end; plain = found + 1) {
-        out.append(std::string_view(plain, static_cast<std::size_t>(found - plain)));
-        out.append(htmlEntity(*found));
+    constexpr std::size_t part = (OutputBuffer::largestCapacity - escapeRoom(0)) / escapeRoom(1);
+    while (!text.empty()) {
+        const std::string_view piece = text.substr(0, part);
+        char* const to = out.room(escapeRoom(piece.size()));
+        out.commit(escapeMarkup(piece.data(), piece.data() + piece.size(), to));
+        text.remove_prefix(piece.size());
     }
-    out.append(std::string_view(plain, static_cast<std::size_t>(end - plain)));
 }
 
 void appendHtmlTitle(OutputBuffer& out, std::string_view title)

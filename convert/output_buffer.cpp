@@ -32,16 +32,21 @@ void OutputBuffer::flush()
 // buffer is drained and made as large as it gets.
 void OutputBuffer::appendLarge(std::string_view bytes)
 {
-    drain();
-    if (capacity_ < largestCapacity) {
-        buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
-        capacity_ = largestCapacity;
-    }
+    makeRoom();
     if (bytes.size() >= capacity_) {
         write(bytes);
         return;
     }
     append(bytes);
+}
+
+void OutputBuffer::makeRoom()
+{
+    drain();
+    if (capacity_ < largestCapacity) {
+        buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
+        capacity_ = largestCapacity;
+    }
 }
 
 void OutputBuffer::write(std::string_view bytes)

@@ -29,6 +29,17 @@ public:
         used_ += bytes.size();
     }
 
+    // Room for `size` bytes (at most largestCapacity) past those held, to be
+    // written from the pointer returned and then kept with commit().
+    char* room(std::size_t size)
+    {
+        if (size > capacity_ - used_) {
+            makeRoom();
+        }
+        return buffer_.get() + used_;
+    }
+    void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
+
     // Hands everything held to the target.
     void drain();
 
@@ -39,6 +50,7 @@ public:
 
 private:
     void appendLarge(std::string_view bytes);
+    void makeRoom();
     void write(std::string_view bytes);
 
     std::streambuf& target_;

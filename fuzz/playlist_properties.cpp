@@ -125,7 +125,6 @@ void requireScansAgree(std::string_view bytes)
     using Scan = const char* (*)(const char*, const char*);
     constexpr std::pair<Scan, Scan> scans[] = {
         {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
-        {playlist2html::findMarkup, playlist2html::portable::findMarkup},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
     };
     const char* const end = bytes.data() + bytes.size();
@@ -139,6 +138,12 @@ void requireScansAgree(std::string_view bytes)
             from = found;
         }
     }
+    std::string active(playlist2html::escapeRoom(bytes.size()), '\0');
+    std::string portable(active.size(), '\0');
+    active.resize(static_cast<std::size_t>(playlist2html::escapeMarkup(bytes.data(), end, active.data()) - active.data()));
+    portable.resize(static_cast<std::size_t>(
+        playlist2html::portable::escapeMarkup(bytes.data(), end, portable.data()) - portable.data()));
+    require(active == portable, "the vector escaping writes what the portable one writes");
 }
 
 }  // namespace

@@ -29,11 +29,42 @@ const char* firstOf(const char* from, const char* to, std::string_view wanted)
 const ScanPair scans[] = {
     {"line end", playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ,
      [](const char* f, const char* t) { return firstOf(f, t, "\r\n\x1A"); }},
-    {"markup", playlist2html::findMarkup, playlist2html::portable::findMarkup,
-     [](const char* f, const char* t) { return firstOf(f, t, "&<>\""); }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
+
+using Escape = char* (*)(const char*, const char*, char*);
+
+std::string escaped(Escape escape, const char* from, const char* to)
+{
+    std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
+    out.resize(static_cast<std::size_t>(escape(from, to, out.data()) - out.data()));
+    return out;
+}
+
+std::string escapedOneByteAtATime(const char* from, const char* to)
+{
+    std::string out;
+    for (; from != to; ++from) {
+        switch (*from) {
+        case '&':
+            out += "&amp;";
+            break;
+        case '<':
+            out += "&lt;";
+            break;
+        case '>':
+            out += "&gt;";
+            break;
+        case '"':
+            out += "&quot;";
+            break;
+        default:
+            out += *from;
+        }
+    }
+    return out;
+}
 
 // Every scan in use, and the portable one, against a byte-at-a-time search:
 // on random bytes from the ones that matter and their near neighbours, at
@@ -59,6 +90,9 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     ASSERT_EQ(scan.portable(data + from, data + to), expected) << scan.what << " portable";
                     ASSERT_EQ(scan.active(data + from, data + to), expected) << scan.what << " in use";
                 }
+                const std::string expected = escapedOneByteAtATime(data + from, data + to);
+                ASSERT_EQ(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), expected) << "portable";
+                ASSERT_EQ(escaped(playlist2html::escapeMarkup, data + from, data + to), expected) << "in use";
             }
         }
     }
