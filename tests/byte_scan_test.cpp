@@ -1,4 +1,5 @@
 #include "byte_scan.h"
+#include "escaping_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -42,30 +43,6 @@ std::string escaped(Escape escape, const char* from, const char* to)
     return out;
 }
 
-std::string escapedOneByteAtATime(const char* from, const char* to)
-{
-    std::string out;
-    for (; from != to; ++from) {
-        switch (*from) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += *from;
-        }
-    }
-    return out;
-}
-
 // Every scan in use, and the portable one, against a byte-at-a-time search:
 // on random bytes from the ones that matter and their near neighbours, at
 // every start and end around the block and word sizes.
@@ -90,7 +67,7 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     ASSERT_EQ(scan.portable(data + from, data + to), expected) << scan.what << " portable";
                     ASSERT_EQ(scan.active(data + from, data + to), expected) << scan.what << " in use";
                 }
-                const std::string expected = escapedOneByteAtATime(data + from, data + to);
+                const std::string expected = escapedOneByteAtATime(std::string_view(data + from, to - from));
                 ASSERT_EQ(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), expected) << "portable";
                 ASSERT_EQ(escaped(playlist2html::escapeMarkup, data + from, data + to), expected) << "in use";
             }

@@ -1,3 +1,4 @@
+#include "escaping_reference.h"
 #include "html_text.h"
 #include "output_buffer.h"
 
@@ -10,30 +11,6 @@ namespace {
 
 using playlist2html::appendHtmlText;
 using playlist2html::OutputBuffer;
-
-std::string escapedOneByteAtATime(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '&':
-            out += "&amp;";
-            break;
-        case '<':
-            out += "&lt;";
-            break;
-        case '>':
-            out += "&gt;";
-            break;
-        case '"':
-            out += "&quot;";
-            break;
-        default:
-            out += c;
-        }
-    }
-    return out;
-}
 
 std::string escaped(const std::string& text)
 {
