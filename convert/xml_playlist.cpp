@@ -25,10 +25,13 @@ bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
 void clean(std::string& text)
 {
     const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const auto first = std::find_if_not(text.begin(), text.end(), isSpace);
-    const auto last = std::find_if_not(text.rbegin(), std::make_reverse_iterator(first), isSpace).base();
-    text.erase(last, text.end());
-    text.erase(text.begin(), first);
+    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSpace) - text.begin());
+    std::size_t end = text.size();
+    while (end > first && isSpace(text[end - 1])) {
+        --end;
+    }
+    text.resize(end);
+    text.erase(0, first);
     if (text.find('\r') == std::string::npos && text.find('\n') == std::string::npos) {
         return;
     }
