@@ -3,12 +3,13 @@
 # run records what it made in SHA256SUMS beside the packages.
 set(CPACK_PACKAGE_NAME ${PROJECT_NAME})
 set(CPACK_PACKAGE_VENDOR "The playlist2html authors")
-set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "HTML page of the titles of an M3U playlist")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "HTML page of the tracks of a playlist")
 set(CPACK_PACKAGE_DESCRIPTION
-    "playlist2html reads a playlist in the extended M3U layout and writes a
-minimal HTML page that lists its tracks' titles, echoing each title on
-standard output. It takes playlists as media players write them, with any
-line ends and names in every language. Markup in a playlist stays text in
+    "playlist2html reads a playlist (M3U, extended or plain, PLS, XSPF, WPL,
+ZPL or ASX, in UTF-8 or UTF-16) and writes a minimal HTML page that lists
+its tracks as a player shows them, echoing each entry on standard output.
+It takes playlists as media players write them, with any line ends and
+names in every language. Markup in a playlist stays text in
 the page, and control characters in titles never reach the terminal.")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_POST_BUILD_SCRIPTS ${PROJECT_SOURCE_DIR}/cmake/write_checksums.cmake)

@@ -255,7 +255,7 @@ class WindowsZip(unittest.TestCase):
             "ProductName": "playlist2html",
             "ProductVersion": project_version(),
             "FileVersion": project_version(),
-            "FileDescription": "Writes an HTML page that lists the titles of an M3U playlist",
+            "FileDescription": "Writes an HTML page that lists the tracks of a playlist",
             "LegalCopyright": "Copyright (c) The playlist2html authors. MIT License.",
         }
         for key, value in expected.items():
