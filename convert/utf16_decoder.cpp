@@ -30,15 +30,16 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
 {
     std::size_t written = 0;
     while (written < size) {
-        if (pendingBegin_ == pendingEnd_) {
+        if (pendingBegin_ == pending_.length) {
             const char32_t character = nextCharacter();
             if (character == noCharacter) {
                 break;
             }
-            encode(character);
+            pending_ = encodeUtf8(character);
+            pendingBegin_ = 0;
         }
-        const std::size_t count = std::min(size - written, pendingEnd_ - pendingBegin_);
-        std::memcpy(into + written, pending_.data() + pendingBegin_, count);
+        const std::size_t count = std::min(size - written, pending_.length - pendingBegin_);
+        std::memcpy(into + written, pending_.bytes.data() + pendingBegin_, count);
         pendingBegin_ += count;
         written += count;
     }
@@ -96,26 +97,6 @@ char32_t Utf16Decoder::nextCharacter()
     }
     rawBegin_ += 2;
     return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
-}
-
-void Utf16Decoder::encode(char32_t c)
-{
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (c < 0x80) {
-        pending_ = {byte(c)};
-        pendingEnd_ = 1;
-    } else if (c < 0x800) {
-        pending_ = {byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F))};
-        pendingEnd_ = 2;
-    } else if (c < 0x10000) {
-        pending_ = {byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))};
-        pendingEnd_ = 3;
-    } else {
-        pending_ = {byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)), byte(0x80 | (c >> 6 & 0x3F)),
-                    byte(0x80 | (c & 0x3F))};
-        pendingEnd_ = 4;
-    }
-    pendingBegin_ = 0;
 }
 
 }  // namespace playlist2html

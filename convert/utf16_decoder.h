@@ -1,8 +1,8 @@
 #pragma once
 
 #include "byte_source.h"
+#include "utf8.h"
 
-#include <array>
 #include <cstddef>
 #include <memory>
 
@@ -26,7 +26,6 @@ private:
     bool holdUnits(std::size_t count);
     char16_t unitAt(std::size_t at) const;
     char32_t nextCharacter();
-    void encode(char32_t character);
 
     ByteSource& source_;
     ByteOrder order_;
@@ -34,9 +33,8 @@ private:
     std::size_t rawBegin_ = 0;
     std::size_t rawEnd_ = 0;
     bool rawExhausted_ = false;
-    std::array<char, 4> pending_{};  // the UTF-8 of a character that did not fit
+    Utf8 pending_{};  // a character that did not fit the last read
     std::size_t pendingBegin_ = 0;
-    std::size_t pendingEnd_ = 0;
 };
 
 }  // namespace playlist2html

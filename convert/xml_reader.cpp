@@ -1,6 +1,7 @@
 #include "xml_reader.h"
 
 #include "ascii_text.h"
+#include "utf8.h"
 
 #include <algorithm>
 #include <array>
@@ -54,21 +55,6 @@ const char* nameEnd(const char* from, const char* to)
         ++from;
     }
     return from;
-}
-
-void appendUtf8(std::string& out, char32_t c)
-{
-    const auto byte = [](char32_t bits) { return static_cast<char>(bits); };
-    if (c < 0x80) {
-        out += byte(c);
-    } else if (c < 0x800) {
-        out += {byte(0xC0 | c >> 6), byte(0x80 | (c & 0x3F))};
-    } else if (c < 0x10000) {
-        out += {byte(0xE0 | c >> 12), byte(0x80 | (c >> 6 & 0x3F)), byte(0x80 | (c & 0x3F))};
-    } else {
-        out += {byte(0xF0 | c >> 18), byte(0x80 | (c >> 12 & 0x3F)), byte(0x80 | (c >> 6 & 0x3F)),
-                byte(0x80 | (c & 0x3F))};
-    }
 }
 
 // What XML allows as a character: no other C0 control, no surrogate, nothing

@@ -4,6 +4,7 @@
 
 #include "byte_scan.h"
 #include "convert_playlist.h"
+#include "utf8.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -35,25 +36,6 @@ void require(bool holds, const char* property)
     }
 }
 
-void appendUtf8(std::string& out, char32_t value)
-{
-    if (value < 0x80) {
-        out += static_cast<char>(value);
-    } else if (value < 0x800) {
-        out += static_cast<char>(0xC0 | (value >> 6));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else if (value < 0x10000) {
-        out += static_cast<char>(0xE0 | (value >> 12));
-        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (value >> 18));
-        out += static_cast<char>(0x80 | ((value >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((value >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (value & 0x3F));
-    }
-}
-
 // Reads a reference such as &#x1F3B9; at the start of `text`: a character
 // outside ASCII, in upper-case hexadecimal. Returns its length, or 0.
 std::size_t characterReference(std::string_view text, std::string& out)
@@ -71,7 +53,7 @@ std::size_t characterReference(std::string_view text, std::string& out)
     require(at < text.size() && text[at] == ';' && at > 3, "a reference ends with ;");
     require(value >= 0x80 && value <= 0x10FFFF && (value < 0xD800 || value > 0xDFFF),
             "a reference names a character outside ASCII");
-    appendUtf8(out, value);
+    playlist2html::appendUtf8(out, value);
     return at + 1;
 }
 
