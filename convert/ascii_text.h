@@ -58,4 +58,25 @@ constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view lo
     return true;
 }
 
+constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b)
+{
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (asciiLower(a[i]) != asciiLower(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// The value of `c` as a digit in base 10 or 16 (either letter case), or -1.
+constexpr int digitValue(char c, int base)
+{
+    const char lower = asciiLower(c);
+    const int value = lower >= '0' && lower <= '9' ? lower - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
+    return value < base ? value : -1;
+}
+
 }  // namespace playlist2html

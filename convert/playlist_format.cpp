@@ -20,9 +20,7 @@ PlaylistFormat formatOf(std::string_view start)
     }
     std::string_view line = start.substr(first);
     line = withoutBlanksAround(line.substr(0, line.find_first_of("\r\n")));
-    constexpr std::string_view plsHeader = "[playlist]";
-    return line.size() == plsHeader.size() && startsWithIgnoringCase(line, plsHeader) ? PlaylistFormat::pls
-                                                                                       : PlaylistFormat::m3u;
+    return equalsIgnoringCase(line, "[playlist]") ? PlaylistFormat::pls : PlaylistFormat::m3u;
 }
 
 }  // namespace playlist2html

@@ -52,23 +52,14 @@ std::size_t titleSeparator(std::string_view attributes)
     return quoted ? firstComma : std::string_view::npos;
 }
 
-int hexValue(char c)
-{
-    if (c >= '0' && c <= '9') {
-        return c - '0';
-    }
-    const char small = static_cast<char>(c | 0x20);
-    return small >= 'a' && small <= 'f' ? small - 'a' + 10 : -1;
-}
-
 // Each %XX becomes its byte, but a line end stays written as it is: an
 // entry is one line.
 void percentDecode(std::string_view text, std::string& decoded)
 {
     decoded.clear();
     for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? hexValue(text[i + 1]) : -1;
-        const int low = high >= 0 ? hexValue(text[i + 2]) : -1;
+        const int high = text[i] == '%' && i + 2 < text.size() ? digitValue(text[i + 1], 16) : -1;
+        const int low = high >= 0 ? digitValue(text[i + 2], 16) : -1;
         const int byte = high * 16 + low;
         if (low >= 0 && byte != '\r' && byte != '\n') {
             decoded += static_cast<char>(byte);

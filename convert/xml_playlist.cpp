@@ -11,13 +11,10 @@
 namespace playlist2html {
 namespace {
 
+// Whether `name` is `wanted`, which the rules leave empty when there is none.
 bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
 {
-    if (wanted.empty() || name.size() != wanted.size()) {
-        return false;
-    }
-    return anyCase ? std::ranges::equal(name, wanted, [](char a, char b) { return asciiLower(a) == asciiLower(b); })
-                   : name == wanted;
+    return !wanted.empty() && (anyCase ? equalsIgnoringCase(name, wanted) : name == wanted);
 }
 
 // Makes a text as an entry shows it: without the white space at its ends,
@@ -82,7 +79,7 @@ const XmlEntryRules* rulesForRoot(std::string_view root)
     if (root == "smil") {
         return &wplRules;
     }
-    if (namesAre(root, "asx", true)) {
+    if (equalsIgnoringCase(root, "asx")) {
         return &asxRules;
     }
     return nullptr;

@@ -67,14 +67,6 @@ constexpr bool isXmlCharacter(char32_t c)
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-bool namesMatch(std::string_view a, std::string_view b, bool anyCase)
-{
-    if (!anyCase) {
-        return a == b;
-    }
-    return a.size() == b.size() && std::ranges::equal(a, b, [](char x, char y) { return asciiLower(x) == asciiLower(y); });
-}
-
 // The longest reference that means anything: &#x and eight digits, or &#
 // and ten, and the ';'.
 constexpr std::size_t longestReference = 13;
@@ -105,8 +97,7 @@ Reference referenceAt(std::string_view text)
     char32_t value = 0;
     bool tooLarge = false;
     for (; at < text.size() && at <= longestReference; ++at) {
-        const char c = asciiLower(text[at]);
-        const int digit = c >= '0' && c <= '9' ? c - '0' : hex && c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
+        const int digit = digitValue(text[at], hex ? 16 : 10);
         if (digit < 0) {
             break;
         }
@@ -430,7 +421,7 @@ XmlReader::Scan XmlReader::endTag()
     if (p == to) {
         return Scan::needMore;
     }
-    if (*p != '>' || depth_ == 0 || !namesMatch(openNames_[depth_ - 1], name, anyCase_)) {
+    if (*p != '>' || depth_ == 0 || !(anyCase_ ? equalsIgnoringCase(openNames_[depth_ - 1], name) : openNames_[depth_ - 1] == name)) {
         return Scan::broken;
     }
     at_ = static_cast<std::size_t>(p + 1 - buffer_.get());
