@@ -26,12 +26,15 @@ std::string_view LookaheadSource::peek(std::size_t size)
 std::size_t LookaheadSource::read(char* into, std::size_t size)
 {
     const std::size_t fromHeld = std::min(size, held_.size() - handedOut_);
-    std::memcpy(into, held_.data() + handedOut_, fromHeld);
-    handedOut_ += fromHeld;
-    if (handedOut_ == held_.size()) {
-        held_.clear();
-        held_.shrink_to_fit();
-        handedOut_ = 0;
+    if (fromHeld > 0) {
+        std::memcpy(into, held_.data() + handedOut_, fromHeld);
+        handedOut_ += fromHeld;
+        if (handedOut_ == held_.size()) {
+            // All that was looked at ahead is handed out: its block goes.
+            held_.clear();
+            held_.shrink_to_fit();
+            handedOut_ = 0;
+        }
     }
     if (fromHeld == size) {
         return size;

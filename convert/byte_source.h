@@ -7,6 +7,9 @@
 
 namespace playlist2html {
 
+// What some editors put before UTF-8 text; a playlist's text begins after it.
+inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
 // Where a playlist's bytes come from: the file, or a decoder in front of it.
 class ByteSource {
 public:

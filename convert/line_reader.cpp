@@ -5,11 +5,6 @@
 #include <new>
 
 namespace playlist2html {
-namespace {
-
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-
-}  // namespace
 
 LineReader::LineReader(ByteSource& input)
     : input_(input), buffer_(std::make_unique_for_overwrite<char[]>(firstReadSize))
@@ -97,8 +92,8 @@ void LineReader::makeRoom()
 
 void LineReader::skipByteOrderMark()
 {
-    if (std::string_view(buffer_.get(), end_).starts_with(byteOrderMark)) {
-        begin_ = byteOrderMark.size();
+    if (std::string_view(buffer_.get(), end_).starts_with(utf8ByteOrderMark)) {
+        begin_ = utf8ByteOrderMark.size();
     }
 }
 

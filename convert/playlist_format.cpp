@@ -1,14 +1,14 @@
 #include "playlist_format.h"
 
 #include "ascii_text.h"
+#include "byte_source.h"
 
 namespace playlist2html {
 
 PlaylistFormat formatOf(std::string_view start)
 {
-    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
-    if (start.starts_with(byteOrderMark)) {
-        start.remove_prefix(byteOrderMark.size());
+    if (start.starts_with(utf8ByteOrderMark)) {
+        start.remove_prefix(utf8ByteOrderMark.size());
     }
     start = start.substr(0, start.find('\x1A'));  // Ctrl-Z ends the data
     const std::size_t first = start.find_first_not_of(" \t\r\n");

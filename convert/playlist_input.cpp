@@ -8,7 +8,6 @@ namespace {
 // Enough to see past a byte-order mark and the blank lines before the first
 // line that tells the format.
 constexpr std::size_t firstBlockSize = 4096;
-constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
 
 std::optional<ByteOrder> utf16ByteOrder(std::string_view start)
 {
@@ -27,9 +26,7 @@ PlaylistInput::PlaylistInput(std::istream& playlist) : file_(playlist), bytes_(f
 {
     if (const auto order = utf16ByteOrder(bytes_.peek(2))) {
         decoder_.emplace(bytes_, *order);
-        text_.emplace(*decoder_);
-    } else {
-        text_.emplace(bytes_);
+        text_ = &decoded_.emplace(*decoder_);
     }
     const std::string_view start = text_->peek(firstBlockSize);
     if (text_->failed()) {
@@ -38,8 +35,8 @@ PlaylistInput::PlaylistInput(std::istream& playlist) : file_(playlist), bytes_(f
     format_ = formatOf(start);
     // The line reader skips a byte-order mark itself; the XML reader takes
     // only the document.
-    if (format_ == PlaylistFormat::xml && start.starts_with(byteOrderMark)) {
-        char skipped[byteOrderMark.size()];
+    if (format_ == PlaylistFormat::xml && start.starts_with(utf8ByteOrderMark)) {
+        char skipped[utf8ByteOrderMark.size()];
         text_->read(skipped, sizeof skipped);
     }
 }

@@ -25,9 +25,10 @@ public:
 
 private:
     StreamSource file_;
-    LookaheadSource bytes_;
+    LookaheadSource bytes_;  // the file, looked at for a UTF-16 byte-order mark
     std::optional<Utf16Decoder> decoder_;
-    std::optional<LookaheadSource> text_;
+    std::optional<LookaheadSource> decoded_;  // UTF-16 text as UTF-8
+    LookaheadSource* text_ = &bytes_;         // what is looked at for the format, and read
     PlaylistFormat format_ = PlaylistFormat::m3u;
 };
 
