@@ -1,6 +1,5 @@
 #include "output_buffer.h"
 
-
 namespace playlist2html {
 namespace {
 

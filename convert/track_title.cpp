@@ -90,6 +90,8 @@ std::string_view fileName(std::string_view path)
 
 LineKind kindOfDirectiveOrIndented(std::string_view line)
 {
+    // A directive at the line's start is told at once; an indented line is
+    // looked at again after its blanks.
     if (!line.empty() && line[0] == '#') {
         return startsWithInformationTag(line) ? LineKind::information : LineKind::other;
     }

@@ -27,10 +27,10 @@ inline LineKind kindOf(std::string_view line)
     return kindOfDirectiveOrIndented(line);
 }
 
-// The title that an information line (a line of that kind) gives the track after it: the text after
+// The title an information line gives the track after it: the text after
 // the first comma outside double-quoted attribute values (or after the first
-// comma at all when a quote is left open). A line with no such comma, or
-// with only blanks after it, has none.
+// comma at all when a quote is left open). A line with no such comma, or with
+// only blanks after it, has none. `line` is of the information kind.
 std::optional<std::string_view> informationTitle(std::string_view line);
 
 // What players show for a track line that no title names, without the
