@@ -21,10 +21,9 @@ bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
 // and each line end inside it one space.
 void clean(std::string& text)
 {
-    const auto isSpace = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
-    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isSpace) - text.begin());
+    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isXmlSpace) - text.begin());
     std::size_t end = text.size();
-    while (end > first && isSpace(text[end - 1])) {
+    while (end > first && isXmlSpace(text[end - 1])) {
         --end;
     }
     text.resize(end);

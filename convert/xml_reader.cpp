@@ -16,11 +16,6 @@ constexpr std::size_t blockSize = 64 * 1024;
 // without a refill in between.
 constexpr std::size_t window = 256;
 
-constexpr bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 // Bytes that end a name. Names are not checked further: bytes outside ASCII
 // pass, as everywhere else.
 constexpr auto nameEnds = [] {

@@ -94,6 +94,12 @@ private:
     bool failed_ = false;
 };
 
+// XML's white space: space, tab and the line ends.
+constexpr bool isXmlSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
 // The part of a qualified name after its prefix: "xspf:track" is "track".
 std::string_view localName(std::string_view qualifiedName);
 
