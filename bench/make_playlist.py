@@ -7,10 +7,10 @@ import argparse
 import random
 
 
-def tracks(count, line_end):
+def random_tracks(count):
+    """The same tracks every time: number, artist, title, seconds and album."""
     rng = random.Random(7)
     words = ["Blue", "Night", "River", "Song", "Fire", "Heart", "Road", "Rain", "Gold", "Sky"]
-    out = [b"#EXTM3U" + line_end]
     for i in range(count):
         artist = " ".join(rng.choice(words) for _ in range(2))
         title = " ".join(rng.choice(words) for _ in range(rng.randint(2, 5)))
@@ -18,28 +18,28 @@ def tracks(count, line_end):
             title += " & Friends"
         if i % 11 == 0:
             title += " <Live>"
-        out.append(f"#EXTINF:{rng.randint(60, 600)},{artist} - {title}".encode() + line_end)
+        seconds = rng.randint(60, 600)
         album = " ".join(rng.choice(words) for _ in range(3))
+        yield i, artist, title, seconds, album
+
+
+def tracks(count, line_end):
+    out = [b"#EXTM3U" + line_end]
+    for i, artist, title, seconds, album in random_tracks(count):
+        out.append(f"#EXTINF:{seconds},{artist} - {title}".encode() + line_end)
         out.append(f"Music/Collection/{artist}/{album}/{i:07d} {title}.mp3".encode() + line_end)
     return b"".join(out)
 
 
 def xspf(count):
     """The same tracks as an XSPF playlist, laid out as VLC writes one."""
-    rng = random.Random(7)
-    words = ["Blue", "Night", "River", "Song", "Fire", "Heart", "Road", "Rain", "Gold", "Sky"]
     out = [b'<?xml version="1.0" encoding="UTF-8"?>\n<playlist xmlns="http://xspf.org/ns/0/" version="1">\n'
            b"\t<title>Bench</title>\n\t<trackList>\n"]
-    for i in range(count):
-        artist = " ".join(rng.choice(words) for _ in range(2))
-        title = " ".join(rng.choice(words) for _ in range(rng.randint(2, 5)))
-        if i % 7 == 0:
-            title += " &amp; Friends"
-        if i % 11 == 0:
-            title += " &lt;Live&gt;"
+    for i, artist, title, seconds, _ in random_tracks(count):
+        title = title.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
         out.append(f"\t\t<track>\n\t\t\t<location>file:///home/me/Music/{artist.replace(' ', '%20')}/{i:07d}.mp3"
                    f"</location>\n\t\t\t<title>{artist} - {title}</title>\n"
-                   f"\t\t\t<duration>{rng.randint(60, 600) * 1000}</duration>\n\t\t</track>\n".encode())
+                   f"\t\t\t<duration>{seconds * 1000}</duration>\n\t\t</track>\n".encode())
     out.append(b"\t</trackList>\n</playlist>\n")
     return b"".join(out)
 
