@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Installs what the builds and tests need (Debian packages), then runs every
-# suite: native (with valgrind's memcheck over the end-to-end table), native
-# under AddressSanitizer and UndefinedBehaviorSanitizer, native with the
-# portable scan in place of the vector one, a 60-second fuzz run,
+# suite: the check build (with valgrind's memcheck over the end-to-end
+# table), the same under AddressSanitizer and UndefinedBehaviorSanitizer and
+# with the portable scan in place of the vector one, a 60-second fuzz run,
 # the Windows build under Wine, and the packages both package workflows make.
 set -euo pipefail
 cd "$(dirname "$0")/.."
