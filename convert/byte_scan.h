@@ -8,6 +8,7 @@
 #include "byte_scan_portable.h"
 
 #include <cstddef>
+#include <cstdint>
 
 #if (defined(__SSE2__) || defined(_M_X64)) && !defined(PLAYLIST2HTML_PORTABLE_SCAN)
 #include "byte_scan_sse2.h"
@@ -26,6 +27,14 @@ namespace scan = portable;
 inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
     return scan::findLineEndOrCtrlZ(from, to);
+}
+
+// Bit i set for each CR, LF or Ctrl-Z at `at + i`, for the lineEndMaskSize
+// bytes from `at`.
+inline constexpr std::size_t lineEndMaskSize = 64;
+inline std::uint64_t lineEndMask(const char* at)
+{
+    return scan::lineEndMask(at);
 }
 
 // Writes [from, to) to `out` with & < > " escaped as &amp; &lt; &gt; &quot;,

@@ -50,13 +50,34 @@ const char* findMarked(const char* from, const char* to, Marks marks, IsWanted i
     return to;
 }
 
+constexpr std::uint64_t lineEndBytes(std::uint64_t word)
+{
+    return bytesEqualTo(word, '\r') | bytesEqualTo(word, '\n') | bytesEqualTo(word, '\x1A');
+}
+
 // The first CR, LF or Ctrl-Z in [from, to), or `to`.
 inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
-    return findMarked(
-        from, to,
-        [](std::uint64_t w) { return bytesEqualTo(w, '\r') | bytesEqualTo(w, '\n') | bytesEqualTo(w, '\x1A'); },
-        [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+    return findMarked(from, to, lineEndBytes, [](char c) { return c == '\r' || c == '\n' || c == '\x1A'; });
+}
+
+// Bit i set for each CR, LF or Ctrl-Z at `at + i`, for the 64 bytes from `at`.
+// The multiplication gathers a word's eight marks, each in bit 7 of its byte,
+// into the top byte: their shifted copies never overlap, so nothing carries.
+inline std::uint64_t lineEndMask(const char* at)
+{
+    std::uint64_t mask = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (int word = 0; word < 8; ++word) {
+            const std::uint64_t marks = lineEndBytes(wordAt(at + 8 * word));
+            mask |= (((marks >> 7) * 0x0102040810204080U) >> 56) << (8 * word);
+        }
+    } else {
+        for (int i = 0; i < 64; ++i) {
+            mask |= std::uint64_t{findLineEndOrCtrlZ(at + i, at + i + 1) == at + i} << i;
+        }
+    }
+    return mask;
 }
 
 // What each byte becomes in a page: & < > " their entities, every other

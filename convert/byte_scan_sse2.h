@@ -2,8 +2,11 @@
 
 #include "byte_scan_portable.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <emmintrin.h>
 
 namespace playlist2html::sse2 {
@@ -45,14 +48,25 @@ const char* findMarked(const char* from, const char* to, Marks marks, ShortScan 
     return found != 0 ? from + std::countr_zero(found) : to;
 }
 
+// Or-ing in bit 4 folds LF (0x0A) onto Ctrl-Z (0x1A), and no other byte.
+inline __m128i lineEndBytes(__m128i block)
+{
+    return _mm_or_si128(bytesEqualTo(_mm_or_si128(block, _mm_set1_epi8(0x10)), '\x1A'), bytesEqualTo(block, '\r'));
+}
+
 inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
-    return findMarked(
-        from, to,
-        [](__m128i b) {
-            return _mm_or_si128(_mm_or_si128(bytesEqualTo(b, '\r'), bytesEqualTo(b, '\n')), bytesEqualTo(b, '\x1A'));
-        },
-        portable::findLineEndOrCtrlZ);
+    return findMarked(from, to, lineEndBytes, portable::findLineEndOrCtrlZ);
+}
+
+inline std::uint64_t lineEndMask(const char* at)
+{
+    std::uint64_t mask = 0;
+    for (int part = 0; part < 4; ++part) {
+        const auto marks = static_cast<unsigned>(_mm_movemask_epi8(lineEndBytes(blockAt(at + 16 * part))));
+        mask |= std::uint64_t{marks} << (16 * part);
+    }
+    return mask;
 }
 
 // As in the portable scan: '"' folds onto '&' and '<' onto '>'.
@@ -63,6 +77,55 @@ inline __m128i markupBytes(__m128i block)
     return _mm_or_si128(quoteOrAmpersand, angle);
 }
 
+// Escapes the `count` bytes of `word`, at most eight, the first in its low
+// byte and zeros after the last.
+inline char* escapeWord(std::uint64_t word, std::ptrdiff_t count, char* out)
+{
+    if (portable::markupBytes(word) == 0) {
+        std::memcpy(out, &word, sizeof word);
+        return out + count;
+    }
+    for (std::ptrdiff_t i = 0; i < count; ++i, word >>= 8) {
+        out = portable::escapeByte(static_cast<char>(word & 0xFFU), out);
+    }
+    return out;
+}
+
+struct Words {
+    std::uint64_t low;
+    std::uint64_t high;
+};
+
+// [from, to), fewer than sixteen bytes, as two words with zeros after the
+// last byte, read in whole words that stay inside [start, to).
+inline Words lastBytesAsWords(const char* start, const char* from, const char* to)
+{
+    const auto count = static_cast<unsigned>(to - from);
+    if (to - start >= 16) {
+        const std::uint64_t first = portable::wordAt(to - 16);
+        const std::uint64_t second = portable::wordAt(to - 8);
+        const unsigned skipped = 16 - count;
+        if (skipped >= 8) {
+            return {skipped == 16 ? 0 : second >> (8 * (skipped - 8)), 0};
+        }
+        return {(first >> (8 * skipped)) | (second << (64 - 8 * skipped)), second >> (8 * skipped)};
+    }
+    Words words{0, 0};
+    for (unsigned i = 0; i < count; ++i) {
+        (i < 8 ? words.low : words.high) |= std::uint64_t{static_cast<unsigned char>(from[i])} << (8 * (i % 8));
+    }
+    return words;
+}
+
+// Escapes what is left after the whole blocks, a word at a time.
+inline char* escapeLastBytes(const char* start, const char* from, const char* to, char* out)
+{
+    const Words words = lastBytesAsWords(start, from, to);
+    const std::ptrdiff_t count = to - from;
+    out = escapeWord(words.low, std::min<std::ptrdiff_t>(count, 8), out);
+    return count > 8 ? escapeWord(words.high, count - 8, out) : out;
+}
+
 // Writes [from, to) to `out` with & < > " escaped, as the portable scan does.
 // Each block is stored whole, and the part after its first markup byte is
 // written again from there, so plain text costs one load and one store a
@@ -70,6 +133,7 @@ inline __m128i markupBytes(__m128i block)
 inline char* escapeMarkup(const char* from, const char* to, char* out)
 {
     constexpr std::ptrdiff_t block = 16;
+    const char* const start = from;
     while (to - from >= block) {
         const __m128i bytes = blockAt(from);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
@@ -83,7 +147,7 @@ inline char* escapeMarkup(const char* from, const char* to, char* out)
         out = portable::escapeByte(from[plain], out + plain);
         from += plain + 1;
     }
-    return portable::escapeMarkup(from, to, out);
+    return escapeLastBytes(start, from, to, out);
 }
 
 inline const char* findCommaOrQuote(const char* from, const char* to)

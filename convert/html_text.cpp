@@ -96,16 +96,13 @@ void appendCharacterReference(OutputBuffer& out, char32_t value)
 
 }  // namespace
 
-// A playlist must not be able to put markup into the page. The text is
-// escaped straight into the output buffer, a block at a time, in parts that
-// fit it however many bytes need escaping.
-void appendHtmlText(OutputBuffer& out, std::string_view text)
+// Escaped straight into the output buffer, in pieces that fit it however
+// many bytes need escaping.
+void appendLongHtmlText(OutputBuffer& out, std::string_view text)
 {
-    constexpr std::size_t part = (OutputBuffer::largestCapacity - escapeRoom(0)) / escapeRoom(1);
     while (!text.empty()) {
-        const std::string_view piece = text.substr(0, part);
-        char* const to = out.room(escapeRoom(piece.size()));
-        out.commit(escapeMarkup(piece.data(), piece.data() + piece.size(), to));
+        const std::string_view piece = text.substr(0, longestHtmlPiece);
+        appendHtmlText(out, piece);
         text.remove_prefix(piece.size());
     }
 }

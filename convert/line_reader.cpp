@@ -11,6 +11,21 @@ LineReader::LineReader(ByteSource& input)
 {
 }
 
+// Near the end of what is held, fewer bytes are left than a mask covers, or
+// a CR may be the first half of a CR LF: the line is found by a plain scan,
+// after a refill if need be, and masks start again after it.
+bool LineReader::nextByScan(std::string_view& line)
+{
+    const char* const start = buffer_.get() + begin_;
+    const char* const stop = buffer_.get() + end_;
+    const char* const lineEnd = findLineEndOrCtrlZ(start, stop);
+    const bool taken = lineEnd != stop && endIsKnown(lineEnd, stop) ? takeLine(lineEnd, stop, line)
+                                                                    : nextAfterRefill(line);
+    lineEnds_ = 0;
+    maskEnd_ = begin_;
+    return taken;
+}
+
 // Reads until the end of a whole line is held or the data ends.
 bool LineReader::nextAfterRefill(std::string_view& line)
 {

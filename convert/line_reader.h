@@ -3,7 +3,9 @@
 #include "byte_scan.h"
 #include "byte_source.h"
 
+#include <bit>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string_view>
 
@@ -27,13 +29,28 @@ public:
     // at the end of the data and from the first failed read on.
     bool next(std::string_view& line)
     {
-        const char* const start = buffer_.get() + begin_;
-        const char* const stop = buffer_.get() + end_;
-        const char* const lineEnd = findLineEndOrCtrlZ(start, stop);
-        if (lineEnd == stop || !endIsKnown(lineEnd, stop)) {
-            return nextAfterRefill(line);
+        // Line ends are found a mask of lineEndMaskSize bytes at a time, so
+        // that one scan serves the several lines it may hold.
+        for (;;) {
+            if (lineEnds_ != 0) {
+                const std::size_t at = maskEnd_ - lineEndMaskSize + static_cast<std::size_t>(std::countr_zero(lineEnds_));
+                lineEnds_ &= lineEnds_ - 1;
+                if (at < begin_) {
+                    continue;  // the LF of a CR LF already taken
+                }
+                const char* const stop = buffer_.get() + end_;
+                if (!endIsKnown(buffer_.get() + at, stop)) {
+                    break;
+                }
+                return takeLine(buffer_.get() + at, stop, line);
+            }
+            if (end_ - maskEnd_ < lineEndMaskSize) {
+                break;
+            }
+            lineEnds_ = lineEndMask(buffer_.get() + maskEnd_);
+            maskEnd_ += lineEndMaskSize;
         }
-        return takeLine(lineEnd, stop, line);
+        return nextByScan(line);
     }
 
     bool failed() const { return failed_; }
@@ -64,6 +81,8 @@ private:
         if (*lineEnd == endOfData) {
             end_ = static_cast<std::size_t>(lineEnd - buffer_.get());
             exhausted_ = true;
+            lineEnds_ = 0;
+            maskEnd_ = end_;
             return takeLastLine(line);
         }
         const char* const start = buffer_.get() + begin_;
@@ -74,6 +93,7 @@ private:
     }
 
     bool takeLastLine(std::string_view& line);
+    bool nextByScan(std::string_view& line);
     bool nextAfterRefill(std::string_view& line);
     void readMore();
     void makeRoom();
@@ -84,6 +104,10 @@ private:
     std::size_t capacity_ = firstReadSize;
     std::size_t begin_ = 0;  // first byte not yet handed out
     std::size_t end_ = 0;    // one past the last byte held
+    // Bit i of lineEnds_ marks a line end at maskEnd_ - lineEndMaskSize + i
+    // not yet taken; no other line end lies in [begin_, maskEnd_).
+    std::uint64_t lineEnds_ = 0;
+    std::size_t maskEnd_ = 0;
     bool exhausted_ = false;
     bool failed_ = false;
     bool keeping_ = false;

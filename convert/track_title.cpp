@@ -4,31 +4,11 @@
 #include "byte_scan.h"
 
 #include <algorithm>
-#include <array>
-#include <bit>
-#include <cstdint>
-#include <cstring>
 
 namespace playlist2html {
 namespace {
 
 constexpr std::string_view informationTag = "#EXTINF:";
-
-// Players accept the tag in any letter case. Setting bit 5 of a byte maps an
-// ASCII capital onto its small letter and no other byte onto a letter, so one
-// masked comparison of eight bytes matches the tag exactly, without the locale.
-bool startsWithInformationTag(std::string_view line)
-{
-    static_assert(informationTag.size() == sizeof(std::uint64_t));
-    if (line.size() < informationTag.size()) {
-        return false;
-    }
-    constexpr auto smallTag = std::bit_cast<std::uint64_t>(std::array<char, 8>{'#', 'e', 'x', 't', 'i', 'n', 'f', ':'});
-    constexpr auto letterBits = std::bit_cast<std::uint64_t>(std::array<char, 8>{0, 32, 32, 32, 32, 32, 32, 0});
-    std::uint64_t head = 0;
-    std::memcpy(&head, line.data(), sizeof head);
-    return (head | letterBits) == smallTag;
-}
 
 // Attribute values such as tvg-name="News, 24h" may hold commas that do not
 // end the attributes. When no comma stands outside quotes, a quote left open
@@ -88,24 +68,16 @@ std::string_view fileName(std::string_view path)
 
 }  // namespace
 
-LineKind kindOfDirectiveOrIndented(std::string_view line)
+LineKind kindOfIndented(std::string_view line)
 {
-    // A directive at the line's start is told at once; an indented line is
-    // looked at again after its blanks.
-    if (!line.empty() && line[0] == '#') {
-        return startsWithInformationTag(line) ? LineKind::information : LineKind::other;
-    }
     line = withoutLeadingBlanks(line);
     if (line.empty()) {
         return LineKind::other;
     }
-    if (line[0] != '#') {
-        return LineKind::track;
-    }
-    return startsWithInformationTag(line) ? LineKind::information : LineKind::other;
+    return kindOf(line);
 }
 
-std::optional<std::string_view> informationTitle(std::string_view line)
+std::optional<std::string_view> titleOfUncommonLine(std::string_view line)
 {
     const std::string_view attributes = withoutLeadingBlanks(line).substr(informationTag.size());
     const std::size_t separator = titleSeparator(attributes);

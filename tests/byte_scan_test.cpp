@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <random>
 #include <string>
 
@@ -36,6 +37,15 @@ const ScanPair scans[] = {
 
 using Escape = char* (*)(const char*, const char*, char*);
 
+std::uint64_t lineEndsOneByteAtATime(const char* at)
+{
+    std::uint64_t mask = 0;
+    for (std::size_t i = 0; i < playlist2html::lineEndMaskSize; ++i) {
+        mask |= std::uint64_t{firstOf(at + i, at + i + 1, "\r\n\x1A") == at + i} << i;
+    }
+    return mask;
+}
+
 std::string escaped(Escape escape, const char* from, const char* to)
 {
     std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
@@ -51,7 +61,7 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
     const std::string alphabet = std::string("\r\n\x1A,\"&<>=#aZ \t\x0C\x0E\x24\x3D\x80\xA2\xA6\xBC\xBE\xFF") + '\0';
     std::mt19937 random(2026);
     for (int round = 0; round < 400; ++round) {
-        const std::size_t length = random() % 80;
+        const std::size_t length = random() % 100;
         std::string bytes(length, 'a');
         const bool sparse = round % 2 == 0;  // mostly plain text, as playlists are
         for (char& c : bytes) {
@@ -60,6 +70,11 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
             }
         }
         const char* const data = bytes.data();
+        for (std::size_t at = 0; at + playlist2html::lineEndMaskSize <= length; ++at) {
+            const std::uint64_t expected = lineEndsOneByteAtATime(data + at);
+            ASSERT_EQ(playlist2html::portable::lineEndMask(data + at), expected) << "line end mask portable";
+            ASSERT_EQ(playlist2html::lineEndMask(data + at), expected) << "line end mask in use";
+        }
         for (std::size_t from = 0; from <= length; ++from) {
             for (std::size_t to = from; to <= length; ++to) {
                 for (const ScanPair& scan : scans) {
