@@ -7,8 +7,11 @@
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
-    : input_(input), buffer_(std::make_unique_for_overwrite<char[]>(firstReadSize))
+    : input_(input), buffer_(static_cast<char*>(std::malloc(firstReadSize)))
 {
+    if (!buffer_) {
+        throw std::bad_alloc();
+    }
 }
 
 // Near the end of what is held, fewer bytes are left than a mask covers, or
@@ -99,9 +102,12 @@ void LineReader::makeRoom()
     if (capacity_ > static_cast<std::size_t>(-1) / 2) {
         throw std::bad_alloc();
     }
-    auto larger = std::make_unique_for_overwrite<char[]>(needed);
-    std::memcpy(larger.get(), buffer_.get(), held);
-    buffer_ = std::move(larger);
+    char* const larger = static_cast<char*>(std::realloc(buffer_.get(), needed));
+    if (larger == nullptr) {
+        throw std::bad_alloc();
+    }
+    static_cast<void>(buffer_.release());
+    buffer_.reset(larger);
     capacity_ = needed;
 }
 

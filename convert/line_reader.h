@@ -6,6 +6,7 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <string_view>
 
@@ -99,8 +100,14 @@ private:
     void makeRoom();
     void skipByteOrderMark();
 
+    struct Free {
+        void operator()(char* bytes) const { std::free(bytes); }
+    };
+
     ByteSource& input_;
-    std::unique_ptr<char[]> buffer_;
+    // Grown with realloc, which can move a large buffer's pages rather than
+    // copy them into fresh memory.
+    std::unique_ptr<char, Free> buffer_;
     std::size_t capacity_ = firstReadSize;
     std::size_t begin_ = 0;  // first byte not yet handed out
     std::size_t end_ = 0;    // one past the last byte held
