@@ -49,6 +49,19 @@ constexpr std::size_t escapeRoom(std::size_t size)
     return 6 * size + 16;
 }
 
+// Writes [from, to) escaped, as escapeMarkup does, to `escaped` and as it is
+// to `copied`, and returns where each ends. `copied` needs room for
+// copyRoom(to - from) bytes.
+inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
+{
+    return scan::escapeAndCopy(from, to, escaped, copied);
+}
+
+constexpr std::size_t copyRoom(std::size_t size)
+{
+    return size + 16;
+}
+
 // The first ',' or '"' in [from, to), or `to`.
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {

@@ -5,6 +5,16 @@
 #include <cstdint>
 #include <cstring>
 
+namespace playlist2html {
+
+// Where an escaped text and its plain copy end.
+struct EscapedAndCopied {
+    char* escaped;
+    char* copied;
+};
+
+}  // namespace playlist2html
+
 namespace playlist2html::portable {
 
 // Eight bytes at a time, on any CPU: the reference the vector code is held to.
@@ -135,6 +145,12 @@ inline char* escapeMarkup(const char* from, const char* to, char* out)
         out = escapeByte(*from, out);
     }
     return out;
+}
+
+inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
+{
+    std::memcpy(copied, from, static_cast<std::size_t>(to - from));
+    return {escapeMarkup(from, to, escaped), copied + (to - from)};
 }
 
 // The first ',' or '"' in [from, to), or `to`.

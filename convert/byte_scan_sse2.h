@@ -117,37 +117,83 @@ inline Words lastBytesAsWords(const char* start, const char* from, const char* t
     return words;
 }
 
-// Escapes what is left after the whole blocks, a word at a time.
-inline char* escapeLastBytes(const char* start, const char* from, const char* to, char* out)
+// Escapes the `count` bytes of `words`, fewer than sixteen.
+inline char* escapeWords(Words words, std::ptrdiff_t count, char* escaped)
 {
-    const Words words = lastBytesAsWords(start, from, to);
-    const std::ptrdiff_t count = to - from;
-    out = escapeWord(words.low, std::min<std::ptrdiff_t>(count, 8), out);
-    return count > 8 ? escapeWord(words.high, count - 8, out) : out;
+    escaped = escapeWord(words.low, std::min<std::ptrdiff_t>(count, 8), escaped);
+    return count > 8 ? escapeWord(words.high, count - 8, escaped) : escaped;
 }
 
-// Writes [from, to) to `out` with & < > " escaped, as the portable scan does.
-// Each block is stored whole, and the part after its first markup byte is
-// written again from there, so plain text costs one load and one store a
-// block. `out` needs room for six bytes for each one read, and sixteen more.
-inline char* escapeMarkup(const char* from, const char* to, char* out)
+// The bytes [from, to) left after the whole blocks of a text that began at
+// `start`, sixteen or more bytes before `to`, read as the block that ends at
+// `to`. When that block holds no markup byte, every byte of it already
+// written was written as it is, so the block is stored whole over them.
+template <bool copying>
+EscapedAndCopied escapeLastBlock(const char* start, const char* from, const char* to, char* escaped, char* copied)
+{
+    constexpr std::ptrdiff_t block = 16;
+    const char* const last = to - block;
+    const __m128i bytes = blockAt(last);
+    if constexpr (copying) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + (last - start)), bytes);
+        copied += to - start;
+    }
+    if (_mm_movemask_epi8(markupBytes(bytes)) == 0) {
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(escaped - (from - last)), bytes);
+        return {escaped + (to - from), copied};
+    }
+    return {escapeWords(lastBytesAsWords(start, from, to), to - from, escaped), copied};
+}
+
+// Writes [from, to) to `escaped` with & < > " escaped and, when `copying`,
+// to `copied` as it is, in one pass. Each block is stored whole, and the part
+// after its first markup byte is written again from there, so plain text
+// costs one load a block and one store for each output; the last bytes are
+// read as the block that ends at `to`, or as words in a short text. `escaped` needs room for six bytes for each one read, and
+// sixteen more; `copied` for one for each, and sixteen more.
+template <bool copying>
+EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* escaped, char* copied)
 {
     constexpr std::ptrdiff_t block = 16;
     const char* const start = from;
     while (to - from >= block) {
         const __m128i bytes = blockAt(from);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), bytes);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(escaped), bytes);
+        if constexpr (copying) {
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + (from - start)), bytes);
+        }
         const auto found = static_cast<unsigned>(_mm_movemask_epi8(markupBytes(bytes)));
         if (found == 0) {
             from += block;
-            out += block;
+            escaped += block;
             continue;
         }
         const int plain = std::countr_zero(found);
-        out = portable::escapeByte(from[plain], out + plain);
+        escaped = portable::escapeByte(from[plain], escaped + plain);
         from += plain + 1;
     }
-    return escapeLastBytes(start, from, to, out);
+    if (from == to) {
+        return {escaped, copying ? copied + (to - start) : copied};
+    }
+    if (to - start >= block) {
+        return escapeLastBlock<copying>(start, from, to, escaped, copied);
+    }
+    const Words words = lastBytesAsWords(start, from, to);
+    if constexpr (copying) {
+        std::memcpy(copied, &words.low, sizeof words.low);
+        std::memcpy(copied + sizeof words.low, &words.high, sizeof words.high);
+    }
+    return {escapeWords(words, to - from, escaped), copying ? copied + (to - start) : copied};
+}
+
+inline char* escapeMarkup(const char* from, const char* to, char* out)
+{
+    return escapeAndMaybeCopy<false>(from, to, out, nullptr).escaped;
+}
+
+inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
+{
+    return escapeAndMaybeCopy<true>(from, to, escaped, copied);
 }
 
 inline const char* findCommaOrQuote(const char* from, const char* to)

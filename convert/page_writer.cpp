@@ -9,6 +9,14 @@ PageWriter::PageWriter(std::streambuf& page, std::streambuf& echo, std::string_v
     page_.append("</TITLE><BODY>");
 }
 
+void PageWriter::writeLong(std::string_view entry)
+{
+    appendHtmlText(page_, entry);
+    page_.append(pageLineEnd);
+    echo_.append(entry);
+    echo_.append("\n");
+}
+
 void PageWriter::finish(bool complete)
 {
     if (complete && !page_.failed()) {

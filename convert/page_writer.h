@@ -1,8 +1,10 @@
 #pragma once
 
+#include "byte_scan.h"
 #include "html_text.h"
 #include "output_buffer.h"
 
+#include <cstring>
 #include <streambuf>
 #include <string_view>
 
@@ -14,12 +16,21 @@ class PageWriter {
 public:
     PageWriter(std::streambuf& page, std::streambuf& echo, std::string_view title);
 
+    // The entry is read once for both: escaped into the page and copied to
+    // the echo, each with its line end.
     void write(std::string_view entry)
     {
-        appendHtmlText(page_, entry);
-        page_.append("<br>");
-        echo_.append(entry);
-        echo_.append("\n");
+        if (entry.size() > longestHtmlPiece) {
+            writeLong(entry);
+            return;
+        }
+        char* const page = page_.room(escapeRoom(entry.size()));
+        char* const echo = echo_.room(copyRoom(entry.size()));
+        const EscapedAndCopied ends = escapeAndCopy(entry.data(), entry.data() + entry.size(), page, echo);
+        std::memcpy(ends.escaped, pageLineEnd.data(), pageLineEnd.size());
+        page_.commit(ends.escaped + pageLineEnd.size());
+        *ends.copied = '\n';
+        echo_.commit(ends.copied + 1);
     }
 
     // Writing on is no use once the page has failed.
@@ -32,6 +43,10 @@ public:
     void finish(bool complete);
 
 private:
+    static constexpr std::string_view pageLineEnd = "<br>";
+
+    void writeLong(std::string_view entry);
+
     OutputBuffer page_;
     OutputBuffer echo_;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -36,6 +37,20 @@ const ScanPair scans[] = {
 };
 
 using Escape = char* (*)(const char*, const char*, char*);
+
+using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
+
+// The escaped text and the copy, each cut at the end returned.
+std::pair<std::string, std::string> escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from, const char* to)
+{
+    const auto size = static_cast<std::size_t>(to - from);
+    std::string escaped(playlist2html::escapeRoom(size), '\0');
+    std::string copied(playlist2html::copyRoom(size), '\0');
+    const auto ends = escapeAndCopy(from, to, escaped.data(), copied.data());
+    escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
+    copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
+    return {escaped, copied};
+}
 
 std::uint64_t lineEndsOneByteAtATime(const char* at)
 {
@@ -85,6 +100,11 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                 const std::string expected = escapedOneByteAtATime(std::string_view(data + from, to - from));
                 ASSERT_EQ(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), expected) << "portable";
                 ASSERT_EQ(escaped(playlist2html::escapeMarkup, data + from, data + to), expected) << "in use";
+                const std::pair<std::string, std::string> both{expected, std::string(data + from, to - from)};
+                ASSERT_EQ(escapedAndCopied(playlist2html::portable::escapeAndCopy, data + from, data + to), both)
+                    << "escaped and copied, portable";
+                ASSERT_EQ(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), both)
+                    << "escaped and copied, in use";
             }
         }
     }
