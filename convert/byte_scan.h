@@ -62,6 +62,13 @@ constexpr std::size_t copyRoom(std::size_t size)
     return size + 16;
 }
 
+// Writes the leading UTF-16 units of the `units` from `from` that are ASCII,
+// each as its byte, to `out`, and returns how many there were.
+inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrder order, char* out)
+{
+    return scan::narrowAsciiUnits(from, units, order, out);
+}
+
 // The first ',' or '"' in [from, to), or `to`.
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {

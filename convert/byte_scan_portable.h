@@ -1,7 +1,10 @@
 #pragma once
 
+#include "byte_order.h"
+
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 
@@ -159,6 +162,39 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
     return findMarked(
         from, to, [](std::uint64_t w) { return bytesEqualTo(w, ',') | bytesEqualTo(w, '"'); },
         [](char c) { return c == ',' || c == '"'; });
+}
+
+// Writes the units at the start of the `units` UTF-16 units from `from` that
+// are ASCII, each as its byte, to `out`, and returns how many there were.
+inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrder order, char* out)
+{
+    const bool bigEndian = order == ByteOrder::bigEndian;
+    std::size_t done = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        // Four units a word: each is ASCII when its high byte is zero and its
+        // low byte below 0x80. The low bytes are then gathered into four.
+        const std::uint64_t nonAscii = (bigEndian ? 0x80FFU : 0xFF80U) * 0x0001000100010001U;
+        for (; units - done >= 4; done += 4) {
+            const std::uint64_t word = wordAt(from + 2 * done);
+            if ((word & nonAscii) != 0) {
+                break;
+            }
+            std::uint64_t bytes = (bigEndian ? word >> 8 : word) & 0x00FF00FF00FF00FFU;
+            bytes = (bytes | bytes >> 8) & 0x0000FFFF0000FFFFU;
+            const auto four = static_cast<std::uint32_t>(bytes | bytes >> 16);
+            std::memcpy(out + done, &four, sizeof four);
+        }
+    }
+    for (; done < units; ++done) {
+        const auto first = static_cast<unsigned char>(from[2 * done]);
+        const auto second = static_cast<unsigned char>(from[2 * done + 1]);
+        const unsigned unit = bigEndian ? first << 8 | second : second << 8 | first;
+        if (unit >= 0x80) {
+            break;
+        }
+        out[done] = static_cast<char>(unit);
+    }
+    return done;
 }
 
 }  // namespace playlist2html::portable

@@ -203,4 +203,26 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
         portable::findCommaOrQuote);
 }
 
+// Sixteen units at a time: tested together, then packed into their bytes.
+inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrder order, char* out)
+{
+    const bool bigEndian = order == ByteOrder::bigEndian;
+    const __m128i nonAscii = _mm_set1_epi16(static_cast<short>(bigEndian ? 0x80FF : 0xFF80));
+    std::size_t done = 0;
+    for (; units - done >= 16; done += 16) {
+        __m128i first = blockAt(from + 2 * done);
+        __m128i second = blockAt(from + 2 * done + 16);
+        const __m128i outside = _mm_and_si128(_mm_or_si128(first, second), nonAscii);
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())) != 0xFFFF) {
+            break;
+        }
+        if (bigEndian) {
+            first = _mm_srli_epi16(first, 8);
+            second = _mm_srli_epi16(second, 8);
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done), _mm_packus_epi16(first, second));
+    }
+    return done + portable::narrowAsciiUnits(from + 2 * done, units - done, order, out + done);
+}
+
 }  // namespace playlist2html::sse2

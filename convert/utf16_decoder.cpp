@@ -1,5 +1,7 @@
 #include "utf16_decoder.h"
 
+#include "byte_scan.h"
+
 #include <algorithm>
 #include <cstring>
 
@@ -31,6 +33,15 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
     std::size_t written = 0;
     while (written < size) {
         if (pendingBegin_ == pending_.length) {
+            // Most playlists are ASCII: the held run of it passes a block at a
+            // time, and the character after it, or after a refill, one by one.
+            const std::size_t units = std::min((rawEnd_ - rawBegin_) / 2, size - written);
+            const std::size_t narrowed = narrowAsciiUnits(raw_.get() + rawBegin_, units, order_, into + written);
+            rawBegin_ += 2 * narrowed;
+            written += narrowed;
+            if (written == size) {
+                break;
+            }
             const char32_t character = nextCharacter();
             if (character == noCharacter) {
                 break;

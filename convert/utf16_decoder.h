@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_order.h"
 #include "byte_source.h"
 #include "utf8.h"
 
@@ -7,8 +8,6 @@
 #include <memory>
 
 namespace playlist2html {
-
-enum class ByteOrder { littleEndian, bigEndian };
 
 // Reads UTF-16 text from `source` and hands it on as UTF-8, as Notepad's
 // "Unicode" and Windows PowerShell's redirection write playlists. An unpaired

@@ -111,3 +111,54 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
 }
 
 }  // namespace
+
+namespace {
+
+std::size_t narrowedOneUnitAtATime(const std::string& bytes, playlist2html::ByteOrder order, std::string& out)
+{
+    std::size_t units = 0;
+    for (; 2 * units + 1 < bytes.size(); ++units) {
+        const auto first = static_cast<unsigned char>(bytes[2 * units]);
+        const auto second = static_cast<unsigned char>(bytes[2 * units + 1]);
+        const unsigned unit = order == playlist2html::ByteOrder::bigEndian ? first << 8 | second : second << 8 | first;
+        if (unit >= 0x80) {
+            break;
+        }
+        out += static_cast<char>(unit);
+    }
+    return units;
+}
+
+// ASCII runs of every length up to past two blocks, ended by units whose
+// high or low byte alone leaves ASCII, in both byte orders.
+TEST(ByteScan, AsciiUnitsNarrowLikeTheReference)
+{
+    using playlist2html::ByteOrder;
+    using Narrow = std::size_t (*)(const char*, std::size_t, ByteOrder, char*);
+    const Narrow paths[] = {playlist2html::narrowAsciiUnits, playlist2html::portable::narrowAsciiUnits};
+    const std::string enders[] = {std::string("\x80\x00", 2), std::string("\x00\x01", 2), std::string("\xFF\xFF", 2),
+                                  std::string("\x7F\x00", 2)};
+    std::mt19937 random(16);
+    for (const ByteOrder order : {ByteOrder::littleEndian, ByteOrder::bigEndian}) {
+        for (std::size_t run = 0; run < 40; ++run) {
+            for (const std::string& ender : enders) {
+                std::string bytes;
+                for (std::size_t i = 0; i < run; ++i) {
+                    const char ascii = static_cast<char>(random() % 0x80);
+                    bytes += order == ByteOrder::bigEndian ? std::string{'\0', ascii} : std::string{ascii, '\0'};
+                }
+                bytes += ender + std::string("a\0b\0", 4);
+                std::string expected;
+                const std::size_t expectedUnits = narrowedOneUnitAtATime(bytes, order, expected);
+                for (const Narrow narrow : paths) {
+                    std::string out(bytes.size(), '\0');
+                    const std::size_t units = narrow(bytes.data(), bytes.size() / 2, order, out.data());
+                    ASSERT_EQ(units, expectedUnits) << run;
+                    ASSERT_EQ(out.substr(0, units), expected) << run;
+                }
+            }
+        }
+    }
+}
+
+}  // namespace
