@@ -145,6 +145,29 @@ EscapedAndCopied escapeLastBlock(const char* start, const char* from, const char
     return {escapeWords(lastBytesAsWords(start, from, to), to - from, escaped), copied};
 }
 
+// Escapes the block at `from`, already stored at `escaped`, whose markup
+// bytes `found` marks: each in turn becomes its entity, and the plain bytes
+// after it are stored again as the sixteen that start there. Advances `from`
+// past the block, or to the last plain bytes when too few are left to load.
+inline char* escapeMarkedBytes(const char*& from, const char* to, unsigned found, char* escaped)
+{
+    constexpr std::ptrdiff_t block = 16;
+    const char* const blockStart = from;
+    while (found != 0) {
+        const char* const markup = blockStart + std::countr_zero(found);
+        found &= found - 1;
+        escaped = portable::escapeByte(*markup, escaped + (markup - from));
+        from = markup + 1;
+        if (to - from < block) {
+            return escaped;
+        }
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(escaped), blockAt(from));
+    }
+    escaped += blockStart + block - from;
+    from = blockStart + block;
+    return escaped;
+}
+
 // Writes [from, to) to `escaped` with & < > " escaped and, when `copying`,
 // to `copied` as it is, in one pass. Each block is stored whole, and the part
 // after its first markup byte is written again from there, so plain text
@@ -168,9 +191,7 @@ EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* esca
             escaped += block;
             continue;
         }
-        const int plain = std::countr_zero(found);
-        escaped = portable::escapeByte(from[plain], escaped + plain);
-        from += plain + 1;
+        escaped = escapeMarkedBytes(from, to, found, escaped);
     }
     if (from == to) {
         return {escaped, copying ? copied + (to - start) : copied};
