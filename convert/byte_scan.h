@@ -69,6 +69,12 @@ inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrd
     return scan::narrowAsciiUnits(from, units, order, out);
 }
 
+// The first '<' in [from, to), or `to`.
+inline const char* findLessThan(const char* from, const char* to)
+{
+    return scan::findLessThan(from, to);
+}
+
 // The first ',' or '"' in [from, to), or `to`.
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {

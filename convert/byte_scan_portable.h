@@ -156,6 +156,13 @@ inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* es
     return {escapeMarkup(from, to, escaped), copied + (to - from)};
 }
 
+// The first '<' in [from, to), or `to`.
+inline const char* findLessThan(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<'); }, [](char c) { return c == '<'; });
+}
+
 // The first ',' or '"' in [from, to), or `to`.
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {

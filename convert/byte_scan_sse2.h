@@ -217,6 +217,12 @@ inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* es
     return escapeAndMaybeCopy<true>(from, to, escaped, copied);
 }
 
+inline const char* findLessThan(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](__m128i b) { return bytesEqualTo(b, '<'); }, portable::findLessThan);
+}
+
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {
     return findMarked(

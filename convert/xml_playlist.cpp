@@ -112,7 +112,7 @@ struct EntryParts {
 
 XmlPlaylist::XmlPlaylist(ByteSource& text) : xml_(text)
 {
-    if (xml_.next() != XmlReader::Event::startTag || !(rules_ = rulesForRoot(localName(xml_.name())))) {
+    if (xml_.next() != XmlReader::Event::startTag || !(rules_ = rulesForRoot(xml_.localName()))) {
         throw FailureCode::cannotRead;
     }
     if (rules_->anyCase) {
@@ -135,11 +135,11 @@ void XmlPlaylist::readInto(PageWriter& page)
         case XmlReader::Event::end:
             return;
         case XmlReader::Event::startTag: {
-            const std::string_view name = localName(xml_.name());
+            const std::string_view name = xml_.localName();
             if (entryDepth == 0) {
                 const bool isEntry = namesAre(name, rules.entry, rules.anyCase) &&
                                      (rules.entryParent.empty() ||
-                                      namesAre(localName(xml_.parentName()), rules.entryParent, rules.anyCase));
+                                      namesAre(xml_.parentLocalName(), rules.entryParent, rules.anyCase));
                 if (!isEntry) {
                     break;
                 }

@@ -1,10 +1,12 @@
 #include "xml_reader.h"
 
 #include "ascii_text.h"
+#include "byte_scan.h"
 #include "utf8.h"
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <new>
 
@@ -17,23 +19,46 @@ constexpr std::size_t blockSize = 64 * 1024;
 constexpr std::size_t window = 256;
 
 // Bytes that end a name. Names are not checked further: bytes outside ASCII
-// pass, as everywhere else.
-constexpr auto nameEnds = [] {
-    std::array<bool, 256> ends{};
+// pass, as everywhere else. A colon is told apart, as it ends a prefix.
+enum class NameByte : unsigned char { inName, colon, ends };
+
+constexpr auto nameBytes = [] {
+    std::array<NameByte, 256> bytes{};
     for (const char c : std::string_view(" \t\r\n/>=<\"'&")) {
-        ends[static_cast<unsigned char>(c)] = true;
+        bytes[static_cast<unsigned char>(c)] = NameByte::ends;
     }
-    return ends;
+    bytes[':'] = NameByte::colon;
+    return bytes;
 }();
 
 constexpr bool endsName(char c)
 {
-    return nameEnds[static_cast<unsigned char>(c)];
+    return nameBytes[static_cast<unsigned char>(c)] == NameByte::ends;
 }
 
 constexpr bool startsName(char c)
 {
     return !endsName(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.' && c != '!' && c != '?';
+}
+
+// The end of the name that starts at `from`, and where its local part starts.
+struct NameEnd {
+    const char* end;
+    const char* local;
+};
+
+NameEnd scanName(const char* from, const char* to)
+{
+    const char* local = from;
+    while (true) {
+        while (from != to && nameBytes[static_cast<unsigned char>(*from)] == NameByte::inName) {
+            ++from;
+        }
+        if (from == to || endsName(*from)) {
+            return {from, local};
+        }
+        local = ++from;  // after a colon
+    }
 }
 
 const char* skipSpaces(const char* from, const char* to)
@@ -44,12 +69,43 @@ const char* skipSpaces(const char* from, const char* to)
     return from;
 }
 
-const char* nameEnd(const char* from, const char* to)
+// Whether the bytes at `bytes` are those of `text`: names are short, so a
+// word or two, not a call.
+template <typename Word>
+bool sameWordsAtEnds(const char* first, const char* second, std::size_t size)
 {
-    while (from != to && !endsName(*from)) {
-        ++from;
+    Word words[4];
+    std::memcpy(&words[0], first, sizeof(Word));
+    std::memcpy(&words[1], second, sizeof(Word));
+    std::memcpy(&words[2], first + size - sizeof(Word), sizeof(Word));
+    std::memcpy(&words[3], second + size - sizeof(Word), sizeof(Word));
+    return words[0] == words[1] && words[2] == words[3];
+}
+
+// Copies a name, as two words that may overlap when it is short.
+void copyName(const char* name, std::size_t size, char* to)
+{
+    if (size >= 8 && size <= 16) {
+        std::uint64_t words[2];
+        std::memcpy(&words[0], name, sizeof words[0]);
+        std::memcpy(&words[1], name + size - 8, sizeof words[1]);
+        std::memcpy(to, &words[0], sizeof words[0]);
+        std::memcpy(to + size - 8, &words[1], sizeof words[1]);
+        return;
     }
-    return from;
+    std::memcpy(to, name, size);
+}
+
+bool sameBytes(std::string_view text, const char* bytes)
+{
+    const std::size_t size = text.size();
+    if (size >= 8 && size <= 16) {
+        return sameWordsAtEnds<std::uint64_t>(text.data(), bytes, size);
+    }
+    if (size >= 4 && size < 8) {
+        return sameWordsAtEnds<std::uint32_t>(text.data(), bytes, size);
+    }
+    return std::memcmp(text.data(), bytes, size) == 0;
 }
 
 // What XML allows as a character: no other C0 control, no surrogate, nothing
@@ -118,14 +174,6 @@ XmlReader::XmlReader(ByteSource& source)
 {
 }
 
-// Reads on while fewer than `window` bytes are held.
-void XmlReader::keepWindow()
-{
-    if (end_ - at_ < window && !exhausted_) {
-        readMore();
-    }
-}
-
 // Moves the bytes not yet read to the front, makes the buffer larger when
 // they fill it (a token longer than it), and reads more. False when nothing
 // more came.
@@ -182,7 +230,9 @@ XmlReader::Event XmlReader::next()
 XmlReader::Event XmlReader::markupOrText()
 {
     while (true) {
-        keepWindow();
+        if (end_ - at_ < window && !exhausted_) {
+            readMore();
+        }
         if (failed_) {
             return fail();
         }
@@ -195,6 +245,11 @@ XmlReader::Event XmlReader::markupOrText()
         }
         Scan scan = Scan::done;
         if (buffer_[at_] != '<') {
+            if (!textsWanted_ && rootStarted_ && !rootEnded_) {
+                // Most of a playlist's bytes: skipped, not read.
+                at_ = static_cast<std::size_t>(findLessThan(buffer_.get() + at_, buffer_.get() + end_) - buffer_.get());
+                continue;
+            }
             scan = characterData();
         } else {
             const char second = at_ + 1 < end_ ? buffer_[at_ + 1] : '\0';
@@ -234,15 +289,15 @@ XmlReader::Scan XmlReader::characterData()
     const bool inRoot = rootStarted_ && !rootEnded_;
     const char* const from = buffer_.get() + at_;
     const char* const to = buffer_.get() + end_;
-    const auto* lessThan = static_cast<const char*>(std::memchr(from, '<', static_cast<std::size_t>(to - from)));
-    const char* stop = lessThan != nullptr ? lessThan : to;
+    const char* const lessThan = findLessThan(from, to);
+    const char* stop = lessThan;
     if (!inRoot) {
         if (std::find_if_not(from, stop, isXmlSpace) != stop) {
             return Scan::broken;
         }
     } else if (textsWanted_) {
         // A reference cut by the end of the bytes held waits for more.
-        if (lessThan == nullptr && !exhausted_) {
+        if (lessThan == to && !exhausted_) {
             const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
             if (lastAmpersand != from && to - (lastAmpersand - 1) <= static_cast<std::ptrdiff_t>(longestReference)) {
                 stop = lastAmpersand - 1;
@@ -320,12 +375,18 @@ XmlReader::Scan XmlReader::documentType()
     return Scan::needMore;
 }
 
-void XmlReader::openElement(std::string_view name)
+void XmlReader::openElement(const char* name, const char* local, const char* end)
 {
-    if (depth_ == openNames_.size()) {
-        openNames_.emplace_back();
+    if (depth_ == open_.size()) {
+        open_.emplace_back();
     }
-    openNames_[depth_++].assign(name);
+    const std::size_t begin = depth_ == 0 ? 0 : open_[depth_ - 1].end;
+    const auto size = static_cast<std::size_t>(end - name);
+    if (names_.size() < begin + size) {
+        names_.resize(2 * (begin + size));
+    }
+    copyName(name, size, names_.data() + begin);
+    open_[depth_++] = {begin, begin + static_cast<std::size_t>(local - name), begin + size};
     rootStarted_ = true;
 }
 
@@ -336,16 +397,15 @@ XmlReader::Scan XmlReader::startTag()
         return Scan::broken;  // a second root
     }
     const char* const to = buffer_.get() + end_;
-    const char* p = buffer_.get() + at_ + 1;
-    if (p == to) {
+    const char* const nameFrom = buffer_.get() + at_ + 1;
+    if (nameFrom == to) {
         return Scan::needMore;
     }
-    if (!startsName(*p)) {
+    if (!startsName(*nameFrom)) {
         return Scan::broken;  // a '<' that begins no tag
     }
-    const char* const nameFrom = p;
-    p = nameEnd(p, to);
-    const std::string_view name(nameFrom, static_cast<std::size_t>(p - nameFrom));
+    const NameEnd name = scanName(nameFrom, to);
+    const char* p = name.end;
     attributeCount_ = 0;
     while (true) {
         const char* const afterName = p;
@@ -364,59 +424,82 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName || !startsName(*p)) {
             return Scan::broken;  // attributes stand apart, and each has a name
         }
-        const char* const attributeFrom = p;
-        p = nameEnd(p, to);
-        const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(p - attributeFrom));
-        p = skipSpaces(p, to);
-        if (p == to) {
-            return Scan::needMore;
+        if (const Scan scan = attribute(p, to); scan != Scan::done) {
+            return scan;
         }
-        if (*p != '=') {
-            return Scan::broken;
-        }
-        p = skipSpaces(p + 1, to);
-        if (p == to) {
-            return Scan::needMore;
-        }
-        if (*p != '"' && *p != '\'') {
-            return Scan::broken;
-        }
-        const char* const valueFrom = p + 1;
-        const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
-        if (valueTo == nullptr) {
-            return Scan::needMore;
-        }
-        if (std::memchr(valueFrom, '<', static_cast<std::size_t>(valueTo - valueFrom)) != nullptr) {
-            return Scan::broken;
-        }
-        if (attributeCount_ == attributes_.size()) {
-            attributes_.emplace_back();
-        }
-        Attribute& attribute = attributes_[attributeCount_++];
-        attribute.name.assign(attributeName);
-        attribute.value.clear();
-        appendDecoded(attribute.value, valueFrom, valueTo);
-        p = valueTo + 1;
     }
-    openElement(name);
+    openElement(nameFrom, name.local, name.end);
     at_ = static_cast<std::size_t>(p - buffer_.get());
     return Scan::done;
+}
+
+// The attribute at `p`, which starts a name; moves `p` past its value.
+XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
+{
+    const char* const attributeFrom = p;
+    p = scanName(p, to).end;
+    const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(p - attributeFrom));
+    p = skipSpaces(p, to);
+    if (p == to) {
+        return Scan::needMore;
+    }
+    if (*p != '=') {
+        return Scan::broken;
+    }
+    p = skipSpaces(p + 1, to);
+    if (p == to) {
+        return Scan::needMore;
+    }
+    if (*p != '"' && *p != '\'') {
+        return Scan::broken;
+    }
+    const char* const valueFrom = p + 1;
+    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
+    if (valueTo == nullptr) {
+        return Scan::needMore;
+    }
+    if (findLessThan(valueFrom, valueTo) != valueTo) {
+        return Scan::broken;
+    }
+    if (attributeCount_ == attributes_.size()) {
+        attributes_.emplace_back();
+    }
+    Attribute& attribute = attributes_[attributeCount_++];
+    attribute.name.assign(attributeName);
+    attribute.value.clear();
+    appendDecoded(attribute.value, valueFrom, valueTo);
+    p = valueTo + 1;
+    return Scan::done;
+}
+
+// Whether the name at `name` is that of the element open last, matched in
+// place: its bytes, and a byte after them that ends a name.
+bool XmlReader::closesCurrent(const char* name, const char* to) const
+{
+    const std::string_view open = nameOf(open_[depth_ - 1]);
+    if (static_cast<std::size_t>(to - name) <= open.size() || !endsName(name[open.size()])) {
+        return false;
+    }
+    const std::string_view closing(name, open.size());
+    return anyCase_ ? equalsIgnoringCase(open, closing) : sameBytes(open, closing.data());
 }
 
 XmlReader::Scan XmlReader::endTag()
 {
     const char* const to = buffer_.get() + end_;
     const char* const nameFrom = buffer_.get() + at_ + 2;
-    if (nameFrom >= to) {
-        return Scan::needMore;
+    if (depth_ == 0) {
+        return Scan::broken;
     }
-    const char* p = nameEnd(nameFrom, to);
-    const std::string_view name(nameFrom, static_cast<std::size_t>(p - nameFrom));
-    p = skipSpaces(p, to);
+    if (!closesCurrent(nameFrom, to)) {
+        // Too few bytes held to tell, or another name.
+        return scanName(nameFrom, to).end == to ? Scan::needMore : Scan::broken;
+    }
+    const char* const p = skipSpaces(nameFrom + nameOf(open_[depth_ - 1]).size(), to);
     if (p == to) {
         return Scan::needMore;
     }
-    if (*p != '>' || depth_ == 0 || !(anyCase_ ? equalsIgnoringCase(openNames_[depth_ - 1], name) : openNames_[depth_ - 1] == name)) {
+    if (*p != '>') {
         return Scan::broken;
     }
     at_ = static_cast<std::size_t>(p + 1 - buffer_.get());

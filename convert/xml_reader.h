@@ -37,14 +37,16 @@ public:
 
     Event next();
 
-    // Valid until the next call of next().
-    std::string_view name() const { return openNames_[depth_ - (lastWasEnd_ ? 0 : 1)]; }
+    // Valid until the next call of next(): the name of the element just
+    // started or ended, and its part after a namespace prefix.
+    std::string_view name() const { return nameOf(current()); }
+    std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
     std::string_view text() const { return text_; }
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
-    // The name of the element around the one just started, or empty.
-    std::string_view parentName() const { return depth_ < 2 ? std::string_view() : openNames_[depth_ - 2]; }
+    // The local name of the element around the one just started, or empty.
+    std::string_view parentLocalName() const { return depth_ < 2 ? std::string_view() : localNameOf(open_[depth_ - 2]); }
 
     void matchEndTagsInAnyCase() { anyCase_ = true; }
     // Whether text events are wanted: when not, character data is only
@@ -59,7 +61,22 @@ private:
     // held, or not well-formed.
     enum class Scan { done, needMore, broken };
 
-    void keepWindow();
+    // Where an open element's name lies in names_: the names of the open
+    // elements stand there one after another, and an ended element's name
+    // stays until the next start tag writes over it.
+    struct OpenName {
+        std::size_t begin;
+        std::size_t local;  // after the prefix
+        std::size_t end;
+    };
+
+    const OpenName& current() const { return open_[depth_ - (lastWasEnd_ ? 0 : 1)]; }
+    std::string_view nameOf(const OpenName& open) const { return {names_.data() + open.begin, open.end - open.begin}; }
+    std::string_view localNameOf(const OpenName& open) const
+    {
+        return {names_.data() + open.local, open.end - open.local};
+    }
+
     bool readMore();
     Event fail();
 
@@ -69,9 +86,11 @@ private:
     Scan documentType();
     Scan cdata();
     Scan startTag();
+    Scan attribute(const char*& p, const char* to);
     Scan endTag();
+    bool closesCurrent(const char* name, const char* to) const;
     void appendDecoded(std::string& into, const char* from, const char* to);
-    void openElement(std::string_view name);
+    void openElement(const char* name, const char* local, const char* end);
 
     ByteSource& source_;
     std::unique_ptr<char[]> buffer_;
@@ -83,7 +102,8 @@ private:
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
     std::string text_;
-    std::vector<std::string> openNames_;  // slots reused, so that no name is allocated twice
+    std::string names_;
+    std::vector<OpenName> open_;  // slots reused
     std::size_t depth_ = 0;
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due

@@ -32,6 +32,8 @@ const char* firstOf(const char* from, const char* to, std::string_view wanted)
 const ScanPair scans[] = {
     {"line end", playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ,
      [](const char* f, const char* t) { return firstOf(f, t, "\r\n\x1A"); }},
+    {"less-than", playlist2html::findLessThan, playlist2html::portable::findLessThan,
+     [](const char* f, const char* t) { return firstOf(f, t, "<"); }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
