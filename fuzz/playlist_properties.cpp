@@ -101,6 +101,39 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
+// The masks, the escaping with its copy and the narrowing of UTF-16 in use
+// give what the portable ones give.
+void requireBlockScansAgree(std::string_view bytes)
+{
+    const char* const end = bytes.data() + bytes.size();
+    for (std::size_t at = 0; at + playlist2html::lineEndMaskSize <= bytes.size(); ++at) {
+        require(playlist2html::lineEndMask(bytes.data() + at) == playlist2html::portable::lineEndMask(bytes.data() + at),
+                "the vector line end mask is the portable one");
+    }
+    using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
+    std::string outputs[2][2];
+    const EscapeAndCopy paths[] = {playlist2html::escapeAndCopy, playlist2html::portable::escapeAndCopy};
+    for (int path = 0; path < 2; ++path) {
+        std::string& escaped = outputs[path][0];
+        std::string& copied = outputs[path][1];
+        escaped.assign(playlist2html::escapeRoom(bytes.size()), '\0');
+        copied.assign(playlist2html::copyRoom(bytes.size()), '\0');
+        const auto ends = paths[path](bytes.data(), end, escaped.data(), copied.data());
+        escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
+        copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
+    }
+    require(outputs[0][0] == outputs[1][0] && outputs[0][1] == outputs[1][1] && outputs[0][1] == bytes,
+            "the vector escaping and copy write what the portable ones write");
+    for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
+        std::string active(bytes.size() / 2, '\0');
+        std::string portable(active.size(), '\0');
+        const std::size_t units = playlist2html::narrowAsciiUnits(bytes.data(), active.size(), order, active.data());
+        require(units == playlist2html::portable::narrowAsciiUnits(bytes.data(), active.size(), order, portable.data()) &&
+                    active.compare(0, units, portable, 0, units) == 0,
+                "the vector narrowing of UTF-16 is the portable one");
+    }
+}
+
 // The scan in use finds each byte the portable one finds, one after another.
 void requireScansAgree(std::string_view bytes)
 {
@@ -108,6 +141,7 @@ void requireScansAgree(std::string_view bytes)
     constexpr std::pair<Scan, Scan> scans[] = {
         {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
+        {playlist2html::findLessThan, playlist2html::portable::findLessThan},
     };
     const char* const end = bytes.data() + bytes.size();
     for (const auto& [active, portable] : scans) {
@@ -126,6 +160,7 @@ void requireScansAgree(std::string_view bytes)
     portable.resize(static_cast<std::size_t>(
         playlist2html::portable::escapeMarkup(bytes.data(), end, portable.data()) - portable.data()));
     require(active == portable, "the vector escaping writes what the portable one writes");
+    requireBlockScansAgree(bytes);
 }
 
 }  // namespace
