@@ -4,7 +4,6 @@
 #include "output_buffer.h"
 
 #include <cstddef>
-
 #include <string_view>
 
 namespace playlist2html {

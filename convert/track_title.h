@@ -7,7 +7,6 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
-
 #include <optional>
 #include <string>
 #include <string_view>

@@ -38,8 +38,7 @@ public:
     Event next();
 
     // Valid until the next call of next(): the name of the element just
-    // started or ended, and its part after a namespace prefix.
-    std::string_view name() const { return nameOf(current()); }
+    // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
     std::string_view text() const { return text_; }
