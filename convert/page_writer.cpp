@@ -9,12 +9,16 @@ PageWriter::PageWriter(std::streambuf& page, std::streambuf& echo, std::string_v
     page_.append("</TITLE><BODY>");
 }
 
-void PageWriter::writeLong(std::string_view entry)
+// Returns the last piece, which write() ends with the line ends.
+std::string_view PageWriter::writeAllButTheLastPiece(std::string_view entry)
 {
-    appendHtmlText(page_, entry);
-    page_.append(pageLineEnd);
-    echo_.append(entry);
-    echo_.append("\n");
+    while (entry.size() > longestHtmlPiece) {
+        const EscapedAndCopied ends = writePiece(entry.substr(0, longestHtmlPiece));
+        page_.commit(ends.escaped);
+        echo_.commit(ends.copied);
+        entry.remove_prefix(longestHtmlPiece);
+    }
+    return entry;
 }
 
 void PageWriter::finish(bool complete)

@@ -17,16 +17,14 @@ public:
     PageWriter(std::streambuf& page, std::streambuf& echo, std::string_view title);
 
     // The entry is read once for both: escaped into the page and copied to
-    // the echo, each with its line end.
+    // the echo, each with its line end; a long one in pieces that fit the
+    // buffers.
     void write(std::string_view entry)
     {
         if (entry.size() > longestHtmlPiece) {
-            writeLong(entry);
-            return;
+            entry = writeAllButTheLastPiece(entry);
         }
-        char* const page = page_.room(escapeRoom(entry.size()));
-        char* const echo = echo_.room(copyRoom(entry.size()));
-        const EscapedAndCopied ends = escapeAndCopy(entry.data(), entry.data() + entry.size(), page, echo);
+        const EscapedAndCopied ends = writePiece(entry);
         std::memcpy(ends.escaped, pageLineEnd.data(), pageLineEnd.size());
         page_.commit(ends.escaped + pageLineEnd.size());
         *ends.copied = '\n';
@@ -45,7 +43,16 @@ public:
 private:
     static constexpr std::string_view pageLineEnd = "<br>";
 
-    void writeLong(std::string_view entry);
+    // Escapes and copies `piece`, at most longestHtmlPiece bytes, into room
+    // both buffers hand out, and says where each part ends.
+    EscapedAndCopied writePiece(std::string_view piece)
+    {
+        char* const page = page_.room(escapeRoom(piece.size()));
+        char* const echo = echo_.room(copyRoom(piece.size()));
+        return escapeAndCopy(piece.data(), piece.data() + piece.size(), page, echo);
+    }
+
+    std::string_view writeAllButTheLastPiece(std::string_view entry);
 
     OutputBuffer page_;
     OutputBuffer echo_;
