@@ -69,6 +69,12 @@ inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrd
     return scan::narrowAsciiUnits(from, units, order, out);
 }
 
+// The first byte below `limit` (1 to 0x80) in [from, to), or `to`.
+inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
+{
+    return scan::findByteBelow(from, to, limit);
+}
+
 // The first '<' in [from, to), or `to`.
 inline const char* findLessThan(const char* from, const char* to)
 {

@@ -156,6 +156,16 @@ inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* es
     return {escapeMarkup(from, to, escaped), copied + (to - from)};
 }
 
+// The first byte below `limit` (at most 0x80) in [from, to), or `to`.
+// Subtracting `limit` from each byte borrows out of the bytes below it; a
+// borrow can mark a byte after the first such byte, never one before.
+inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
+{
+    return findMarked(
+        from, to, [limit](std::uint64_t w) { return (w - ones * limit) & ~w & (ones * 0x80U); },
+        [limit](char c) { return static_cast<unsigned char>(c) < limit; });
+}
+
 // The first '<' in [from, to), or `to`.
 inline const char* findLessThan(const char* from, const char* to)
 {

@@ -217,6 +217,14 @@ inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* es
     return escapeAndMaybeCopy<true>(from, to, escaped, copied);
 }
 
+inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
+{
+    const __m128i highestBelow = _mm_set1_epi8(static_cast<char>(limit - 1));
+    return findMarked(
+        from, to, [highestBelow](__m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(b, highestBelow), b); },
+        [limit](const char* f, const char* t) { return portable::findByteBelow(f, t, limit); });
+}
+
 inline const char* findLessThan(const char* from, const char* to)
 {
     return findMarked(

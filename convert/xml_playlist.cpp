@@ -14,7 +14,7 @@ namespace {
 // Whether `name` is `wanted`, which the rules leave empty when there is none.
 bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
 {
-    return !wanted.empty() && (anyCase ? equalsIgnoringCase(name, wanted) : name == wanted);
+    return !wanted.empty() && (anyCase ? equalsIgnoringCase(name, wanted) : sameName(name, wanted));
 }
 
 // Makes a text as an entry shows it: without the white space at its ends,

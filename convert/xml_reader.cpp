@@ -47,18 +47,22 @@ struct NameEnd {
     const char* local;
 };
 
+// Letters, '_' and every byte past ASCII go on a name, so only the bytes
+// below 'A' are looked at one by one.
 NameEnd scanName(const char* from, const char* to)
 {
     const char* local = from;
-    while (true) {
-        while (from != to && nameBytes[static_cast<unsigned char>(*from)] == NameByte::inName) {
-            ++from;
+    while ((from = findByteBelow(from, to, 'A')) != to) {
+        const NameByte kind = nameBytes[static_cast<unsigned char>(*from)];
+        if (kind == NameByte::ends) {
+            break;
         }
-        if (from == to || endsName(*from)) {
-            return {from, local};
+        if (kind == NameByte::colon) {
+            local = from + 1;
         }
-        local = ++from;  // after a colon
+        ++from;
     }
+    return {from, local};
 }
 
 const char* skipSpaces(const char* from, const char* to)
@@ -67,19 +71,6 @@ const char* skipSpaces(const char* from, const char* to)
         ++from;
     }
     return from;
-}
-
-// Whether the bytes at `bytes` are those of `text`: names are short, so a
-// word or two, not a call.
-template <typename Word>
-bool sameWordsAtEnds(const char* first, const char* second, std::size_t size)
-{
-    Word words[4];
-    std::memcpy(&words[0], first, sizeof(Word));
-    std::memcpy(&words[1], second, sizeof(Word));
-    std::memcpy(&words[2], first + size - sizeof(Word), sizeof(Word));
-    std::memcpy(&words[3], second + size - sizeof(Word), sizeof(Word));
-    return words[0] == words[1] && words[2] == words[3];
 }
 
 // Copies a name, as two words that may overlap when it is short.
@@ -94,18 +85,6 @@ void copyName(const char* name, std::size_t size, char* to)
         return;
     }
     std::memcpy(to, name, size);
-}
-
-bool sameBytes(std::string_view text, const char* bytes)
-{
-    const std::size_t size = text.size();
-    if (size >= 8 && size <= 16) {
-        return sameWordsAtEnds<std::uint64_t>(text.data(), bytes, size);
-    }
-    if (size >= 4 && size < 8) {
-        return sameWordsAtEnds<std::uint32_t>(text.data(), bytes, size);
-    }
-    return std::memcmp(text.data(), bytes, size) == 0;
 }
 
 // What XML allows as a character: no other C0 control, no surrogate, nothing
@@ -481,7 +460,7 @@ bool XmlReader::closesCurrent(const char* name, const char* to) const
         return false;
     }
     const std::string_view closing(name, open.size());
-    return anyCase_ ? equalsIgnoringCase(open, closing) : sameBytes(open, closing.data());
+    return anyCase_ ? equalsIgnoringCase(open, closing) : sameName(open, closing);
 }
 
 XmlReader::Scan XmlReader::endTag()

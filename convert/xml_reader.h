@@ -3,6 +3,8 @@
 #include "byte_source.h"
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <memory>
 #include <span>
 #include <string>
@@ -117,6 +119,35 @@ private:
 constexpr bool isXmlSpace(char c)
 {
     return c == ' ' || c == '\t' || c == '\r' || c == '\n';
+}
+
+template <typename Word>
+Word wordOfName(const char* bytes)
+{
+    Word word;
+    std::memcpy(&word, bytes, sizeof word);
+    return word;
+}
+
+// Whether two names are the same bytes. Names are short, so most are told
+// by a word at each end, which may overlap, not by a call.
+inline bool sameName(std::string_view first, std::string_view second)
+{
+    const std::size_t size = first.size();
+    if (size != second.size()) {
+        return false;
+    }
+    const auto sameWordsAtEnds = [&]<typename Word>() {
+        return wordOfName<Word>(first.data()) == wordOfName<Word>(second.data()) &&
+               wordOfName<Word>(first.data() + size - sizeof(Word)) == wordOfName<Word>(second.data() + size - sizeof(Word));
+    };
+    if (size >= 8 && size <= 16) {
+        return sameWordsAtEnds.operator()<std::uint64_t>();
+    }
+    if (size >= 4 && size < 8) {
+        return sameWordsAtEnds.operator()<std::uint32_t>();
+    }
+    return first == second;
 }
 
 // The part of a qualified name after its prefix: "xspf:track" is "track".
