@@ -222,36 +222,41 @@ XmlReader::Event XmlReader::markupOrText()
             }
             return text_.empty() ? Event::end : Event::text;
         }
-        Scan scan = Scan::done;
         if (buffer_[at_] != '<') {
-            if (!textsWanted_ && rootStarted_ && !rootEnded_) {
-                // Most of a playlist's bytes: skipped, not read.
-                at_ = static_cast<std::size_t>(findLessThan(buffer_.get() + at_, buffer_.get() + end_) - buffer_.get());
+            if (textsWanted_ || !rootStarted_ || rootEnded_) {
+                if (characterData() == Scan::broken) {
+                    return fail();
+                }
                 continue;
             }
-            scan = characterData();
-        } else {
-            const char second = at_ + 1 < end_ ? buffer_[at_ + 1] : '\0';
-            if (second == '?') {
-                scan = skipPast(at_ + 2, "?>");
-            } else if (second == '!') {
-                const std::string_view held(buffer_.get() + at_, end_ - at_);
-                if (held.starts_with("<!--")) {
-                    scan = skipPast(at_ + 4, "-->");
-                } else if (held.starts_with("<![CDATA[")) {
-                    scan = cdata();
-                } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
-                    scan = documentType();
-                } else {
-                    scan = Scan::broken;
-                }
-            } else if (!text_.empty()) {
-                return Event::text;  // the tag comes next time
+            // Most of a playlist's bytes: skipped, not read, and the tag
+            // after them read at once when enough is held.
+            at_ = static_cast<std::size_t>(findLessThan(buffer_.get() + at_, buffer_.get() + end_) - buffer_.get());
+            if (at_ == end_ || (end_ - at_ < window && !exhausted_)) {
+                continue;
+            }
+        }
+        Scan scan = Scan::done;
+        const char second = at_ + 1 < end_ ? buffer_[at_ + 1] : '\0';
+        if (second == '?') {
+            scan = skipPast(at_ + 2, "?>");
+        } else if (second == '!') {
+            const std::string_view held(buffer_.get() + at_, end_ - at_);
+            if (held.starts_with("<!--")) {
+                scan = skipPast(at_ + 4, "-->");
+            } else if (held.starts_with("<![CDATA[")) {
+                scan = cdata();
+            } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
+                scan = documentType();
             } else {
-                scan = second == '/' ? endTag() : startTag();
-                if (scan == Scan::done) {
-                    return lastWasEnd_ ? Event::endTag : Event::startTag;
-                }
+                scan = Scan::broken;
+            }
+        } else if (!text_.empty()) {
+            return Event::text;  // the tag comes next time
+        } else {
+            scan = second == '/' ? endTag() : startTag();
+            if (scan == Scan::done) {
+                return lastWasEnd_ ? Event::endTag : Event::startTag;
             }
         }
         if (scan == Scan::broken || (scan == Scan::needMore && !readMore())) {
