@@ -1,6 +1,7 @@
 #include "xml_playlist.h"
 
 #include "ascii_text.h"
+#include "byte_scan.h"
 #include "convert_playlist.h"
 #include "track_title.h"
 
@@ -28,7 +29,8 @@ void clean(std::string& text)
     }
     text.resize(end);
     text.erase(0, first);
-    if (text.find('\r') == std::string::npos && text.find('\n') == std::string::npos) {
+    // A Ctrl-Z found here is only a byte of the text, kept as it is below.
+    if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) == text.data() + text.size()) {
         return;
     }
     std::size_t kept = 0;
