@@ -28,7 +28,9 @@ void clean(std::string& text)
         --end;
     }
     text.resize(end);
-    text.erase(0, first);
+    if (first > 0) {
+        text.erase(0, first);
+    }
     // A Ctrl-Z found here is only a byte of the text, kept as it is below.
     if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) == text.data() + text.size()) {
         return;
@@ -63,6 +65,9 @@ struct Part {
 // Takes the attribute `name` of the tag just read into `part`, when it has one.
 void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, Part& part)
 {
+    if (name.empty()) {
+        return;  // the rules name no such attribute
+    }
     for (const XmlReader::Attribute& attribute : xml.attributes()) {
         if (namesAre(localName(attribute.name), name, anyCase)) {
             std::string value = attribute.value;
