@@ -77,11 +77,10 @@ const char* skipSpaces(const char* from, const char* to)
 void copyName(const char* name, std::size_t size, char* to)
 {
     if (size >= 8 && size <= 16) {
-        std::uint64_t words[2];
-        std::memcpy(&words[0], name, sizeof words[0]);
-        std::memcpy(&words[1], name + size - 8, sizeof words[1]);
-        std::memcpy(to, &words[0], sizeof words[0]);
-        std::memcpy(to + size - 8, &words[1], sizeof words[1]);
+        const auto first = wordOfName<std::uint64_t>(name);
+        const auto last = wordOfName<std::uint64_t>(name + size - 8);
+        std::memcpy(to, &first, sizeof first);
+        std::memcpy(to + size - 8, &last, sizeof last);
         return;
     }
     std::memcpy(to, name, size);
@@ -266,8 +265,8 @@ XmlReader::Event XmlReader::markupOrText()
 }
 
 // Character data up to the next '<' or the end of the bytes held, with
-// references decoded. Outside the root element only white space may stand;
-// text that is not wanted is only skipped.
+// references decoded. Outside the root element only white space may stand.
+// (Text in the root that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
     const bool inRoot = rootStarted_ && !rootEnded_;
@@ -279,7 +278,7 @@ XmlReader::Scan XmlReader::characterData()
         if (std::find_if_not(from, stop, isXmlSpace) != stop) {
             return Scan::broken;
         }
-    } else if (textsWanted_) {
+    } else {
         // A reference cut by the end of the bytes held waits for more.
         if (lessThan == to && !exhausted_) {
             const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
