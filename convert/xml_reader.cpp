@@ -195,7 +195,6 @@ XmlReader::Event XmlReader::next()
     if (pendingEnd_) {
         pendingEnd_ = false;
         --depth_;
-        rootEnded_ = depth_ == 0;
         lastWasEnd_ = true;
         return Event::endTag;
     }
@@ -216,13 +215,13 @@ XmlReader::Event XmlReader::markupOrText()
         }
         if (at_ == end_) {
             // The end of the data: a document is whole only after its root.
-            if (!rootEnded_) {
+            if (!rootEnded()) {
                 return fail();
             }
             return text_.empty() ? Event::end : Event::text;
         }
         if (buffer_[at_] != '<') {
-            if (textsWanted_ || !rootStarted_ || rootEnded_) {
+            if (textsWanted_ || depth_ == 0) {
                 if (characterData() == Scan::broken) {
                     return fail();
                 }
@@ -269,12 +268,11 @@ XmlReader::Event XmlReader::markupOrText()
 // (Text in the root that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
-    const bool inRoot = rootStarted_ && !rootEnded_;
     const char* const from = buffer_.get() + at_;
     const char* const to = buffer_.get() + end_;
     const char* const lessThan = findLessThan(from, to);
     const char* stop = lessThan;
-    if (!inRoot) {
+    if (depth_ == 0) {
         if (std::find_if_not(from, stop, isXmlSpace) != stop) {
             return Scan::broken;
         }
@@ -321,7 +319,7 @@ XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminato
 
 XmlReader::Scan XmlReader::cdata()
 {
-    if (!rootStarted_ || rootEnded_) {
+    if (depth_ == 0) {
         return Scan::broken;
     }
     const std::string_view held(buffer_.get() + at_, end_ - at_);
@@ -376,7 +374,7 @@ void XmlReader::openElement(const char* name, const char* local, const char* end
 // A start tag read from the bytes held, or needMore when they end inside it.
 XmlReader::Scan XmlReader::startTag()
 {
-    if (rootEnded_) {
+    if (rootEnded()) {
         return Scan::broken;  // a second root
     }
     const char* const to = buffer_.get() + end_;
@@ -487,7 +485,6 @@ XmlReader::Scan XmlReader::endTag()
     }
     at_ = static_cast<std::size_t>(p + 1 - buffer_.get());
     --depth_;
-    rootEnded_ = depth_ == 0;
     lastWasEnd_ = true;
     return Scan::done;
 }

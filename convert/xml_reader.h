@@ -78,6 +78,10 @@ private:
         return {names_.data() + open.local, open.end - open.local};
     }
 
+    // Inside the root an element is always open, so the root has ended once
+    // it started and none is.
+    bool rootEnded() const { return rootStarted_ && depth_ == 0; }
+
     bool readMore();
     Event fail();
 
@@ -109,7 +113,6 @@ private:
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
-    bool rootEnded_ = false;
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;
