@@ -2,16 +2,12 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
 
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
-    : input_(input), buffer_(static_cast<char*>(std::malloc(firstReadSize)))
+    : input_(input), buffer_(firstReadSize)
 {
-    if (!buffer_) {
-        throw std::bad_alloc();
-    }
 }
 
 // Near the end of what is held, fewer bytes are left than a mask covers, or
@@ -19,8 +15,8 @@ LineReader::LineReader(ByteSource& input)
 // after a refill if need be, and masks start again after it.
 bool LineReader::nextByScan(std::string_view& line)
 {
-    const char* const start = buffer_.get() + begin_;
-    const char* const stop = buffer_.get() + end_;
+    const char* const start = buffer_.data() + begin_;
+    const char* const stop = buffer_.data() + end_;
     const char* const lineEnd = findLineEndOrCtrlZ(start, stop);
     const bool taken = lineEnd != stop && endIsKnown(lineEnd, stop) ? takeLine(lineEnd, stop, line)
                                                                     : nextAfterRefill(line);
@@ -40,8 +36,8 @@ bool LineReader::nextAfterRefill(std::string_view& line)
             begin_ = end_;
             return false;
         }
-        const char* const stop = buffer_.get() + end_;
-        const char* const lineEnd = findLineEndOrCtrlZ(buffer_.get() + begin_ + scanned, stop);
+        const char* const stop = buffer_.data() + end_;
+        const char* const lineEnd = findLineEndOrCtrlZ(buffer_.data() + begin_ + scanned, stop);
         if (lineEnd != stop && endIsKnown(lineEnd, stop)) {
             return takeLine(lineEnd, stop, line);
         }
@@ -55,7 +51,7 @@ bool LineReader::takeLastLine(std::string_view& line)
     if (begin_ == end_) {
         return false;
     }
-    line = std::string_view(buffer_.get() + begin_, end_ - begin_);
+    line = std::string_view(buffer_.data() + begin_, end_ - begin_);
     begin_ = end_;
     return true;
 }
@@ -64,8 +60,8 @@ void LineReader::readMore()
 {
     const bool atStart = end_ == 0;
     makeRoom();
-    char* const destination = buffer_.get() + end_;
-    const std::size_t wanted = capacity_ - end_;
+    char* const destination = buffer_.data() + end_;
+    const std::size_t wanted = buffer_.capacity() - end_;
     const std::size_t received = input_.read(destination, wanted);
     if (input_.failed()) {
         failed_ = true;
@@ -86,34 +82,24 @@ void LineReader::makeRoom()
 {
     const std::size_t from = keeping_ ? std::min(begin_, keptBegin_) : begin_;
     const std::size_t held = end_ - from;
-    std::size_t needed = held == capacity_ ? 2 * capacity_ : 0;
+    std::size_t needed = held == buffer_.capacity() ? GrowableBuffer::doubled(held) : 0;
     if (end_ != 0) {
         needed = std::max(needed, chunkSize);
     }
     if (from > 0) {
-        std::memmove(buffer_.get(), buffer_.get() + from, held);
+        std::memmove(buffer_.data(), buffer_.data() + from, held);
         begin_ -= from;
         end_ = held;
         keptBegin_ = keeping_ ? keptBegin_ - from : 0;
     }
-    if (needed <= capacity_) {
-        return;
+    if (needed > buffer_.capacity()) {
+        buffer_.grow(needed);
     }
-    if (capacity_ > static_cast<std::size_t>(-1) / 2) {
-        throw std::bad_alloc();
-    }
-    char* const larger = static_cast<char*>(std::realloc(buffer_.get(), needed));
-    if (larger == nullptr) {
-        throw std::bad_alloc();
-    }
-    static_cast<void>(buffer_.release());
-    buffer_.reset(larger);
-    capacity_ = needed;
 }
 
 void LineReader::skipByteOrderMark()
 {
-    if (std::string_view(buffer_.get(), end_).starts_with(utf8ByteOrderMark)) {
+    if (std::string_view(buffer_.data(), end_).starts_with(utf8ByteOrderMark)) {
         begin_ = utf8ByteOrderMark.size();
     }
 }

@@ -2,12 +2,11 @@
 
 #include "byte_scan.h"
 #include "byte_source.h"
+#include "growable_buffer.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
-#include <memory>
 #include <string_view>
 
 namespace playlist2html {
@@ -39,16 +38,16 @@ public:
                 if (at < begin_) {
                     continue;  // the LF of a CR LF already taken
                 }
-                const char* const stop = buffer_.get() + end_;
-                if (!endIsKnown(buffer_.get() + at, stop)) {
+                const char* const stop = buffer_.data() + end_;
+                if (!endIsKnown(buffer_.data() + at, stop)) {
                     break;
                 }
-                return takeLine(buffer_.get() + at, stop, line);
+                return takeLine(buffer_.data() + at, stop, line);
             }
             if (end_ - maskEnd_ < lineEndMaskSize) {
                 break;
             }
-            lineEnds_ = lineEndMask(buffer_.get() + maskEnd_);
+            lineEnds_ = lineEndMask(buffer_.data() + maskEnd_);
             maskEnd_ += lineEndMaskSize;
         }
         return nextByScan(line);
@@ -61,12 +60,12 @@ public:
     // they are now. So a title can wait for its track without a copy.
     void keep(std::string_view bytes)
     {
-        keptBegin_ = static_cast<std::size_t>(bytes.data() - buffer_.get());
+        keptBegin_ = static_cast<std::size_t>(bytes.data() - buffer_.data());
         keptSize_ = bytes.size();
         keeping_ = true;
     }
     void forget() { keeping_ = false; }
-    std::string_view kept() const { return {buffer_.get() + keptBegin_, keptSize_}; }
+    std::string_view kept() const { return {buffer_.data() + keptBegin_, keptSize_}; }
 
 private:
     // A CR as the last byte held may be the first half of a CR LF.
@@ -80,13 +79,13 @@ private:
     bool takeLine(const char* lineEnd, const char* stop, std::string_view& line)
     {
         if (*lineEnd == endOfData) {
-            end_ = static_cast<std::size_t>(lineEnd - buffer_.get());
+            end_ = static_cast<std::size_t>(lineEnd - buffer_.data());
             exhausted_ = true;
             lineEnds_ = 0;
             maskEnd_ = end_;
             return takeLastLine(line);
         }
-        const char* const start = buffer_.get() + begin_;
+        const char* const start = buffer_.data() + begin_;
         const bool crLf = *lineEnd == '\r' && lineEnd + 1 != stop && lineEnd[1] == '\n';
         begin_ += static_cast<std::size_t>(lineEnd - start) + (crLf ? 2 : 1);
         line = {start, static_cast<std::size_t>(lineEnd - start)};
@@ -100,15 +99,8 @@ private:
     void makeRoom();
     void skipByteOrderMark();
 
-    struct Free {
-        void operator()(char* bytes) const { std::free(bytes); }
-    };
-
     ByteSource& input_;
-    // Grown with realloc, which can move a large buffer's pages rather than
-    // copy them into fresh memory.
-    std::unique_ptr<char, Free> buffer_;
-    std::size_t capacity_ = firstReadSize;
+    GrowableBuffer buffer_;
     std::size_t begin_ = 0;  // first byte not yet handed out
     std::size_t end_ = 0;    // one past the last byte held
     // Bit i of lineEnds_ marks a line end at maskEnd_ - lineEndMaskSize + i

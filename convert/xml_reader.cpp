@@ -8,7 +8,6 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <new>
 
 namespace playlist2html {
 namespace {
@@ -148,7 +147,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source)
-    : source_(source), buffer_(std::make_unique_for_overwrite<char[]>(blockSize)), capacity_(blockSize)
+    : source_(source), buffer_(blockSize)
 {
 }
 
@@ -161,25 +160,20 @@ bool XmlReader::readMore()
         return false;
     }
     const std::size_t held = end_ - at_;
-    std::memmove(buffer_.get(), buffer_.get() + at_, held);
+    std::memmove(buffer_.data(), buffer_.data() + at_, held);
     at_ = 0;
     end_ = held;
-    if (held == capacity_) {
-        if (capacity_ > static_cast<std::size_t>(-1) / 2) {
-            throw std::bad_alloc();
-        }
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-        std::memcpy(larger.get(), buffer_.get(), held);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
+    if (held == buffer_.capacity()) {
+        buffer_.grow(GrowableBuffer::doubled(held));
     }
-    const std::size_t received = source_.read(buffer_.get() + held, capacity_ - held);
+    const std::size_t wanted = buffer_.capacity() - held;
+    const std::size_t received = source_.read(buffer_.data() + held, wanted);
     if (source_.failed()) {
         failed_ = true;
         return false;
     }
     end_ += received;
-    exhausted_ = received < capacity_ - held;
+    exhausted_ = received < wanted;
     return received > 0;
 }
 
@@ -220,7 +214,7 @@ XmlReader::Event XmlReader::markupOrText()
             }
             return text_.empty() ? Event::end : Event::text;
         }
-        if (buffer_[at_] != '<') {
+        if (buffer_.data()[at_] != '<') {
             if (textsWanted_ || depth_ == 0) {
                 if (characterData() == Scan::broken) {
                     return fail();
@@ -229,17 +223,17 @@ XmlReader::Event XmlReader::markupOrText()
             }
             // Most of a playlist's bytes: skipped, not read, and the tag
             // after them read at once when enough is held.
-            at_ = static_cast<std::size_t>(findLessThan(buffer_.get() + at_, buffer_.get() + end_) - buffer_.get());
+            at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
             if (at_ == end_ || (end_ - at_ < window && !exhausted_)) {
                 continue;
             }
         }
         Scan scan = Scan::done;
-        const char second = at_ + 1 < end_ ? buffer_[at_ + 1] : '\0';
+        const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
         if (second == '?') {
             scan = skipPast(at_ + 2, "?>");
         } else if (second == '!') {
-            const std::string_view held(buffer_.get() + at_, end_ - at_);
+            const std::string_view held(buffer_.data() + at_, end_ - at_);
             if (held.starts_with("<!--")) {
                 scan = skipPast(at_ + 4, "-->");
             } else if (held.starts_with("<![CDATA[")) {
@@ -268,8 +262,8 @@ XmlReader::Event XmlReader::markupOrText()
 // (Text in the root that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
-    const char* const from = buffer_.get() + at_;
-    const char* const to = buffer_.get() + end_;
+    const char* const from = buffer_.data() + at_;
+    const char* const to = buffer_.data() + end_;
     const char* const lessThan = findLessThan(from, to);
     const char* stop = lessThan;
     if (depth_ == 0) {
@@ -308,7 +302,7 @@ void XmlReader::appendDecoded(std::string& into, const char* from, const char* t
 
 XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminator)
 {
-    const std::string_view held(buffer_.get() + at_, end_ - at_);
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
     const std::size_t found = held.find(terminator, from - at_);
     if (found == std::string_view::npos) {
         return Scan::needMore;
@@ -322,7 +316,7 @@ XmlReader::Scan XmlReader::cdata()
     if (depth_ == 0) {
         return Scan::broken;
     }
-    const std::string_view held(buffer_.get() + at_, end_ - at_);
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
     constexpr std::string_view opening = "<![CDATA[";
     const std::size_t close = held.find("]]>", opening.size());
     if (close == std::string_view::npos) {
@@ -341,7 +335,7 @@ XmlReader::Scan XmlReader::documentType()
 {
     char quote = 0;
     for (std::size_t i = at_ + 9; i < end_; ++i) {
-        const char c = buffer_[i];
+        const char c = buffer_.data()[i];
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
         } else if (c == '"' || c == '\'') {
@@ -377,8 +371,8 @@ XmlReader::Scan XmlReader::startTag()
     if (rootEnded()) {
         return Scan::broken;  // a second root
     }
-    const char* const to = buffer_.get() + end_;
-    const char* const nameFrom = buffer_.get() + at_ + 1;
+    const char* const to = buffer_.data() + end_;
+    const char* const nameFrom = buffer_.data() + at_ + 1;
     if (nameFrom == to) {
         return Scan::needMore;
     }
@@ -410,7 +404,7 @@ XmlReader::Scan XmlReader::startTag()
         }
     }
     openElement(nameFrom, name.local, name.end);
-    at_ = static_cast<std::size_t>(p - buffer_.get());
+    at_ = static_cast<std::size_t>(p - buffer_.data());
     return Scan::done;
 }
 
@@ -467,8 +461,8 @@ bool XmlReader::closesCurrent(const char* name, const char* to) const
 
 XmlReader::Scan XmlReader::endTag()
 {
-    const char* const to = buffer_.get() + end_;
-    const char* const nameFrom = buffer_.get() + at_ + 2;
+    const char* const to = buffer_.data() + end_;
+    const char* const nameFrom = buffer_.data() + at_ + 2;
     if (depth_ == 0) {
         return Scan::broken;
     }
@@ -483,7 +477,7 @@ XmlReader::Scan XmlReader::endTag()
     if (*p != '>') {
         return Scan::broken;
     }
-    at_ = static_cast<std::size_t>(p + 1 - buffer_.get());
+    at_ = static_cast<std::size_t>(p + 1 - buffer_.data());
     --depth_;
     lastWasEnd_ = true;
     return Scan::done;

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "byte_source.h"
+#include "growable_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -98,8 +98,7 @@ private:
     void openElement(const char* name, const char* local, const char* end);
 
     ByteSource& source_;
-    std::unique_ptr<char[]> buffer_;
-    std::size_t capacity_;
+    GrowableBuffer buffer_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;
     bool exhausted_ = false;
