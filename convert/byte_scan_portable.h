@@ -203,9 +203,7 @@ inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrd
         }
     }
     for (; done < units; ++done) {
-        const auto first = static_cast<unsigned char>(from[2 * done]);
-        const auto second = static_cast<unsigned char>(from[2 * done + 1]);
-        const unsigned unit = bigEndian ? first << 8 | second : second << 8 | first;
+        const char16_t unit = utf16UnitAt(from + 2 * done, order);
         if (unit >= 0x80) {
             break;
         }

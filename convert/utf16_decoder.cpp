@@ -72,14 +72,6 @@ bool Utf16Decoder::holdUnits(std::size_t count)
     return rawEnd_ - rawBegin_ >= count;
 }
 
-char16_t Utf16Decoder::unitAt(std::size_t at) const
-{
-    const auto first = static_cast<unsigned char>(raw_[at]);
-    const auto second = static_cast<unsigned char>(raw_[at + 1]);
-    return order_ == ByteOrder::littleEndian ? static_cast<char16_t>(first | second << 8)
-                                             : static_cast<char16_t>(first << 8 | second);
-}
-
 char32_t Utf16Decoder::nextCharacter()
 {
     if (!holdUnits(2)) {
@@ -89,7 +81,7 @@ char32_t Utf16Decoder::nextCharacter()
         ++rawBegin_;  // an odd byte at the very end
         return replacement;
     }
-    const char32_t unit = unitAt(rawBegin_);
+    const char32_t unit = utf16UnitAt(raw_.get() + rawBegin_, order_);
     rawBegin_ += 2;
     if (isLowSurrogate(unit)) {
         return replacement;
@@ -102,7 +94,7 @@ char32_t Utf16Decoder::nextCharacter()
     if (!holdUnits(2)) {
         return replacement;
     }
-    const char32_t low = unitAt(rawBegin_);
+    const char32_t low = utf16UnitAt(raw_.get() + rawBegin_, order_);
     if (!isLowSurrogate(low)) {
         return replacement;
     }

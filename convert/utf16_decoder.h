@@ -23,7 +23,6 @@ public:
 
 private:
     bool holdUnits(std::size_t count);
-    char16_t unitAt(std::size_t at) const;
     char32_t nextCharacter();
 
     ByteSource& source_;
