@@ -81,6 +81,12 @@ inline const char* findLessThan(const char* from, const char* to)
     return scan::findLessThan(from, to);
 }
 
+// The first '<' or '&' in [from, to), or `to`.
+inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+{
+    return scan::findLessThanOrAmpersand(from, to);
+}
+
 // The first ',' or '"' in [from, to), or `to`.
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {

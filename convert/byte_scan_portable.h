@@ -173,6 +173,14 @@ inline const char* findLessThan(const char* from, const char* to)
         from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<'); }, [](char c) { return c == '<'; });
 }
 
+// The first '<' or '&' in [from, to), or `to`.
+inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<') | bytesEqualTo(w, '&'); },
+        [](char c) { return c == '<' || c == '&'; });
+}
+
 // The first ',' or '"' in [from, to), or `to`.
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {

@@ -231,6 +231,13 @@ inline const char* findLessThan(const char* from, const char* to)
         from, to, [](__m128i b) { return bytesEqualTo(b, '<'); }, portable::findLessThan);
 }
 
+inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](__m128i b) { return _mm_or_si128(bytesEqualTo(b, '<'), bytesEqualTo(b, '&')); },
+        portable::findLessThanOrAmpersand);
+}
+
 inline const char* findCommaOrQuote(const char* from, const char* to)
 {
     return findMarked(

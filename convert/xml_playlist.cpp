@@ -13,14 +13,16 @@ namespace playlist2html {
 namespace {
 
 // Whether `name` is `wanted`, which the rules leave empty when there is none.
-bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
+// Most names a playlist reader meets are not the one it asks for, and most
+// of those differ in size, so that is told first.
+inline bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
 {
-    return !wanted.empty() && (anyCase ? equalsIgnoringCase(name, wanted) : sameName(name, wanted));
+    return name.size() == wanted.size() && !wanted.empty() &&
+           sameName(name, wanted, anyCase);
 }
 
-// Makes a text as an entry shows it: without the white space at its ends,
-// and each line end inside it one space.
-void clean(std::string& text)
+// Drops the white space at both ends of `text`.
+void trimXmlSpace(std::string& text)
 {
     const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isXmlSpace) - text.begin());
     std::size_t end = text.size();
@@ -28,13 +30,12 @@ void clean(std::string& text)
         --end;
     }
     text.resize(end);
-    if (first > 0) {
-        text.erase(0, first);
-    }
-    // A Ctrl-Z found here is only a byte of the text, kept as it is below.
-    if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) == text.data() + text.size()) {
-        return;
-    }
+    text.erase(0, first);
+}
+
+// Makes each line end in `text` one space.
+void joinLines(std::string& text)
+{
     std::size_t kept = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -46,6 +47,19 @@ void clean(std::string& text)
         }
     }
     text.resize(kept);
+}
+
+// Makes a text as an entry shows it: without the white space at its ends,
+// and each line end inside it one space. Most texts have neither.
+void clean(std::string& text)
+{
+    if (!text.empty() && (isXmlSpace(text.front()) || isXmlSpace(text.back()))) {
+        trimXmlSpace(text);
+    }
+    // A Ctrl-Z found here is only a byte of the text, kept as it is.
+    if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size()) {
+        joinLines(text);
+    }
 }
 
 // A part of an entry: a title or a name, once found.
@@ -176,7 +190,7 @@ void XmlPlaylist::readInto(PageWriter& page)
         }
         case XmlReader::Event::text:
             if (capture != nullptr && xml_.depth() == captureDepth) {
-                captured += xml_.text();
+                xml_.takeText(captured);
             }
             break;
         case XmlReader::Event::endTag:

@@ -16,6 +16,10 @@ constexpr std::size_t blockSize = 64 * 1024;
 // Most tokens are shorter than this, so they are read from the bytes held
 // without a refill in between.
 constexpr std::size_t window = 256;
+// Bytes past those held that may be read, and past the names of the open
+// elements that may be written: a name up to this size is copied as two
+// words, not by a call.
+constexpr std::size_t slack = 16;
 
 // Bytes that end a name. Names are not checked further: bytes outside ASCII
 // pass, as everywhere else. A colon is told apart, as it ends a prefix.
@@ -72,14 +76,14 @@ const char* skipSpaces(const char* from, const char* to)
     return from;
 }
 
-// Copies a name, as two words that may overlap when it is short.
+// Copies a name, with `slack` bytes readable after it and writable at `to`.
 void copyName(const char* name, std::size_t size, char* to)
 {
-    if (size >= 8 && size <= 16) {
+    if (size <= slack) {
         const auto first = wordOfName<std::uint64_t>(name);
-        const auto last = wordOfName<std::uint64_t>(name + size - 8);
+        const auto second = wordOfName<std::uint64_t>(name + 8);
         std::memcpy(to, &first, sizeof first);
-        std::memcpy(to + size - 8, &last, sizeof last);
+        std::memcpy(to + 8, &second, sizeof second);
         return;
     }
     std::memcpy(to, name, size);
@@ -147,7 +151,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source)
-    : source_(source), buffer_(blockSize)
+    : source_(source), buffer_(blockSize + slack)
 {
 }
 
@@ -163,10 +167,10 @@ bool XmlReader::readMore()
     std::memmove(buffer_.data(), buffer_.data() + at_, held);
     at_ = 0;
     end_ = held;
-    if (held == buffer_.capacity()) {
-        buffer_.grow(GrowableBuffer::doubled(held));
+    if (held == buffer_.capacity() - slack) {
+        buffer_.grow(GrowableBuffer::doubled(held) + slack);
     }
-    const std::size_t wanted = buffer_.capacity() - held;
+    const std::size_t wanted = buffer_.capacity() - slack - held;
     const std::size_t received = source_.read(buffer_.data() + held, wanted);
     if (source_.failed()) {
         failed_ = true;
@@ -228,6 +232,9 @@ XmlReader::Event XmlReader::markupOrText()
                 continue;
             }
         }
+        if (end_ - at_ >= window && text_.empty() && plainTag()) {
+            return lastWasEnd_ ? Event::endTag : Event::startTag;
+        }
         Scan scan = Scan::done;
         const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
         if (second == '?') {
@@ -262,26 +269,37 @@ XmlReader::Event XmlReader::markupOrText()
 // (Text in the root that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
-    const char* const from = buffer_.data() + at_;
+    const char* from = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
-    const char* const lessThan = findLessThan(from, to);
-    const char* stop = lessThan;
     if (depth_ == 0) {
-        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
+        const char* const lessThan = findLessThan(from, to);
+        if (std::find_if_not(from, lessThan, isXmlSpace) != lessThan) {
             return Scan::broken;
         }
-    } else {
-        // A reference cut by the end of the bytes held waits for more.
-        if (lessThan == to && !exhausted_) {
-            const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
-            if (lastAmpersand != from && to - (lastAmpersand - 1) <= static_cast<std::ptrdiff_t>(longestReference)) {
-                stop = lastAmpersand - 1;
-            }
-        }
-        appendDecoded(text_, from, stop);
+        at_ += static_cast<std::size_t>(lessThan - from);
+        return Scan::done;
     }
-    at_ += static_cast<std::size_t>(stop - from);
+    while (true) {
+        const char* const mark = findLessThanOrAmpersand(from, to);
+        text_.append(from, mark);
+        from = mark;
+        if (mark == to || *mark == '<' || referenceMayBeCut(mark)) {
+            break;
+        }
+        const Reference reference = referenceAt(std::string_view(mark, static_cast<std::size_t>(to - mark)));
+        appendUtf8(text_, reference.character);
+        from = mark + reference.length;
+    }
+    at_ = static_cast<std::size_t>(from - buffer_.data());
     return Scan::done;
+}
+
+// Whether the reference at `ampersand` may go on past the bytes held, when
+// it waits for more.
+bool XmlReader::referenceMayBeCut(const char* ampersand) const
+{
+    const char* const to = buffer_.data() + end_;
+    return !exhausted_ && to - ampersand <= static_cast<std::ptrdiff_t>(longestReference) && findLessThan(ampersand, to) == to;
 }
 
 // Appends [from, to) with its references decoded; the text ends at `to`.
@@ -352,17 +370,58 @@ XmlReader::Scan XmlReader::documentType()
 
 void XmlReader::openElement(const char* name, const char* local, const char* end)
 {
-    if (depth_ == open_.size()) {
-        open_.emplace_back();
-    }
     const std::size_t begin = depth_ == 0 ? 0 : open_[depth_ - 1].end;
     const auto size = static_cast<std::size_t>(end - name);
-    if (names_.size() < begin + size) {
-        names_.resize(2 * (begin + size));
+    if (depth_ == open_.size() || names_.size() < begin + size + slack) {
+        makeRoomToOpen(begin + size);
     }
     copyName(name, size, names_.data() + begin);
     open_[depth_++] = {begin, begin + static_cast<std::size_t>(local - name), begin + size};
     rootStarted_ = true;
+}
+
+// Room for one more open element, whose name ends at `namesEnd`.
+void XmlReader::makeRoomToOpen(std::size_t namesEnd)
+{
+    if (depth_ == open_.size()) {
+        open_.emplace_back();
+    }
+    if (names_.size() < namesEnd + slack) {
+        names_.resize(2 * (namesEnd + slack));
+    }
+}
+
+// The usual tags, <name> and </name> with a short name, no prefix and
+// nothing else in them, told from one block of bytes. False, with nothing
+// read, for any other tag: the general scan reads those. Needs `window`
+// bytes held from the '<'.
+bool XmlReader::plainTag()
+{
+    const char* const lessThan = buffer_.data() + at_;
+    if (lessThan[1] == '/') {
+        if (depth_ == 0) {
+            return false;
+        }
+        const char* const name = lessThan + 2;
+        const OpenName& open = open_[depth_ - 1];
+        const std::size_t size = open.end - open.begin;
+        if (size >= slack || name[size] != '>' || !sameName(nameOf(open), std::string_view(name, size), anyCase_)) {
+            return false;
+        }
+        at_ += size + 3;
+        --depth_;
+        lastWasEnd_ = true;
+        return true;
+    }
+    const char* const name = lessThan + 1;
+    const char* const end = findByteBelow(name, name + slack, 'A');
+    if (end == name + slack || *end != '>' || end == name || !startsName(*name) || rootEnded()) {
+        return false;
+    }
+    attributeCount_ = 0;
+    openElement(name, name, end);
+    at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
+    return true;
 }
 
 // A start tag read from the bytes held, or needMore when they end inside it.
@@ -455,8 +514,7 @@ bool XmlReader::closesCurrent(const char* name, const char* to) const
     if (static_cast<std::size_t>(to - name) <= open.size() || !endsName(name[open.size()])) {
         return false;
     }
-    const std::string_view closing(name, open.size());
-    return anyCase_ ? equalsIgnoringCase(open, closing) : sameName(open, closing);
+    return sameName(open, std::string_view(name, open.size()), anyCase_);
 }
 
 XmlReader::Scan XmlReader::endTag()

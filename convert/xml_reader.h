@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ascii_text.h"
 #include "byte_source.h"
 #include "growable_buffer.h"
 
@@ -44,6 +45,16 @@ public:
     std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
     std::string_view text() const { return text_; }
+    // Appends the text to `into`, and moves it there when `into` is empty,
+    // which saves a copy of the usual text, the only one of its element.
+    void takeText(std::string& into)
+    {
+        if (into.empty()) {
+            into.swap(text_);
+        } else {
+            into += text_;
+        }
+    }
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
     // The local name of the element around the one just started, or empty.
@@ -87,15 +98,18 @@ private:
 
     Event markupOrText();
     Scan characterData();
+    bool referenceMayBeCut(const char* ampersand) const;
     Scan skipPast(std::size_t from, std::string_view terminator);
     Scan documentType();
     Scan cdata();
+    bool plainTag();
     Scan startTag();
     Scan attribute(const char*& p, const char* to);
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void appendDecoded(std::string& into, const char* from, const char* to);
     void openElement(const char* name, const char* local, const char* end);
+    void makeRoomToOpen(std::size_t namesEnd);
 
     ByteSource& source_;
     GrowableBuffer buffer_;
@@ -150,6 +164,12 @@ inline bool sameName(std::string_view first, std::string_view second)
         return sameWordsAtEnds.operator()<std::uint32_t>();
     }
     return first == second;
+}
+
+// The same, or, when `anyCase`, the same but for the letter case of ASCII.
+inline bool sameName(std::string_view first, std::string_view second, bool anyCase)
+{
+    return anyCase ? equalsIgnoringCase(first, second) : sameName(first, second);
 }
 
 // The part of a qualified name after its prefix: "xspf:track" is "track".

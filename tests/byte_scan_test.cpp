@@ -40,6 +40,8 @@ const ScanPair scans[] = {
      }},
     {"less-than", playlist2html::findLessThan, playlist2html::portable::findLessThan,
      [](const char* f, const char* t) { return firstOf(f, t, "<"); }},
+    {"less-than or ampersand", playlist2html::findLessThanOrAmpersand, playlist2html::portable::findLessThanOrAmpersand,
+     [](const char* f, const char* t) { return firstOf(f, t, "<&"); }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
