@@ -368,7 +368,7 @@ XmlReader::Scan XmlReader::documentType()
     return Scan::needMore;
 }
 
-void XmlReader::openElement(const char* name, const char* local, const char* end)
+inline void XmlReader::openElement(const char* name, const char* local, const char* end)
 {
     const std::size_t begin = depth_ == 0 ? 0 : open_[depth_ - 1].end;
     const auto size = static_cast<std::size_t>(end - name);
@@ -395,7 +395,7 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 // nothing else in them, told from one block of bytes. False, with nothing
 // read, for any other tag: the general scan reads those. Needs `window`
 // bytes held from the '<'.
-bool XmlReader::plainTag()
+inline bool XmlReader::plainTag()
 {
     const char* const lessThan = buffer_.data() + at_;
     if (lessThan[1] == '/') {
