@@ -37,11 +37,13 @@ def make_playlists(work):
 
 
 def timed(command, stdout):
-    """The wall time of one run, its output going to the file `stdout`."""
+    """The wall time of one run, its output going to the file `stdout`, which
+    it replaces: as for `command > stdout` in a shell, emptying the file that
+    was there is part of the time, for `cat` as for playlist2html."""
+    started = time.perf_counter()
     with open(stdout, "wb") as out:
-        started = time.perf_counter()
         subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out, check=True)
-        return time.perf_counter() - started
+    return time.perf_counter() - started
 
 
 def peak_mib(command, stdout):
