@@ -29,7 +29,7 @@ inline __m128i bytesEqualTo(__m128i block, char value)
 // already scanned shifted out, so nothing outside [from, to) is read; a range
 // shorter than a block is left to `shortScan`.
 template <typename Marks, typename ShortScan>
-const char* findMarked(const char* from, const char* to, Marks marks, ShortScan shortScan)
+inline const char* findMarked(const char* from, const char* to, Marks marks, ShortScan shortScan)
 {
     constexpr std::ptrdiff_t block = 16;
     if (to - from < block) {

@@ -62,18 +62,27 @@ void clean(std::string& text)
     }
 }
 
-// A part of an entry: a title or a name, once found.
+// A part of an entry: a title or a name, once found. Its text is cleaned
+// when first looked at: most tracks have a title, so their name never is.
 struct Part {
     std::string text;
     bool found = false;
+    bool cleaned = false;
 
     void take(std::string& raw)
     {
         text.swap(raw);
-        clean(text);
         found = true;
+        cleaned = false;
     }
-    bool hasText() const { return found && !isBlank(text); }
+    bool hasText()
+    {
+        if (found && !cleaned) {
+            clean(text);
+            cleaned = true;
+        }
+        return found && !isBlank(text);
+    }
 };
 
 // Takes the attribute `name` of the tag just read into `part`, when it has one.
@@ -116,7 +125,7 @@ struct EntryParts {
         name.found = false;
     }
 
-    void write(PageWriter& page, const XmlEntryRules& rules, std::string& scratch) const
+    void write(PageWriter& page, const XmlEntryRules& rules, std::string& scratch)
     {
         if (rules.needsName && !name.hasText()) {
             return;

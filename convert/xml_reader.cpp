@@ -211,6 +211,14 @@ XmlReader::Event XmlReader::markupOrText()
         if (failed_) {
             return fail();
         }
+        if (!textsWanted_ && depth_ != 0) {
+            // Most of a playlist's bytes: skipped, not read, and the tag
+            // after them read at once when enough is held.
+            at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
+            if (end_ - at_ < window && !exhausted_) {
+                continue;
+            }
+        }
         if (at_ == end_) {
             // The end of the data: a document is whole only after its root.
             if (!rootEnded()) {
@@ -219,18 +227,10 @@ XmlReader::Event XmlReader::markupOrText()
             return text_.empty() ? Event::end : Event::text;
         }
         if (buffer_.data()[at_] != '<') {
-            if (textsWanted_ || depth_ == 0) {
-                if (characterData() == Scan::broken) {
-                    return fail();
-                }
-                continue;
+            if (characterData() == Scan::broken) {
+                return fail();
             }
-            // Most of a playlist's bytes: skipped, not read, and the tag
-            // after them read at once when enough is held.
-            at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
-            if (at_ == end_ || (end_ - at_ < window && !exhausted_)) {
-                continue;
-            }
+            continue;
         }
         if (end_ - at_ >= window && text_.empty() && plainTag()) {
             return lastWasEnd_ ? Event::endTag : Event::startTag;
