@@ -69,11 +69,17 @@ struct Part {
     bool found = false;
     bool cleaned = false;
 
-    void take(std::string& raw)
+    // The text is read into `text` until its element ends.
+    void startReading() { text.clear(); }
+    void take()
     {
-        text.swap(raw);
         found = true;
         cleaned = false;
+    }
+    void take(std::string_view value)
+    {
+        text.assign(value);
+        take();
     }
     bool hasText()
     {
@@ -93,8 +99,7 @@ void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, Pa
     }
     for (const XmlReader::Attribute& attribute : xml.attributes()) {
         if (namesAre(localName(attribute.name), name, anyCase)) {
-            std::string value = attribute.value;
-            part.take(value);
+            part.take(attribute.value);
             return;
         }
     }
@@ -157,7 +162,6 @@ void XmlPlaylist::readInto(PageWriter& page)
     std::size_t entryDepth = 0;  // 0: outside any entry
     Part* capture = nullptr;     // the part whose element's text is being read
     std::size_t captureDepth = 0;
-    std::string captured;
     std::string scratch;
     xml_.wantTexts(false);
     while (!page.pageFailed()) {
@@ -191,20 +195,22 @@ void XmlPlaylist::readInto(PageWriter& page)
                         takeAttribute(xml_, rules.nameAttribute, rules.anyCase, parts.name);
                     }
                 }
-                captureDepth = xml_.depth();
-                captured.clear();
-                xml_.wantTexts(capture != nullptr);
+                if (capture != nullptr) {
+                    capture->startReading();
+                    captureDepth = xml_.depth();
+                    xml_.wantTexts(true);
+                }
             }
             break;
         }
         case XmlReader::Event::text:
             if (capture != nullptr && xml_.depth() == captureDepth) {
-                xml_.takeText(captured);
+                xml_.takeText(capture->text);
             }
             break;
         case XmlReader::Event::endTag:
             if (capture != nullptr && xml_.depth() == captureDepth - 1) {
-                capture->take(captured);
+                capture->take();
                 capture = nullptr;
                 xml_.wantTexts(false);
             }
