@@ -13,13 +13,6 @@ namespace playlist2html {
 namespace {
 
 constexpr std::size_t blockSize = 64 * 1024;
-// Most tokens are shorter than this, so they are read from the bytes held
-// without a refill in between.
-constexpr std::size_t window = 256;
-// Bytes past those held that may be read, and past the names of the open
-// elements that may be written: a name up to this size is copied as two
-// words, not by a call.
-constexpr std::size_t slack = 16;
 
 // Bytes that end a name. Names are not checked further: bytes outside ASCII
 // pass, as everywhere else. A colon is told apart, as it ends a prefix.
@@ -74,19 +67,6 @@ const char* skipSpaces(const char* from, const char* to)
         ++from;
     }
     return from;
-}
-
-// Copies a name, with `slack` bytes readable after it and writable at `to`.
-void copyName(const char* name, std::size_t size, char* to)
-{
-    if (size <= slack) {
-        const auto first = wordOfName<std::uint64_t>(name);
-        const auto second = wordOfName<std::uint64_t>(name + 8);
-        std::memcpy(to, &first, sizeof first);
-        std::memcpy(to + 8, &second, sizeof second);
-        return;
-    }
-    std::memcpy(to, name, size);
 }
 
 // What XML allows as a character: no other C0 control, no surrogate, nothing
@@ -187,21 +167,16 @@ XmlReader::Event XmlReader::fail()
     return Event::end;
 }
 
-XmlReader::Event XmlReader::next()
-{
-    lastWasEnd_ = false;
-    if (pendingEnd_) {
-        pendingEnd_ = false;
-        --depth_;
-        lastWasEnd_ = true;
-        return Event::endTag;
-    }
-    text_.clear();
-    return markupOrText();
-}
-
 // Reads character data, comments, processing instructions and CDATA until a
 // tag, and returns the text before it, or else the tag.
+XmlReader::Event XmlReader::endOfEmptyElement()
+{
+    pendingEnd_ = false;
+    --depth_;
+    lastWasEnd_ = true;
+    return Event::endTag;
+}
+
 XmlReader::Event XmlReader::markupOrText()
 {
     while (true) {
@@ -232,7 +207,7 @@ XmlReader::Event XmlReader::markupOrText()
             }
             continue;
         }
-        if (end_ - at_ >= window && text_.empty() && plainTag()) {
+        if (depth_ != 0 && end_ - at_ >= window && text_.empty() && plainTag()) {
             return lastWasEnd_ ? Event::endTag : Event::startTag;
         }
         Scan scan = Scan::done;
@@ -368,18 +343,6 @@ XmlReader::Scan XmlReader::documentType()
     return Scan::needMore;
 }
 
-inline void XmlReader::openElement(const char* name, const char* local, const char* end)
-{
-    const std::size_t begin = depth_ == 0 ? 0 : open_[depth_ - 1].end;
-    const auto size = static_cast<std::size_t>(end - name);
-    if (depth_ == open_.size() || names_.size() < begin + size + slack) {
-        makeRoomToOpen(begin + size);
-    }
-    copyName(name, size, names_.data() + begin);
-    open_[depth_++] = {begin, begin + static_cast<std::size_t>(local - name), begin + size};
-    rootStarted_ = true;
-}
-
 // Room for one more open element, whose name ends at `namesEnd`.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
@@ -389,39 +352,6 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
     if (names_.size() < namesEnd + slack) {
         names_.resize(2 * (namesEnd + slack));
     }
-}
-
-// The usual tags, <name> and </name> with a short name, no prefix and
-// nothing else in them, told from one block of bytes. False, with nothing
-// read, for any other tag: the general scan reads those. Needs `window`
-// bytes held from the '<'.
-inline bool XmlReader::plainTag()
-{
-    const char* const lessThan = buffer_.data() + at_;
-    if (lessThan[1] == '/') {
-        if (depth_ == 0) {
-            return false;
-        }
-        const char* const name = lessThan + 2;
-        const OpenName& open = open_[depth_ - 1];
-        const std::size_t size = open.end - open.begin;
-        if (size >= slack || name[size] != '>' || !sameName(nameOf(open), std::string_view(name, size), anyCase_)) {
-            return false;
-        }
-        at_ += size + 3;
-        --depth_;
-        lastWasEnd_ = true;
-        return true;
-    }
-    const char* const name = lessThan + 1;
-    const char* const end = findByteBelow(name, name + slack, 'A');
-    if (end == name + slack || *end != '>' || end == name || !startsName(*name) || rootEnded()) {
-        return false;
-    }
-    attributeCount_ = 0;
-    openElement(name, name, end);
-    at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
-    return true;
 }
 
 // A start tag read from the bytes held, or needMore when they end inside it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ascii_text.h"
+#include "byte_scan.h"
 #include "byte_source.h"
 #include "growable_buffer.h"
 
@@ -13,123 +14,6 @@
 #include <vector>
 
 namespace playlist2html {
-
-// A small pull reader of XML: it turns bytes into start tags with their
-// attributes, texts and end tags, in one pass and with no tree, so memory is
-// bounded by the longest text, name or tag (and the names of the elements
-// open). It declares, expands and fetches no entity: a document type
-// declaration with an internal subset is refused. Bytes pass as they are;
-// the declared encoding is not converted. Two tolerances real playlists need:
-// a '&' that begins no reference is a literal '&', and, once asked for, end
-// tags match their start tags in any letter case.
-class XmlReader {
-public:
-    enum class Event {
-        startTag,  // name() and attributes(); an empty element also gives its endTag
-        endTag,    // name()
-        text,      // text(): the character data up to the next tag, references decoded, CDATA included
-        end,       // the document ended, or failed() says why not
-    };
-
-    struct Attribute {
-        std::string name;
-        std::string value;  // references decoded
-    };
-
-    explicit XmlReader(ByteSource& source);
-
-    Event next();
-
-    // Valid until the next call of next(): the name of the element just
-    // started or ended, after its namespace prefix.
-    std::string_view localName() const { return localNameOf(current()); }
-    std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
-    std::string_view text() const { return text_; }
-    // Appends the text to `into`, and moves it there when `into` is empty,
-    // which saves a copy of the usual text, the only one of its element.
-    void takeText(std::string& into)
-    {
-        if (into.empty()) {
-            into.swap(text_);
-        } else {
-            into += text_;
-        }
-    }
-    // How many elements are open, the one just started counted, the one just ended not.
-    std::size_t depth() const { return depth_; }
-    // The local name of the element around the one just started, or empty.
-    std::string_view parentLocalName() const { return depth_ < 2 ? std::string_view() : localNameOf(open_[depth_ - 2]); }
-
-    void matchEndTagsInAnyCase() { anyCase_ = true; }
-    // Whether text events are wanted: when not, character data is only
-    // checked and skipped, which is most of a playlist's bytes.
-    void wantTexts(bool wanted) { textsWanted_ = wanted; }
-
-    // A read error, or bytes that are not well-formed XML.
-    bool failed() const { return failed_; }
-
-private:
-    // How a token's reading ended: read, cut short by the end of the bytes
-    // held, or not well-formed.
-    enum class Scan { done, needMore, broken };
-
-    // Where an open element's name lies in names_: the names of the open
-    // elements stand there one after another, and an ended element's name
-    // stays until the next start tag writes over it.
-    struct OpenName {
-        std::size_t begin;
-        std::size_t local;  // after the prefix
-        std::size_t end;
-    };
-
-    const OpenName& current() const { return open_[depth_ - (lastWasEnd_ ? 0 : 1)]; }
-    std::string_view nameOf(const OpenName& open) const { return {names_.data() + open.begin, open.end - open.begin}; }
-    std::string_view localNameOf(const OpenName& open) const
-    {
-        return {names_.data() + open.local, open.end - open.local};
-    }
-
-    // Inside the root an element is always open, so the root has ended once
-    // it started and none is.
-    bool rootEnded() const { return rootStarted_ && depth_ == 0; }
-
-    bool readMore();
-    Event fail();
-
-    Event markupOrText();
-    Scan characterData();
-    bool referenceMayBeCut(const char* ampersand) const;
-    Scan skipPast(std::size_t from, std::string_view terminator);
-    Scan documentType();
-    Scan cdata();
-    bool plainTag();
-    Scan startTag();
-    Scan attribute(const char*& p, const char* to);
-    Scan endTag();
-    bool closesCurrent(const char* name, const char* to) const;
-    void appendDecoded(std::string& into, const char* from, const char* to);
-    void openElement(const char* name, const char* local, const char* end);
-    void makeRoomToOpen(std::size_t namesEnd);
-
-    ByteSource& source_;
-    GrowableBuffer buffer_;
-    std::size_t at_ = 0;
-    std::size_t end_ = 0;
-    bool exhausted_ = false;
-
-    std::vector<Attribute> attributes_;
-    std::size_t attributeCount_ = 0;
-    std::string text_;
-    std::string names_;
-    std::vector<OpenName> open_;  // slots reused
-    std::size_t depth_ = 0;
-    bool lastWasEnd_ = false;
-    bool pendingEnd_ = false;  // an empty element's end tag is due
-    bool rootStarted_ = false;  // all before the root was a prolog
-    bool anyCase_ = false;
-    bool textsWanted_ = true;
-    bool failed_ = false;
-};
 
 // XML's white space: space, tab and the line ends.
 constexpr bool isXmlSpace(char c)
@@ -171,6 +55,209 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 {
     return anyCase ? equalsIgnoringCase(first, second) : sameName(first, second);
 }
+
+// A small pull reader of XML: it turns bytes into start tags with their
+// attributes, texts and end tags, in one pass and with no tree, so memory is
+// bounded by the longest text, name or tag (and the names of the elements
+// open). It declares, expands and fetches no entity: a document type
+// declaration with an internal subset is refused. Bytes pass as they are;
+// the declared encoding is not converted. Two tolerances real playlists need:
+// a '&' that begins no reference is a literal '&', and, once asked for, end
+// tags match their start tags in any letter case.
+class XmlReader {
+public:
+    enum class Event {
+        startTag,  // name() and attributes(); an empty element also gives its endTag
+        endTag,    // name()
+        text,      // text(): the character data up to the next tag, references decoded, CDATA included
+        end,       // the document ended, or failed() says why not
+    };
+
+    struct Attribute {
+        std::string name;
+        std::string value;  // references decoded
+    };
+
+    explicit XmlReader(ByteSource& source);
+
+    // Most events are a plain tag after text that is skipped or has been
+    // read, with plenty held: those are read here, in the caller's loop.
+    Event next()
+    {
+        lastWasEnd_ = false;
+        if (pendingEnd_) {
+            return endOfEmptyElement();
+        }
+        text_.clear();
+        if (depth_ != 0 && end_ - at_ >= window) {
+            if (!textsWanted_) {
+                skipText();
+            }
+            if (end_ - at_ >= window && buffer_.data()[at_] == '<' && plainTag()) {
+                return lastWasEnd_ ? Event::endTag : Event::startTag;
+            }
+        }
+        return markupOrText();
+    }
+
+    // Valid until the next call of next(): the name of the element just
+    // started or ended, after its namespace prefix.
+    std::string_view localName() const { return localNameOf(current()); }
+    std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    std::string_view text() const { return text_; }
+    // Appends the text to `into`, and moves it there when `into` is empty,
+    // which saves a copy of the usual text, the only one of its element.
+    void takeText(std::string& into)
+    {
+        if (into.empty()) {
+            into.swap(text_);
+        } else {
+            into += text_;
+        }
+    }
+    // How many elements are open, the one just started counted, the one just ended not.
+    std::size_t depth() const { return depth_; }
+    // The local name of the element around the one just started, or empty.
+    std::string_view parentLocalName() const { return depth_ < 2 ? std::string_view() : localNameOf(open_[depth_ - 2]); }
+
+    void matchEndTagsInAnyCase() { anyCase_ = true; }
+    // Whether text events are wanted: when not, character data is only
+    // checked and skipped, which is most of a playlist's bytes.
+    void wantTexts(bool wanted) { textsWanted_ = wanted; }
+
+    // A read error, or bytes that are not well-formed XML.
+    bool failed() const { return failed_; }
+
+private:
+    // Most tokens are shorter than this, so they are read from the bytes
+    // held without a refill in between.
+    static constexpr std::size_t window = 256;
+    // Bytes past those held that may be read, and past the names of the open
+    // elements that may be written: a name up to this size is copied as two
+    // words, not by a call.
+    static constexpr std::size_t slack = 16;
+
+    // How a token's reading ended: read, cut short by the end of the bytes
+    // held, or not well-formed.
+    enum class Scan { done, needMore, broken };
+
+    // Where an open element's name lies in names_: the names of the open
+    // elements stand there one after another, and an ended element's name
+    // stays until the next start tag writes over it.
+    struct OpenName {
+        std::size_t begin;
+        std::size_t local;  // after the prefix
+        std::size_t end;
+    };
+
+    const OpenName& current() const { return open_[depth_ - (lastWasEnd_ ? 0 : 1)]; }
+    std::string_view nameOf(const OpenName& open) const { return {names_.data() + open.begin, open.end - open.begin}; }
+    std::string_view localNameOf(const OpenName& open) const
+    {
+        return {names_.data() + open.local, open.end - open.local};
+    }
+
+    // Inside the root an element is always open, so the root has ended once
+    // it started and none is.
+    bool rootEnded() const { return rootStarted_ && depth_ == 0; }
+
+    bool readMore();
+    Event fail();
+
+    Event endOfEmptyElement();
+    Event markupOrText();
+
+    // Moves past the character data to the next '<', or to the end of the
+    // bytes held. Text in the root that is not wanted needs no other check.
+    void skipText()
+    {
+        at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
+    }
+
+    // The usual tags, <name> and </name> with a short name, no prefix and
+    // nothing else in them, told from one block of bytes. False, with
+    // nothing read, for any other tag: the general scan reads those. Needs
+    // an element open and `window` bytes held from the '<'.
+    bool plainTag()
+    {
+        const char* const lessThan = buffer_.data() + at_;
+        if (lessThan[1] == '/') {
+            const char* const name = lessThan + 2;
+            const OpenName& open = open_[depth_ - 1];
+            const std::size_t size = open.end - open.begin;
+            if (size >= slack || name[size] != '>' || !sameName(nameOf(open), std::string_view(name, size), anyCase_)) {
+                return false;
+            }
+            at_ += size + 3;
+            --depth_;
+            lastWasEnd_ = true;
+            return true;
+        }
+        // Every byte from 'A' up goes on a name and may start one.
+        const char* const name = lessThan + 1;
+        const char* const end = findByteBelow(name, name + slack, 'A');
+        if (end == name + slack || *end != '>' || end == name || rootEnded()) {
+            return false;
+        }
+        attributeCount_ = 0;
+        openElement(name, name, end);
+        at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
+        return true;
+    }
+
+    void openElement(const char* name, const char* local, const char* end)
+    {
+        const std::size_t begin = depth_ == 0 ? 0 : open_[depth_ - 1].end;
+        const auto size = static_cast<std::size_t>(end - name);
+        if (depth_ == open_.size() || names_.size() < begin + size + slack) {
+            makeRoomToOpen(begin + size);
+        }
+        copyName(name, size, names_.data() + begin);
+        open_[depth_++] = {begin, begin + static_cast<std::size_t>(local - name), begin + size};
+        rootStarted_ = true;
+    }
+
+    // Copies a name, with `slack` bytes readable after it and writable at `to`.
+    static void copyName(const char* name, std::size_t size, char* to)
+    {
+        if (size <= slack) {
+            std::memcpy(to, name, slack);
+            return;
+        }
+        std::memcpy(to, name, size);
+    }
+
+    Scan characterData();
+    bool referenceMayBeCut(const char* ampersand) const;
+    Scan skipPast(std::size_t from, std::string_view terminator);
+    Scan documentType();
+    Scan cdata();
+    Scan startTag();
+    Scan attribute(const char*& p, const char* to);
+    Scan endTag();
+    bool closesCurrent(const char* name, const char* to) const;
+    void appendDecoded(std::string& into, const char* from, const char* to);
+    void makeRoomToOpen(std::size_t namesEnd);
+
+    ByteSource& source_;
+    GrowableBuffer buffer_;
+    std::size_t at_ = 0;
+    std::size_t end_ = 0;
+    bool exhausted_ = false;
+
+    std::vector<Attribute> attributes_;
+    std::size_t attributeCount_ = 0;
+    std::string text_;
+    std::string names_;
+    std::vector<OpenName> open_;  // slots reused
+    std::size_t depth_ = 0;
+    bool lastWasEnd_ = false;
+    bool pendingEnd_ = false;  // an empty element's end tag is due
+    bool rootStarted_ = false;  // all before the root was a prolog
+    bool anyCase_ = false;
+    bool textsWanted_ = true;
+    bool failed_ = false;
+};
 
 // The part of a qualified name after its prefix: "xspf:track" is "track".
 std::string_view localName(std::string_view qualifiedName);

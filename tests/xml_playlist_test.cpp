@@ -48,12 +48,22 @@ struct EntriesCase {
     std::string echo;  // one entry a line
 };
 
+// A document as it stands, and followed by white space, which may stand
+// after the root: with plenty of bytes after each tag the reader takes its
+// quick path for the usual tags, and near the end the general one.
+std::vector<std::string> asShortAndLong(const std::string& document)
+{
+    return {document, document + std::string(300, ' ')};
+}
+
 void expectEntries(const std::vector<EntriesCase>& cases)
 {
     for (const EntriesCase& c : cases) {
-        const Outcome outcome = convert(c.playlist);
-        EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
-        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        for (const std::string& playlist : asShortAndLong(c.playlist)) {
+            const Outcome outcome = convert(playlist);
+            EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        }
     }
 }
 
@@ -145,18 +155,21 @@ TEST(XmlPlaylist, NotAPlaylistLeavesThePageAlone)
         "<!-- c --> text before <playlist/>",
         "<playlist",
         "\xEF\xBB\xBF<PLAYLIST><trackList/></PLAYLIST>",
+        "</playlist><playlist/>",
     };
-    for (const std::string& document : documents) {
-        std::istringstream playlist(document);
-        std::ostringstream page;
-        std::ostringstream echo;
-        try {
-            playlist2html::convertStream(playlist, "list", page, echo);
-            ADD_FAILURE() << "no failure: " << document;
-        } catch (FailureCode code) {
-            EXPECT_EQ(code, FailureCode::cannotRead) << document;
+    for (const std::string& given : documents) {
+        for (const std::string& document : asShortAndLong(given)) {
+            std::istringstream playlist(document);
+            std::ostringstream page;
+            std::ostringstream echo;
+            try {
+                playlist2html::convertStream(playlist, "list", page, echo);
+                ADD_FAILURE() << "no failure: " << document;
+            } catch (FailureCode code) {
+                EXPECT_EQ(code, FailureCode::cannotRead) << document;
+            }
+            EXPECT_EQ(page.str(), "") << document;
         }
-        EXPECT_EQ(page.str(), "") << document;
     }
 }
 
@@ -177,14 +190,16 @@ TEST(XmlPlaylist, BrokenDocumentsKeepWhatWasWrittenWithoutTheTail)
         {"a mismatched end tag in WPL", "<smil><body><seq><media src='a.mp3'/></SEQ></body></smil>", "a\n"},
     };
     for (const EntriesCase& c : cases) {
-        const Outcome outcome = convert(c.playlist);
-        EXPECT_EQ(outcome.failure, FailureCode::cannotRead) << c.what;
-        EXPECT_EQ(outcome.echo, c.echo) << c.what;
         std::string body;
         for (std::size_t at = 0, end; (end = c.echo.find('\n', at)) != std::string::npos; at = end + 1) {
             body += c.echo.substr(at, end - at) + "<br>";
         }
-        EXPECT_EQ(outcome.body, body) << c.what << ": no tail";
+        for (const std::string& playlist : asShortAndLong(c.playlist)) {
+            const Outcome outcome = convert(playlist);
+            EXPECT_EQ(outcome.failure, FailureCode::cannotRead) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+            EXPECT_EQ(outcome.body, body) << c.what << ": no tail";
+        }
     }
 }
 

@@ -194,7 +194,9 @@ class AgainstElementTree(unittest.TestCase):
         with tempfile.TemporaryDirectory() as work:
             playlist = Path(work) / "list"
             for number in range(count):
-                document = make_document(writer)
+                # White space or a comment after the root, often long, so that
+                # the tags before it are read both with plenty held and near the end.
+                document = make_document(writer) + rng.choice(["", " " * 300, "<!--" + "x" * 300 + "-->"])
                 playlist.write_bytes(document.encode())
                 expected = reference(document.encode())
                 result = subprocess.run([OPTIONS.exe, str(playlist), str(Path(work) / "page.html")],
