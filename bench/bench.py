@@ -6,6 +6,7 @@ memory of one run on each. With --reference, a second build is timed in the
 same rounds, so that before and after are compared on the same machine."""
 
 import argparse
+import os
 import random
 import statistics
 import subprocess
@@ -36,12 +37,25 @@ def make_playlists(work):
     return playlists
 
 
-def timed(command, stdout):
-    """The wall time of one run, its output going to the file `stdout`, which
-    it replaces: as for `command > stdout` in a shell, emptying the file that
-    was there is part of the time, for `cat` as for playlist2html."""
+# Two ways to time a command that overwrites its outputs, which tell apart
+# what emptying the old outputs costs: as a shell runs `command > stdout`,
+# with every output emptied inside the time (cat's copy, the converter's echo
+# and page); and with every output emptied before the clock starts.
+WAYS = {
+    "outputs emptied in the time": True,
+    "outputs emptied before": False,
+}
+
+
+def timed(command, outputs, emptied_in_time):
+    """The wall time of one run, its standard output going to the file
+    outputs[0]; the others are files it writes itself."""
+    if not emptied_in_time:
+        for output in outputs:
+            if output.exists():
+                os.truncate(output, 0)
     started = time.perf_counter()
-    with open(stdout, "wb") as out:
+    with open(outputs[0], "wb") as out:
         subprocess.run(command, stdin=subprocess.DEVNULL, stdout=out, check=True)
     return time.perf_counter() - started
 
@@ -69,19 +83,24 @@ def main():
         playlists = make_playlists(work)
         for name, playlist in playlists.items():
             commands = {"cat": ["cat", str(playlist)]}
-            commands.update({build: [exe, str(playlist), str(work / f"{build}.html")] for build, exe in builds.items()})
-            times = {command: [] for command in commands}
+            outputs = {"cat": [work / "cat.out"]}
+            for build, exe in builds.items():
+                commands[build] = [exe, str(playlist), str(work / f"{build}.html")]
+                outputs[build] = [work / f"{build}.out", work / f"{build}.html"]
+            times = {(way, command): [] for way in WAYS for command in commands}
             for _ in range(options.rounds):
-                order = list(commands)
+                order = [(way, command) for way in WAYS for command in commands]
                 random.shuffle(order)
-                for command in order:
-                    times[command].append(timed(commands[command], work / f"{command}.out"))
+                for way, command in order:
+                    times[way, command].append(timed(commands[command], outputs[command], WAYS[way]))
             print(f"{name} ({playlist.stat().st_size >> 20} MiB), {options.rounds} rounds:")
             for build in builds:
-                ratios = [t / c for t, c in zip(times[build], times["cat"])]
-                print(f"  {build} / cat: median {statistics.median(ratios):.2f}, minimum {min(ratios):.2f};"
-                      f" peak memory {peak_mib(commands[build], work / 'peak.out'):.1f} MiB")
-            print(f"  cat: median {statistics.median(times['cat']) * 1000:.0f} ms")
+                print(f"  {build}: peak memory {peak_mib(commands[build], work / 'peak.out'):.1f} MiB")
+                for way in WAYS:
+                    ratios = [t / c for t, c in zip(times[way, build], times[way, "cat"])]
+                    print(f"    / cat, {way}: median {statistics.median(ratios):.2f}, minimum {min(ratios):.2f}")
+            for way in WAYS:
+                print(f"  cat, {way}: median {statistics.median(times[way, 'cat']) * 1000:.0f} ms")
 
 
 if __name__ == "__main__":
