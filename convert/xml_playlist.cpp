@@ -17,8 +17,7 @@ namespace {
 // of those differ in size, so that is told first.
 inline bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
 {
-    return name.size() == wanted.size() && !wanted.empty() &&
-           sameName(name, wanted, anyCase);
+    return name.size() == wanted.size() && !wanted.empty() && sameName(name, wanted, anyCase);
 }
 
 // Drops the white space at both ends of `text`.

@@ -167,8 +167,6 @@ XmlReader::Event XmlReader::fail()
     return Event::end;
 }
 
-// Reads character data, comments, processing instructions and CDATA until a
-// tag, and returns the text before it, or else the tag.
 XmlReader::Event XmlReader::endOfEmptyElement()
 {
     pendingEnd_ = false;
@@ -177,6 +175,8 @@ XmlReader::Event XmlReader::endOfEmptyElement()
     return Event::endTag;
 }
 
+// Reads character data, comments, processing instructions and CDATA until a
+// tag, and returns the text before it, or else the tag.
 XmlReader::Event XmlReader::markupOrText()
 {
     while (true) {
