@@ -204,7 +204,7 @@ void XmlPlaylist::readInto(PageWriter& page)
         }
         case XmlReader::Event::text:
             if (capture != nullptr && xml_.depth() == captureDepth) {
-                xml_.takeText(capture->text);
+                capture->text += xml_.text();
             }
             break;
         case XmlReader::Event::endTag:

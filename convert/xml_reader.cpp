@@ -167,6 +167,12 @@ XmlReader::Event XmlReader::fail()
     return Event::end;
 }
 
+XmlReader::Event XmlReader::textEvent()
+{
+    textView_ = text_;
+    return Event::text;
+}
+
 XmlReader::Event XmlReader::endOfEmptyElement()
 {
     pendingEnd_ = false;
@@ -199,7 +205,7 @@ XmlReader::Event XmlReader::markupOrText()
             if (!rootEnded()) {
                 return fail();
             }
-            return text_.empty() ? Event::end : Event::text;
+            return text_.empty() ? Event::end : textEvent();
         }
         if (buffer_.data()[at_] != '<') {
             if (characterData() == Scan::broken) {
@@ -226,7 +232,7 @@ XmlReader::Event XmlReader::markupOrText()
                 scan = Scan::broken;
             }
         } else if (!text_.empty()) {
-            return Event::text;  // the tag comes next time
+            return textEvent();  // the tag comes next time
         } else {
             scan = second == '/' ? endTag() : startTag();
             if (scan == Scan::done) {

@@ -80,23 +80,25 @@ public:
 
     explicit XmlReader(ByteSource& source);
 
-    // Most events are a plain tag after text that is skipped or has been
-    // read, with plenty held: those are read here, in the caller's loop.
+    // Most events are a plain tag, or a plain text that is wanted, with
+    // plenty held: those are read here, in the caller's loop.
     Event next()
     {
         lastWasEnd_ = false;
         if (pendingEnd_) {
             return endOfEmptyElement();
         }
-        text_.clear();
         if (depth_ != 0 && end_ - at_ >= window) {
             if (!textsWanted_) {
                 skipText();
+            } else if (buffer_.data()[at_] != '<' && plainText()) {
+                return Event::text;
             }
             if (end_ - at_ >= window && buffer_.data()[at_] == '<' && plainTag()) {
                 return lastWasEnd_ ? Event::endTag : Event::startTag;
             }
         }
+        text_.clear();
         return markupOrText();
     }
 
@@ -104,17 +106,7 @@ public:
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
-    std::string_view text() const { return text_; }
-    // Appends the text to `into`, and moves it there when `into` is empty,
-    // which saves a copy of the usual text, the only one of its element.
-    void takeText(std::string& into)
-    {
-        if (into.empty()) {
-            into.swap(text_);
-        } else {
-            into += text_;
-        }
-    }
+    std::string_view text() const { return textView_; }
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
     // The local name of the element around the one just started, or empty.
@@ -164,6 +156,7 @@ private:
     bool readMore();
     Event fail();
 
+    Event textEvent();
     Event endOfEmptyElement();
     Event markupOrText();
 
@@ -172,6 +165,21 @@ private:
     void skipText()
     {
         at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
+    }
+
+    // The usual text, character data with no reference up to a tag, handed
+    // out where it stands. False, with nothing read, for any other.
+    bool plainText()
+    {
+        const char* const from = buffer_.data() + at_;
+        const char* const to = buffer_.data() + end_;
+        const char* const mark = findLessThanOrAmpersand(from, to);
+        if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?') {
+            return false;
+        }
+        textView_ = std::string_view(from, static_cast<std::size_t>(mark - from));
+        at_ = static_cast<std::size_t>(mark - buffer_.data());
+        return true;
     }
 
     // The usual tags, <name> and </name> with a short name, no prefix and
@@ -247,7 +255,8 @@ private:
 
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
-    std::string text_;
+    std::string text_;  // the text read by the general scan
+    std::string_view textView_;
     std::string names_;
     std::vector<OpenName> open_;  // slots reused
     std::size_t depth_ = 0;

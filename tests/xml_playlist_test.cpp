@@ -218,6 +218,16 @@ TEST(XmlPlaylist, TokensAcrossTheReadBoundary)
         ASSERT_EQ(outcome.failure, std::nullopt) << shift;
         ASSERT_EQ(outcome.echo, "A & \xC3\xA9 <c>\nA & \xC3\xA9 <c>\n") << shift;
     }
+    // A text long enough to be read where it stands, ended by a comment
+    // whose "<!" may be cut by the end of the block.
+    const std::string plain(300, 'p');
+    for (std::size_t shift = 0; shift < 8; ++shift) {
+        const std::string padding(block - start.size() - std::string_view("<track><title>").size() - plain.size() - shift, ' ');
+        const Outcome outcome = convert(start + padding + "<track><title>" + plain + "<!-- c -->q</title></track>" + track +
+                                        "</trackList></playlist>");
+        ASSERT_EQ(outcome.failure, std::nullopt) << shift;
+        ASSERT_EQ(outcome.echo, plain + "q\nA & \xC3\xA9 <c>\n") << shift;
+    }
     const std::string longText(3 * block, 'x');
     const std::string longValue(3 * block, 'v');
     const Outcome outcome = convert("<smil><body><seq><media trackTitle='" + longText + "' src='" + longValue +
