@@ -168,7 +168,9 @@ private:
     }
 
     // The usual text, character data with no reference up to a tag, handed
-    // out where it stands. False, with nothing read, for any other.
+    // out where it stands. False, with nothing read, for any other, such as
+    // a text that goes on after a comment or CDATA section: the general scan
+    // joins those pieces into one text.
     bool plainText()
     {
         const char* const from = buffer_.data() + at_;
