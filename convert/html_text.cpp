@@ -98,11 +98,12 @@ void appendCharacterReference(OutputBuffer& out, char32_t value)
 
 // Escaped straight into the output buffer, in pieces that fit it however
 // many bytes need escaping.
-void appendLongHtmlText(OutputBuffer& out, std::string_view text)
+void appendHtmlText(OutputBuffer& out, std::string_view text)
 {
     while (!text.empty()) {
         const std::string_view piece = text.substr(0, longestHtmlPiece);
-        appendHtmlText(out, piece);
+        char* const to = out.room(escapeRoom(piece.size()));
+        out.commit(escapeMarkup(piece.data(), piece.data() + piece.size(), to));
         text.remove_prefix(piece.size());
     }
 }

@@ -12,20 +12,10 @@ namespace playlist2html {
 // output buffer.
 inline constexpr std::size_t longestHtmlPiece = (OutputBuffer::largestCapacity - escapeRoom(0)) / escapeRoom(1);
 
-void appendLongHtmlText(OutputBuffer& out, std::string_view text);
-
 // Appends `text` so that it stays text in the page: & < > " become &amp; &lt;
 // &gt; &quot;, and every other byte passes as it is. A playlist must not be
 // able to put markup into the page.
-inline void appendHtmlText(OutputBuffer& out, std::string_view text)
-{
-    if (text.size() > longestHtmlPiece) {
-        appendLongHtmlText(out, text);
-        return;
-    }
-    char* const to = out.room(escapeRoom(text.size()));
-    out.commit(escapeMarkup(text.data(), text.data() + text.size(), to));
-}
+void appendHtmlText(OutputBuffer& out, std::string_view text);
 
 // Appends the page's title. The page declares no encoding, so a title that is
 // valid UTF-8 has each character outside ASCII written as a reference such as
