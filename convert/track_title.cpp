@@ -8,8 +8,6 @@
 namespace playlist2html {
 namespace {
 
-constexpr std::string_view informationTag = "#EXTINF:";
-
 // Attribute values such as tvg-name="News, 24h" may hold commas that do not
 // end the attributes. When no comma stands outside quotes, a quote left open
 // (an odd number of them) means the quotes are not attribute values, and the

@@ -21,12 +21,13 @@ enum class LineKind {
     other,        // another directive, a comment, or a blank line
 };
 
+inline constexpr std::string_view informationTag = "#EXTINF:";
+
 // Players accept the tag in any letter case. Setting bit 5 of a byte maps an
 // ASCII capital onto its small letter and no other byte onto a letter, so one
 // masked comparison of eight bytes matches the tag exactly, without the locale.
 inline bool startsWithInformationTag(std::string_view line)
 {
-    constexpr std::string_view informationTag = "#EXTINF:";
     static_assert(informationTag.size() == sizeof(std::uint64_t));
     if (line.size() < informationTag.size()) {
         return false;
@@ -64,7 +65,7 @@ inline std::optional<std::string_view> informationTitle(std::string_view line)
     // title that starts with its first byte.
     if (line[0] == '#') {
         const char* const end = line.data() + line.size();
-        const char* const separator = findCommaOrQuote(line.data() + sizeof(std::uint64_t), end);
+        const char* const separator = findCommaOrQuote(line.data() + informationTag.size(), end);
         if (separator != end && *separator == ',' && end - separator > 1 && !isBlank(separator[1])) {
             return std::string_view(separator + 1, static_cast<std::size_t>(end - separator - 1));
         }
