@@ -195,7 +195,7 @@ XmlReader::Event XmlReader::markupOrText()
         if (!textsWanted_ && depth_ != 0) {
             // Most of a playlist's bytes: skipped, not read, and the tag
             // after them read at once when enough is held.
-            at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
+            skipText();
             if (end_ - at_ < window && !exhausted_) {
                 continue;
             }
@@ -250,37 +250,26 @@ XmlReader::Event XmlReader::markupOrText()
 // (Text in the root that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
-    const char* from = buffer_.data() + at_;
+    const char* const from = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
+    const char* const lessThan = findLessThan(from, to);
+    const char* stop = lessThan;
     if (depth_ == 0) {
-        const char* const lessThan = findLessThan(from, to);
-        if (std::find_if_not(from, lessThan, isXmlSpace) != lessThan) {
+        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
             return Scan::broken;
         }
-        at_ += static_cast<std::size_t>(lessThan - from);
-        return Scan::done;
-    }
-    while (true) {
-        const char* const mark = findLessThanOrAmpersand(from, to);
-        text_.append(from, mark);
-        from = mark;
-        if (mark == to || *mark == '<' || referenceMayBeCut(mark)) {
-            break;
+    } else {
+        // A reference cut by the end of the bytes held waits for more.
+        if (lessThan == to && !exhausted_) {
+            const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
+            if (lastAmpersand != from && to - (lastAmpersand - 1) <= static_cast<std::ptrdiff_t>(longestReference)) {
+                stop = lastAmpersand - 1;
+            }
         }
-        const Reference reference = referenceAt(std::string_view(mark, static_cast<std::size_t>(to - mark)));
-        appendUtf8(text_, reference.character);
-        from = mark + reference.length;
+        appendDecoded(text_, from, stop);
     }
-    at_ = static_cast<std::size_t>(from - buffer_.data());
+    at_ += static_cast<std::size_t>(stop - from);
     return Scan::done;
-}
-
-// Whether the reference at `ampersand` may go on past the bytes held, when
-// it waits for more.
-bool XmlReader::referenceMayBeCut(const char* ampersand) const
-{
-    const char* const to = buffer_.data() + end_;
-    return !exhausted_ && to - ampersand <= static_cast<std::ptrdiff_t>(longestReference) && findLessThan(ampersand, to) == to;
 }
 
 // Appends [from, to) with its references decoded; the text ends at `to`.

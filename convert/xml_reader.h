@@ -238,7 +238,6 @@ private:
     }
 
     Scan characterData();
-    bool referenceMayBeCut(const char* ampersand) const;
     Scan skipPast(std::size_t from, std::string_view terminator);
     Scan documentType();
     Scan cdata();
