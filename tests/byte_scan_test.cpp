@@ -120,10 +120,6 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
     }
 }
 
-}  // namespace
-
-namespace {
-
 std::size_t narrowedOneUnitAtATime(const std::string& bytes, playlist2html::ByteOrder order, std::string& out)
 {
     std::size_t units = 0;
