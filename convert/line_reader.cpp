@@ -58,7 +58,7 @@ bool LineReader::takeLastLine(std::string_view& line)
 
 void LineReader::readMore()
 {
-    const bool atStart = end_ == 0;
+    const bool atStart = position_ == 0;
     makeRoom();
     char* const destination = buffer_.data() + end_;
     const std::size_t wanted = buffer_.capacity() - end_;
@@ -69,38 +69,38 @@ void LineReader::readMore()
     }
     exhausted_ = received < wanted;
     end_ += received;
+    position_ += received;
     if (atStart) {
         skipByteOrderMark();
     }
 }
 
-// Moves the unfinished line (and the bytes kept) to the front of the
-// buffer, and doubles the buffer when they fill it. The first read is small,
-// so that a short playlist needs no large buffer; from the second on, reads
-// are chunkSize.
+// Moves the unfinished line (and the bytes kept) to the front of the buffer,
+// placed for a quick read after them, and doubles the buffer when they leave
+// no room. The first read is small, so that a short playlist needs no large
+// buffer; from the second on, reads are chunkSize.
 void LineReader::makeRoom()
 {
     const std::size_t from = keeping_ ? std::min(begin_, keptBegin_) : begin_;
     const std::size_t held = end_ - from;
-    std::size_t needed = held == buffer_.capacity() ? GrowableBuffer::doubled(held) : 0;
-    if (end_ != 0) {
+    std::size_t needed = held + readAlignment >= buffer_.capacity() ? GrowableBuffer::doubled(buffer_.capacity()) : 0;
+    if (position_ != 0) {
         needed = std::max(needed, chunkSize);
-    }
-    if (from > 0) {
-        std::memmove(buffer_.data(), buffer_.data() + from, held);
-        begin_ -= from;
-        end_ = held;
-        keptBegin_ = keeping_ ? keptBegin_ - from : 0;
     }
     if (needed > buffer_.capacity()) {
         buffer_.grow(needed);
     }
+    const std::size_t to = alignedReadStart(buffer_.data(), held, position_);
+    std::memmove(buffer_.data() + to, buffer_.data() + from, held);
+    begin_ = begin_ - from + to;
+    end_ = to + held;
+    keptBegin_ = keeping_ ? keptBegin_ - from + to : 0;
 }
 
 void LineReader::skipByteOrderMark()
 {
-    if (std::string_view(buffer_.data(), end_).starts_with(utf8ByteOrderMark)) {
-        begin_ = utf8ByteOrderMark.size();
+    if (std::string_view(buffer_.data() + begin_, end_ - begin_).starts_with(utf8ByteOrderMark)) {
+        begin_ += utf8ByteOrderMark.size();
     }
 }
 

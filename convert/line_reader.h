@@ -107,6 +107,7 @@ private:
     // not yet taken; no other line end lies in [begin_, maskEnd_).
     std::uint64_t lineEnds_ = 0;
     std::size_t maskEnd_ = 0;
+    std::uint64_t position_ = 0;  // bytes read from the input so far
     bool exhausted_ = false;
     bool failed_ = false;
     bool keeping_ = false;

@@ -24,7 +24,7 @@ constexpr bool isLowSurrogate(char32_t unit)
 }  // namespace
 
 Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
-    : source_(source), order_(order), raw_(std::make_unique_for_overwrite<char[]>(blockSize))
+    : source_(source), order_(order), raw_(std::make_unique_for_overwrite<char[]>(blockSize + readAlignment))
 {
 }
 
@@ -62,12 +62,15 @@ bool Utf16Decoder::holdUnits(std::size_t count)
 {
     while (rawEnd_ - rawBegin_ < count && !rawExhausted_) {
         const std::size_t held = rawEnd_ - rawBegin_;
-        std::memmove(raw_.get(), raw_.get() + rawBegin_, held);
-        rawBegin_ = 0;
-        rawEnd_ = held;
-        const std::size_t received = source_.read(raw_.get() + held, blockSize - held);
+        const std::size_t to = alignedReadStart(raw_.get(), held, position_);
+        std::memmove(raw_.get() + to, raw_.get() + rawBegin_, held);
+        rawBegin_ = to;
+        rawEnd_ = to + held;
+        const std::size_t wanted = blockSize - held;
+        const std::size_t received = source_.read(raw_.get() + rawEnd_, wanted);
         rawEnd_ += received;
-        rawExhausted_ = received < blockSize - held;
+        position_ += received;
+        rawExhausted_ = received < wanted;
     }
     return rawEnd_ - rawBegin_ >= count;
 }

@@ -5,6 +5,7 @@
 #include "utf8.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 namespace playlist2html {
@@ -30,6 +31,7 @@ private:
     std::unique_ptr<char[]> raw_;
     std::size_t rawBegin_ = 0;
     std::size_t rawEnd_ = 0;
+    std::uint64_t position_ = 0;  // bytes read from the source so far
     bool rawExhausted_ = false;
     Utf8 pending_{};  // a character that did not fit the last read
     std::size_t pendingBegin_ = 0;

@@ -131,32 +131,34 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source)
-    : source_(source), buffer_(blockSize + slack)
+    : source_(source), buffer_(blockSize + readAlignment + slack)
 {
 }
 
-// Moves the bytes not yet read to the front, makes the buffer larger when
-// they fill it (a token longer than it), and reads more. False when nothing
-// more came.
+// Moves the bytes not yet read to the front, placed for a quick read after
+// them, makes the buffer larger when they leave no room (a token longer than
+// it), and reads more. False when nothing more came.
 bool XmlReader::readMore()
 {
     if (exhausted_ || failed_) {
         return false;
     }
     const std::size_t held = end_ - at_;
-    std::memmove(buffer_.data(), buffer_.data() + at_, held);
-    at_ = 0;
-    end_ = held;
-    if (held == buffer_.capacity() - slack) {
-        buffer_.grow(GrowableBuffer::doubled(held) + slack);
+    if (held + readAlignment + slack >= buffer_.capacity()) {
+        buffer_.grow(GrowableBuffer::doubled(buffer_.capacity()));
     }
-    const std::size_t wanted = buffer_.capacity() - slack - held;
-    const std::size_t received = source_.read(buffer_.data() + held, wanted);
+    const std::size_t to = alignedReadStart(buffer_.data(), held, position_);
+    std::memmove(buffer_.data() + to, buffer_.data() + at_, held);
+    at_ = to;
+    end_ = to + held;
+    const std::size_t wanted = buffer_.capacity() - slack - end_;
+    const std::size_t received = source_.read(buffer_.data() + end_, wanted);
     if (source_.failed()) {
         failed_ = true;
         return false;
     }
     end_ += received;
+    position_ += received;
     exhausted_ = received < wanted;
     return received > 0;
 }

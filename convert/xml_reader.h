@@ -252,6 +252,7 @@ private:
     GrowableBuffer buffer_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;
+    std::uint64_t position_ = 0;  // bytes read from the source so far
     bool exhausted_ = false;
 
     std::vector<Attribute> attributes_;
