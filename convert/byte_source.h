@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
 #include <istream>
 #include <string>
 #include <string_view>
@@ -10,23 +9,6 @@ namespace playlist2html {
 
 // What some editors put before UTF-8 text; a playlist's text begins after it.
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
-
-// Some CPUs copy a read from a file up to three times as slowly when its
-// destination lies 1 to 31 bytes past the place of its bytes in a page of the
-// file; a block from malloc starts 16 bytes past a page, so a long line read
-// into one at page-sized offsets would pay that on every read. A reader puts
-// the bytes it keeps before a read this far into its block (which needs
-// readAlignment bytes to spare), so that the read lands at the place in a
-// 64-byte line where `position`, the count of bytes it has read from its
-// source, lies. That is where the read starts in the file, or a few bytes
-// before it when a byte-order mark was taken first: never just past it.
-inline constexpr std::size_t readAlignment = 64;
-
-inline std::size_t alignedReadStart(const char* block, std::size_t held, std::uint64_t position)
-{
-    const std::uintptr_t readAt = reinterpret_cast<std::uintptr_t>(block) + held;
-    return static_cast<std::size_t>((position - readAt) % readAlignment);
-}
 
 // Where a playlist's bytes come from: the file, or a decoder in front of it.
 class ByteSource {

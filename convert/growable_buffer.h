@@ -1,11 +1,24 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <new>
 
 namespace playlist2html {
+
+// Some CPUs copy a read from a file up to three times as slowly when its
+// destination lies 1 to 31 bytes past the place of its bytes in a page of the
+// file; a block from malloc starts 16 bytes past a page, so a long line read
+// into one at page-sized offsets would pay that on every read. So a reader
+// moves the bytes it keeps before a read to where the read after them lands
+// at the place in a 64-byte line where `position`, the count of bytes it has
+// read from its source, lies. That is where the read starts in the file, or a
+// few bytes before it when a byte-order mark was taken first: never just past
+// it. The block needs readAlignment bytes to spare for that.
+inline constexpr std::size_t readAlignment = 64;
 
 // The bytes a reader holds, in one block that can grow. It grows with
 // realloc, which can move a large block's pages rather than copy them into
@@ -32,6 +45,17 @@ public:
         static_cast<void>(bytes_.release());
         bytes_.reset(larger);
         capacity_ = capacity;
+    }
+
+    // Moves the `size` bytes at `from` to the front, placed for the read after
+    // them (see readAlignment), and returns where they start now, less than
+    // readAlignment bytes in.
+    std::size_t moveForRead(std::size_t from, std::size_t size, std::uint64_t position)
+    {
+        const std::uintptr_t readAt = reinterpret_cast<std::uintptr_t>(data()) + size;
+        const auto to = static_cast<std::size_t>((position - readAt) % readAlignment);
+        std::memmove(data() + to, data() + from, size);
+        return to;
     }
 
     // Twice `size`, or bad_alloc when a size_t cannot hold that.

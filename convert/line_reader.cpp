@@ -1,7 +1,6 @@
 #include "line_reader.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace playlist2html {
 
@@ -90,8 +89,7 @@ void LineReader::makeRoom()
     if (needed > buffer_.capacity()) {
         buffer_.grow(needed);
     }
-    const std::size_t to = alignedReadStart(buffer_.data(), held, position_);
-    std::memmove(buffer_.data() + to, buffer_.data() + from, held);
+    const std::size_t to = buffer_.moveForRead(from, held, position_);
     begin_ = begin_ - from + to;
     end_ = to + held;
     keptBegin_ = keeping_ ? keptBegin_ - from + to : 0;

@@ -24,7 +24,7 @@ constexpr bool isLowSurrogate(char32_t unit)
 }  // namespace
 
 Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
-    : source_(source), order_(order), raw_(std::make_unique_for_overwrite<char[]>(blockSize + readAlignment))
+    : source_(source), order_(order), raw_(blockSize + readAlignment)
 {
 }
 
@@ -36,7 +36,7 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
             // Most playlists are ASCII: the held run of it passes a block at a
             // time, and the character after it, or after a refill, one by one.
             const std::size_t units = std::min((rawEnd_ - rawBegin_) / 2, size - written);
-            const std::size_t narrowed = narrowAsciiUnits(raw_.get() + rawBegin_, units, order_, into + written);
+            const std::size_t narrowed = narrowAsciiUnits(raw_.data() + rawBegin_, units, order_, into + written);
             rawBegin_ += 2 * narrowed;
             written += narrowed;
             if (written == size) {
@@ -62,12 +62,10 @@ bool Utf16Decoder::holdUnits(std::size_t count)
 {
     while (rawEnd_ - rawBegin_ < count && !rawExhausted_) {
         const std::size_t held = rawEnd_ - rawBegin_;
-        const std::size_t to = alignedReadStart(raw_.get(), held, position_);
-        std::memmove(raw_.get() + to, raw_.get() + rawBegin_, held);
-        rawBegin_ = to;
-        rawEnd_ = to + held;
+        rawBegin_ = raw_.moveForRead(rawBegin_, held, position_);
+        rawEnd_ = rawBegin_ + held;
         const std::size_t wanted = blockSize - held;
-        const std::size_t received = source_.read(raw_.get() + rawEnd_, wanted);
+        const std::size_t received = source_.read(raw_.data() + rawEnd_, wanted);
         rawEnd_ += received;
         position_ += received;
         rawExhausted_ = received < wanted;
@@ -84,7 +82,7 @@ char32_t Utf16Decoder::nextCharacter()
         ++rawBegin_;  // an odd byte at the very end
         return replacement;
     }
-    const char32_t unit = utf16UnitAt(raw_.get() + rawBegin_, order_);
+    const char32_t unit = utf16UnitAt(raw_.data() + rawBegin_, order_);
     rawBegin_ += 2;
     if (isLowSurrogate(unit)) {
         return replacement;
@@ -97,7 +95,7 @@ char32_t Utf16Decoder::nextCharacter()
     if (!holdUnits(2)) {
         return replacement;
     }
-    const char32_t low = utf16UnitAt(raw_.get() + rawBegin_, order_);
+    const char32_t low = utf16UnitAt(raw_.data() + rawBegin_, order_);
     if (!isLowSurrogate(low)) {
         return replacement;
     }

@@ -2,11 +2,11 @@
 
 #include "byte_order.h"
 #include "byte_source.h"
+#include "growable_buffer.h"
 #include "utf8.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 
 namespace playlist2html {
 
@@ -28,7 +28,7 @@ private:
 
     ByteSource& source_;
     ByteOrder order_;
-    std::unique_ptr<char[]> raw_;
+    GrowableBuffer raw_;
     std::size_t rawBegin_ = 0;
     std::size_t rawEnd_ = 0;
     std::uint64_t position_ = 0;  // bytes read from the source so far

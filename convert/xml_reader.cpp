@@ -147,10 +147,8 @@ bool XmlReader::readMore()
     if (held + readAlignment + slack >= buffer_.capacity()) {
         buffer_.grow(GrowableBuffer::doubled(buffer_.capacity()));
     }
-    const std::size_t to = alignedReadStart(buffer_.data(), held, position_);
-    std::memmove(buffer_.data() + to, buffer_.data() + at_, held);
-    at_ = to;
-    end_ = to + held;
+    at_ = buffer_.moveForRead(at_, held, position_);
+    end_ = at_ + held;
     const std::size_t wanted = buffer_.capacity() - slack - end_;
     const std::size_t received = source_.read(buffer_.data() + end_, wanted);
     if (source_.failed()) {
