@@ -58,6 +58,14 @@ constexpr bool startsWithIgnoringCase(std::string_view text, std::string_view lo
     return true;
 }
 
+// Whether the first word of `text`, after its leading blanks, is `lower`
+// (written in small letters) in any letter case: a blank or the end follows it.
+constexpr bool startsWithWord(std::string_view text, std::string_view lower)
+{
+    text = withoutLeadingBlanks(text);
+    return startsWithIgnoringCase(text, lower) && (text.size() == lower.size() || isBlank(text[lower.size()]));
+}
+
 constexpr bool equalsIgnoringCase(std::string_view a, std::string_view b)
 {
     if (a.size() != b.size()) {

@@ -1,10 +1,12 @@
 #include "convert_playlist.h"
 
+#include "cue_reader.h"
 #include "line_reader.h"
 #include "m3u_reader.h"
+#include "numbered_entries.h"
 #include "page_writer.h"
 #include "playlist_input.h"
-#include "pls_reader.h"
+#include "text_export_reader.h"
 #include "xml_playlist.h"
 
 #include <fstream>
@@ -45,25 +47,48 @@ class PlaylistEntries {
 public:
     explicit PlaylistEntries(std::istream& playlist) : input_(playlist)
     {
-        if (input_.format() == PlaylistFormat::xml) {
-            xml_.emplace(input_.text());
+        const PlaylistFormat format = input_.format();
+        if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
+            xml_.emplace(input_.text(), format == PlaylistFormat::itunesXml);
         } else {
             lines_.emplace(input_.text());
         }
     }
 
-    void readInto(PageWriter& page)
+    // `title`, the playlist's path, names an HLS stream.
+    void readInto(PageWriter& page, std::string_view title)
     {
         switch (input_.format()) {
         case PlaylistFormat::m3u:
             readM3u(*lines_, page);
             break;
+        case PlaylistFormat::hls:
+            readHls(*lines_, page, title);
+            break;
         case PlaylistFormat::pls:
-            readPls(*lines_, page);
+            readNumberedEntries(*lines_, page, plsKeys);
+            break;
+        case PlaylistFormat::iniAsx:
+            readNumberedEntries(*lines_, page, iniAsxKeys);
+            break;
+        case PlaylistFormat::potPlayer:
+            readNumberedEntries(*lines_, page, potPlayerKeys);
+            break;
+        case PlaylistFormat::mpcHc:
+            readNumberedEntries(*lines_, page, mpcHcKeys);
+            break;
+        case PlaylistFormat::cue:
+            readCueSheet(*lines_, page);
+            break;
+        case PlaylistFormat::textExport:
+            readTextExport(*lines_, page);
             break;
         case PlaylistFormat::xml:
+        case PlaylistFormat::itunesXml:
             xml_->readInto(page);
             break;
+        case PlaylistFormat::notText:
+            break;  // refused when the input was told
         }
     }
 
@@ -81,7 +106,7 @@ void writePage(PlaylistEntries& playlist, std::string_view title, std::ostream& 
 {
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title);
     try {
-        playlist.readInto(page);
+        playlist.readInto(page, title);
     } catch (...) {
         // Out of memory: what was converted so far still reaches the files.
         page.finish(false);

@@ -13,7 +13,8 @@ namespace playlist2html {
 // decoded to UTF-8 as it is read; every other playlist passes byte for byte.
 // An XML playlist's text begins after its byte-order mark.
 // The format is decided from the first block when this is made, so that a
-// playlist that cannot be read fails before any page is touched.
+// playlist that cannot be read, or that is no text, fails before any page is
+// touched.
 class PlaylistInput {
 public:
     explicit PlaylistInput(std::istream& playlist);
@@ -24,6 +25,8 @@ public:
     ByteSource& text() { return *text_; }
 
 private:
+    std::string_view firstBlock();
+
     StreamSource file_;
     LookaheadSource bytes_;  // the file, looked at for a UTF-16 byte-order mark
     std::optional<Utf16Decoder> decoder_;

@@ -112,8 +112,9 @@ def folder(name):
 
 def sparse_long_line(folder):
     # A 1 GiB title that fills no disk: the conversion runs out of memory.
+    # Its first block is letters: a NUL byte there would make it no text.
     with open(folder / "huge.m3u", "wb") as f:
-        f.write(b"#EXTINF:1,")
+        f.write(b"#EXTINF:1," + b"t" * 8192)
         f.truncate(1 << 30)
 
 
@@ -137,7 +138,10 @@ CONTROL_TITLES = [
     b"C1 \xc2\x9b31mred\xc2\x85 \x7fdel \x00nul",
     b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too",
 ]
-CONTROL_PLAYLIST = b"".join(b"#EXTINF:1," + title + b"\ntrack.mp3\n" for title in CONTROL_TITLES)
+# A NUL byte in the first block would make the file no text; past it, it is
+# a byte of a title like any other.
+FIRST_BLOCK_COMMENT = b"#" + b"=" * 4096 + b"\n"
+CONTROL_PLAYLIST = FIRST_BLOCK_COMMENT + b"".join(b"#EXTINF:1," + title + b"\ntrack.mp3\n" for title in CONTROL_TITLES)
 CONTROL_SHOWN = (
     b"?]2;renamed?Window title\n"
     b"?[2JCleared\n"

@@ -36,4 +36,15 @@ void readM3u(LineReader& lines, PageWriter& page)
     }
 }
 
+void readHls(LineReader& lines, PageWriter& page, std::string_view playlistPath)
+{
+    std::string_view line;
+    while (lines.next(line)) {
+    }
+    if (!lines.failed()) {
+        std::string scratch;
+        page.write(displayName(playlistPath, scratch));
+    }
+}
+
 }  // namespace playlist2html

@@ -1,97 +1,19 @@
 #include "xml_playlist.h"
 
 #include "ascii_text.h"
-#include "byte_scan.h"
 #include "convert_playlist.h"
+#include "itunes_library.h"
 #include "track_title.h"
+#include "xml_text.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 
 namespace playlist2html {
 namespace {
 
-// Whether `name` is `wanted`, which the rules leave empty when there is none.
-// Most names a playlist reader meets are not the one it asks for, and most
-// of those differ in size, so that is told first.
-inline bool namesAre(std::string_view name, std::string_view wanted, bool anyCase)
-{
-    return name.size() == wanted.size() && !wanted.empty() && sameName(name, wanted, anyCase);
-}
-
-// Drops the white space at both ends of `text`.
-void trimXmlSpace(std::string& text)
-{
-    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isXmlSpace) - text.begin());
-    std::size_t end = text.size();
-    while (end > first && isXmlSpace(text[end - 1])) {
-        --end;
-    }
-    text.resize(end);
-    text.erase(0, first);
-}
-
-// Makes each line end in `text` one space.
-void joinLines(std::string& text)
-{
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            text[kept++] = ' ';
-            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        } else {
-            text[kept++] = c;
-        }
-    }
-    text.resize(kept);
-}
-
-// Makes a text as an entry shows it: without the white space at its ends,
-// and each line end inside it one space. Most texts have neither.
-void clean(std::string& text)
-{
-    if (!text.empty() && (isXmlSpace(text.front()) || isXmlSpace(text.back()))) {
-        trimXmlSpace(text);
-    }
-    // A Ctrl-Z found here is only a byte of the text, kept as it is.
-    if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size()) {
-        joinLines(text);
-    }
-}
-
-// A part of an entry: a title or a name, once found. Its text is cleaned
-// when first looked at: most tracks have a title, so their name never is.
-struct Part {
-    std::string text;
-    bool found = false;
-    bool cleaned = false;
-
-    // The text is read into `text` until its element ends.
-    void startReading() { text.clear(); }
-    void take()
-    {
-        found = true;
-        cleaned = false;
-    }
-    void take(std::string_view value)
-    {
-        text.assign(value);
-        take();
-    }
-    bool hasText()
-    {
-        if (found && !cleaned) {
-            clean(text);
-            cleaned = true;
-        }
-        return found && !isBlank(text);
-    }
-};
-
 // Takes the attribute `name` of the tag just read into `part`, when it has one.
-void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, Part& part)
+void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
 {
     if (name.empty()) {
         return;  // the rules name no such attribute
@@ -104,24 +26,36 @@ void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, Pa
     }
 }
 
-const XmlEntryRules* rulesForRoot(std::string_view root)
+bool namesOneOf(std::string_view name, std::span<const std::string_view> wanted, bool anyCase)
+{
+    return std::ranges::any_of(wanted, [&](std::string_view one) { return namesAre(name, one, anyCase); });
+}
+
+// The rules for a root, or null for an iTunes library.
+const XmlEntryRules* rulesForRoot(std::string_view root, bool trackTableAhead)
 {
     if (root == "playlist") {
         return &xspfRules;
     }
     if (root == "smil") {
-        return &wplRules;
+        return &smilRules;
     }
     if (equalsIgnoringCase(root, "asx")) {
         return &asxRules;
     }
-    return nullptr;
+    if (root == "WinampXML") {
+        return &b4sRules;
+    }
+    if (root == "plist" && trackTableAhead) {
+        return nullptr;
+    }
+    throw FailureCode::cannotRead;
 }
 
 // What one entry element holds while it is read.
 struct EntryParts {
-    Part title;
-    Part name;
+    XmlPart title;
+    XmlPart name;
 
     void clear()
     {
@@ -129,38 +63,89 @@ struct EntryParts {
         name.found = false;
     }
 
-    void write(PageWriter& page, const XmlEntryRules& rules, std::string& scratch)
+    void write(PageWriter& page, std::string& scratch)
     {
-        if (rules.needsName && !name.hasText()) {
-            return;
-        }
         if (title.hasText()) {
             page.write(title.text);
         } else if (name.hasText()) {
             page.write(displayName(name.text, scratch));
         }
     }
+
+    // A media element: its source, and the first of its titles that is not blank.
+    void writeMedia(const XmlReader& xml, const XmlEntryRules& rules, PageWriter& page, std::string& scratch)
+    {
+        clear();
+        takeAttribute(xml, rules.mediaSource, rules.anyCase, name);
+        if (!name.hasText()) {
+            return;
+        }
+        for (const std::string_view titleAttribute : rules.mediaTitles) {
+            title.found = false;
+            takeAttribute(xml, titleAttribute, rules.anyCase, title);
+            if (title.hasText()) {
+                break;
+            }
+        }
+        write(page, scratch);
+    }
+};
+
+// Where an element that media elements count in, or of which only the first
+// counts, stands open: the outermost one, at its depth; 0 when none is.
+struct OpenRegion {
+    std::size_t depth = 0;
+    bool taken = false;  // a media element inside it counted
+
+    void enter(std::size_t at)
+    {
+        if (depth == 0) {
+            depth = at;
+            taken = false;
+        }
+    }
+    // After an end tag, when `depthNow` elements are open.
+    void leaveAt(std::size_t depthNow)
+    {
+        if (depthNow + 1 == depth) {
+            depth = 0;
+            taken = false;
+        }
+    }
+    bool isOpen() const { return depth != 0; }
 };
 
 }  // namespace
 
-XmlPlaylist::XmlPlaylist(ByteSource& text) : xml_(text)
+XmlPlaylist::XmlPlaylist(ByteSource& text, bool trackTableAhead) : xml_(text)
 {
-    if (xml_.next() != XmlReader::Event::startTag || !(rules_ = rulesForRoot(xml_.localName()))) {
+    if (xml_.next() != XmlReader::Event::startTag) {
         throw FailureCode::cannotRead;
     }
-    if (rules_->anyCase) {
+    rules_ = rulesForRoot(xml_.localName(), trackTableAhead);
+    if (rules_ && rules_->anyCase) {
         xml_.matchEndTagsInAnyCase();
     }
 }
 
 void XmlPlaylist::readInto(PageWriter& page)
 {
+    if (rules_) {
+        readEntries(page);
+    } else {
+        readItunesLibrary(xml_, page);
+    }
+}
+
+void XmlPlaylist::readEntries(PageWriter& page)
+{
     const XmlEntryRules& rules = *rules_;
     EntryParts parts;
     std::size_t entryDepth = 0;  // 0: outside any entry
-    Part* capture = nullptr;     // the part whose element's text is being read
+    XmlPart* capture = nullptr;  // the part whose element's text is being read
     std::size_t captureDepth = 0;
+    OpenRegion within;
+    OpenRegion alternatives;
     std::string scratch;
     xml_.wantTexts(false);
     while (!page.pageFailed()) {
@@ -170,19 +155,22 @@ void XmlPlaylist::readInto(PageWriter& page)
         case XmlReader::Event::startTag: {
             const std::string_view name = xml_.localName();
             if (entryDepth == 0) {
-                const bool isEntry = namesAre(name, rules.entry, rules.anyCase) &&
-                                     (rules.entryParent.empty() ||
-                                      namesAre(xml_.parentLocalName(), rules.entryParent, rules.anyCase));
-                if (!isEntry) {
-                    break;
+                if (namesAre(name, rules.mediaWithin, rules.anyCase)) {
+                    within.enter(xml_.depth());
+                } else if (namesAre(name, rules.alternatives, rules.anyCase)) {
+                    alternatives.enter(xml_.depth());
                 }
-                parts.clear();
-                takeAttribute(xml_, rules.titleAttribute, rules.anyCase, parts.title);
-                if (rules.nameElement.empty()) {
-                    takeAttribute(xml_, rules.nameAttribute, rules.anyCase, parts.name);
-                    parts.write(page, rules, scratch);  // at its start tag: it has no parts inside
-                } else {
+                if (namesAre(name, rules.entry, rules.anyCase) &&
+                    (rules.entryParent.empty() || namesAre(xml_.parentLocalName(), rules.entryParent, rules.anyCase))) {
+                    parts.clear();
+                    if (rules.nameElement.empty()) {
+                        takeAttribute(xml_, rules.nameAttribute, rules.anyCase, parts.name);
+                    }
                     entryDepth = xml_.depth();
+                } else if (namesOneOf(name, rules.mediaElements, rules.anyCase) &&
+                           (rules.mediaWithin.empty() || within.isOpen()) && !alternatives.taken) {
+                    alternatives.taken = alternatives.isOpen();
+                    parts.writeMedia(xml_, rules, page, scratch);
                 }
             } else if (xml_.depth() == entryDepth + 1 && capture == nullptr) {
                 if (!parts.title.found && namesAre(name, rules.titleElement, rules.anyCase)) {
@@ -214,9 +202,11 @@ void XmlPlaylist::readInto(PageWriter& page)
                 xml_.wantTexts(false);
             }
             if (entryDepth != 0 && xml_.depth() == entryDepth - 1) {
-                parts.write(page, rules, scratch);
+                parts.write(page, scratch);
                 entryDepth = 0;
             }
+            within.leaveAt(xml_.depth());
+            alternatives.leaveAt(xml_.depth());
             break;
         }
     }

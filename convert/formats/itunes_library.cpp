@@ -1,0 +1,203 @@
+#include "itunes_library.h"
+
+#include "track_title.h"
+#include "xml_text.h"
+
+#include <array>
+#include <string>
+#include <unordered_map>
+
+namespace playlist2html {
+namespace {
+
+// Where an element stands in the library: plist > dict (the library) >
+// Tracks dict > track dict, and Playlists array > playlist dict > Playlist
+// Items array > item dict. A dictionary's children are a key, then its
+// value, in turn.
+enum class Region { elsewhere, library, tracks, track, playlists, playlist, items, item };
+
+// The deepest element whose place counts: an item's Track ID value.
+constexpr std::size_t deepest = 7;
+
+struct Track {
+    std::string id;
+    std::string name;
+    std::string artist;
+    std::string location;
+
+    void clear()
+    {
+        id.clear();
+        name.clear();
+        artist.clear();
+        location.clear();
+    }
+
+    // The entry it gives, or empty when it gives none.
+    std::string entry() const
+    {
+        if (!isBlank(name)) {
+            return isBlank(artist) ? name : artist + " - " + name;
+        }
+        std::string scratch;
+        return isBlank(location) ? std::string() : std::string(displayName(location, scratch));
+    }
+};
+
+class Library {
+public:
+    Library(XmlReader& xml, PageWriter& page) : xml_(xml), page_(page) {}
+
+    void start()
+    {
+        const std::size_t depth = xml_.depth();
+        if (depth > deepest) {
+            return;
+        }
+        const std::string_view name = xml_.localName();
+        const Region parent = depth >= 2 ? regions_[depth - 1] : Region::elsewhere;
+        regions_[depth] = regionOf(parent, name, keys_[depth]);
+        if (name == "key" && isDictionary(parent)) {
+            capture(keys_[depth]);
+        } else if (std::string* const value = valueOf(parent, keys_[depth])) {
+            capture(*value);
+        }
+        if (regions_[depth] == Region::track) {
+            track_.clear();
+        } else if (regions_[depth] == Region::item) {
+            itemId_.clear();
+        }
+    }
+
+    void text()
+    {
+        if (captured_ != nullptr && xml_.depth() == captureDepth_) {
+            *captured_ += xml_.text();
+        }
+    }
+
+    void end()
+    {
+        const std::size_t depth = xml_.depth() + 1;  // of the element that ended
+        if (captured_ != nullptr && depth == captureDepth_) {
+            clean(*captured_);
+            captured_ = nullptr;
+            xml_.wantTexts(false);
+        }
+        if (depth > deepest) {
+            return;
+        }
+        if (regions_[depth] == Region::track) {
+            if (std::string entry = track_.entry(); !entry.empty()) {
+                entries_.insert_or_assign(track_.id, std::move(entry));
+            }
+        } else if (regions_[depth] == Region::item) {
+            if (const auto found = entries_.find(itemId_); found != entries_.end()) {
+                page_.write(found->second);
+            }
+        } else if (regions_[depth] == Region::playlist) {
+            firstPlaylistRead_ = true;
+        }
+        // The key named the value that ended: the next value needs its own.
+        if (xml_.localName() != "key") {
+            keys_[depth].clear();
+        }
+    }
+
+private:
+    static bool isDictionary(Region region)
+    {
+        return region == Region::library || region == Region::track || region == Region::playlist ||
+               region == Region::item;
+    }
+
+    // The region an element opens, from its parent's and the key before it.
+    Region regionOf(Region parent, std::string_view name, const std::string& key) const
+    {
+        switch (parent) {
+        case Region::elsewhere:
+            return xml_.depth() == 2 && name == "dict" ? Region::library : Region::elsewhere;
+        case Region::library:
+            if (key == "Tracks" && name == "dict") {
+                return Region::tracks;
+            }
+            return key == "Playlists" && name == "array" ? Region::playlists : Region::elsewhere;
+        case Region::tracks:
+            return name == "dict" ? Region::track : Region::elsewhere;
+        case Region::playlists:
+            return name == "dict" && !firstPlaylistRead_ ? Region::playlist : Region::elsewhere;
+        case Region::playlist:
+            return key == "Playlist Items" && name == "array" ? Region::items : Region::elsewhere;
+        case Region::items:
+            return name == "dict" ? Region::item : Region::elsewhere;
+        case Region::track:
+        case Region::item:
+            return Region::elsewhere;
+        }
+        return Region::elsewhere;
+    }
+
+    // Where the text of a value the key before it names goes, if anywhere.
+    std::string* valueOf(Region parent, const std::string& key)
+    {
+        if (parent == Region::track) {
+            if (key == "Track ID") {
+                return &track_.id;
+            }
+            if (key == "Name") {
+                return &track_.name;
+            }
+            if (key == "Artist") {
+                return &track_.artist;
+            }
+            if (key == "Location") {
+                return &track_.location;
+            }
+        }
+        return parent == Region::item && key == "Track ID" ? &itemId_ : nullptr;
+    }
+
+    void capture(std::string& into)
+    {
+        into.clear();
+        captured_ = &into;
+        captureDepth_ = xml_.depth();
+        xml_.wantTexts(true);
+    }
+
+    XmlReader& xml_;
+    PageWriter& page_;
+    std::array<Region, deepest + 1> regions_{};  // of the element open at each depth
+    std::array<std::string, deepest + 1> keys_;  // the last key read among each depth's children
+    std::string* captured_ = nullptr;            // the text being read, of the element at captureDepth_
+    std::size_t captureDepth_ = 0;
+    Track track_;
+    std::string itemId_;
+    bool firstPlaylistRead_ = false;
+    std::unordered_map<std::string, std::string> entries_;  // by Track ID
+};
+
+}  // namespace
+
+void readItunesLibrary(XmlReader& xml, PageWriter& page)
+{
+    Library library(xml, page);
+    xml.wantTexts(false);
+    while (!page.pageFailed()) {
+        switch (xml.next()) {
+        case XmlReader::Event::end:
+            return;
+        case XmlReader::Event::startTag:
+            library.start();
+            break;
+        case XmlReader::Event::text:
+            library.text();
+            break;
+        case XmlReader::Event::endTag:
+            library.end();
+            break;
+        }
+    }
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,16 @@
+#pragma once
+
+#include "page_writer.h"
+#include "xml_reader.h"
+
+namespace playlist2html {
+
+// Writes an entry for each item of the first playlist of an iTunes or Apple
+// Music library export (a plist whose dictionary holds the Tracks
+// dictionary and the Playlists array), in order: the track whose Track ID
+// it names, as "Artist - Name", the Name alone, or else the display name of
+// its Location. An item naming no track gives none. `xml` has read the
+// root's start tag. The track table is held until the playlist comes.
+void readItunesLibrary(XmlReader& xml, PageWriter& page);
+
+}  // namespace playlist2html

@@ -1,0 +1,176 @@
+#include "convert_playlist.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using playlist2html::FailureCode;
+
+struct Outcome {
+    std::string page;
+    std::string echo;
+    std::optional<FailureCode> failure;
+};
+
+Outcome convert(const std::string& playlistBytes, const std::string& title = "Music/list.txt")
+{
+    std::istringstream playlist(playlistBytes);
+    std::ostringstream page;
+    std::ostringstream echo;
+    Outcome outcome;
+    try {
+        playlist2html::convertStream(playlist, title, page, echo);
+    } catch (FailureCode code) {
+        outcome.failure = code;
+    }
+    outcome.page = page.str();
+    outcome.echo = echo.str();
+    return outcome;
+}
+
+struct EntriesCase {
+    const char* what;
+    std::string playlist;
+    std::string echo;  // one entry a line
+};
+
+void expectEntries(const std::vector<EntriesCase>& cases)
+{
+    for (const EntriesCase& c : cases) {
+        const Outcome outcome = convert(c.playlist);
+        EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
+        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+    }
+}
+
+TEST(CueSheet, OneEntryPerTrackWithItsPerformer)
+{
+    expectEntries({
+        {"as EAC writes it: REM lines first, the sheet's performer for every track",
+         "REM GENRE Rock\r\nREM DATE 1991\r\nPERFORMER \"Nirvana\"\r\nTITLE \"Nevermind\"\r\n"
+         "FILE \"Nirvana - Nevermind.wav\" WAVE\r\n  TRACK 01 AUDIO\r\n    TITLE \"Smells Like Teen Spirit\"\r\n"
+         "    INDEX 01 00:00:00\r\n  TRACK 02 AUDIO\r\n    TITLE \"In Bloom\"\r\n    PERFORMER \"Guest\"\r\n"
+         "    INDEX 01 05:01:25\r\n  TRACK 03 AUDIO\r\n    INDEX 01 09:16:11\r\n",
+         "Nirvana - Smells Like Teen Spirit\nGuest - In Bloom\nTrack 03\n"},
+        {"a FILE block's performer stands for the tracks after it; a track's own is its alone",
+         "TITLE \"Mix\"\nFILE \"1.wav\" WAVE\nTRACK 1 AUDIO\nTITLE \"No performer\"\nPERFORMER \"Own\"\nTRACK 2 AUDIO\n"
+         "TITLE \"Still none\"\nFILE \"2.wav\" WAVE\nPERFORMER \"Block\"\nTRACK 3 AUDIO\nTITLE \"Three\"\n"
+         "FILE \"3.wav\" WAVE\nTRACK 4 AUDIO\nTITLE \"Four\"\n",
+         "Own - No performer\nStill none\nBlock - Three\nBlock - Four\n"},
+        {"keywords in any case; bare, unclosed and blank values; the last given counts",
+         "performer Bare Band  \nfile a.wav wave\n\ttrack 07 audio\n\t\ttitle   Bare title  \n"
+         "  TRACK 08 AUDIO\n    TITLE \"Open quote\n    PERFORMER \"\"\n  TRACK 09 AUDIO\n    TITLE \"First\"\n"
+         "    TITLE \"Second\"\n    PERFORMER \"A\"\n    PERFORMER \"B\"\n  TRACK 10 AUDIO\n    TITLE \"\"\n"
+         "    TITLES \"not a title\"\n",
+         "Bare Band - Bare title\nBare Band - Open quote\nB - Second\nTrack 10\n"},
+        {"a blank performer outside a track clears the one before",
+         "PERFORMER \"Sheet\"\nFILE \"a.wav\" WAVE\nPERFORMER \"\"\nTRACK 01 AUDIO\nTITLE \"Solo\"\n", "Solo\n"},
+    });
+}
+
+TEST(Hls, AStreamIsOneEntryNamedByThePlaylist)
+{
+    const std::string media = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:10\n#EXTINF:9.9,\nseg1.ts\n"
+                              "#EXTINF:9.9,\nseg2.ts\n#EXT-X-ENDLIST\n";
+    const std::string master = "#EXTM3U\r\n#EXT-X-STREAM-INF:BANDWIDTH=1280000,RESOLUTION=640x360\r\nlow/index.m3u8\r\n"
+                               "#EXT-X-STREAM-INF:BANDWIDTH=2560000\r\nhigh/index.m3u8\r\n";
+    for (const std::string& playlist : {media, master}) {
+        const Outcome outcome = convert(playlist, "C:\\Streams\\news.channel.m3u8");
+        EXPECT_EQ(outcome.failure, std::nullopt);
+        EXPECT_EQ(outcome.echo, "news.channel\n");
+    }
+    // A tag past the first block no longer tells the format.
+    EXPECT_EQ(convert("#EXTM3U\n#" + std::string(4096, 'x') + "\n#EXT-X-TARGETDURATION:10\na.ts\n").echo, "a\n");
+}
+
+TEST(NumberedEntries, ByNumberAfterTheHeader)
+{
+    expectEntries({
+        {"a PLS after a saved stream's response header: the lines before the header do not count",
+         "ICY 200 OK\r\nicy-name: Night Radio\r\nFile3=http://x/before\r\n\r\n[playlist]\r\nFile2=http://x/b\r\n"
+         "File1=http://x/a\r\nTitle1=A\r\nNumberOfEntries=2\r\n",
+         "A\nhttp://x/b\n"},
+        {"the INI-style ASX of Windows Media Player",
+         "[Reference]\r\nRef2=mms://radio.example/b\r\nRef1=http://radio.example/a?MSWMExt=.asf\r\n"
+         "Ref01 = http://radio.example/last\r\nRef3=\r\nTitle4=none\r\nFile5=none\r\n",
+         "http://radio.example/last\nmms://radio.example/b\n"},
+        {"PotPlayer's DPL, with a byte-order mark",
+         "\xEF\xBB\xBF" "DAUMPLAYLIST\r\nplayname=C:\\Music\\b.mp3\r\ntopindex=0\r\n10*file*C:\\Music\\10 Ten.mp3\r\n"
+         "2*file*C:\\Music\\b.mp3\r\n2*title*Bee\r\n2*duration2*215000\r\n3*title*No file\r\n02*title*Last Bee\r\n"
+         "1*file*http://radio.example/live\r\n1*played*0\r\n",
+         "http://radio.example/live\nLast Bee\n10 Ten\n"},
+        {"MPC-HC's MPCPL",
+         "MPCPLAYLIST\r\n1,type,0\r\n1,filename,C:\\Videos\\a.mkv\r\n2,type,0\r\n2,filename,b, with a comma.mp4\r\n"
+         "2,label,\r\n3,label,No file\r\n4,filename,d.mkv\r\n4,label,Dee\r\n",
+         "a\nb, with a comma\nDee\n"},
+    });
+}
+
+TEST(TextExport, RowsByTheHeadersNames)
+{
+    const std::string header = "Name\tArtist\tComposer\tAlbum\tGrouping\tGenre\tSize\tTime\tLocation\r";
+    expectEntries({
+        {"as iTunes writes it on Windows",
+         header + "Song\tBand\t\tAlbum\t\tRock\t123\t200\tC:\\Music\\x.mp3\r"
+                  "Alone\t \t\t\t\t\t1\t2\tC:\\Music\\y.mp3\r\t\t\t\t\t\t\t\tC:\\Music\\03 Untitled.m4a\r\r \t \r"
+                  "\t\t\t\t\t\t1\t2\t\r",
+         "Band - Song\nAlone\n03 Untitled\n"},
+        {"columns found by name, not position; CR LF line ends",
+         "Name\tLocation\tArtist\r\nOne\tfile://localhost/a.mp3\tBand\r\n\tMusic/02 Two.mp3\tBand\r\n",
+         "Band - One\n02 Two\n"},
+    });
+    // "Unicode Text": UTF-16 little-endian with a byte-order mark.
+    std::string unicode = "\xFF\xFE";
+    for (const char c : header + "Song\tBand\r") {
+        unicode += c;
+        unicode += '\0';
+    }
+    EXPECT_EQ(convert(unicode).echo, "Band - Song\n");
+}
+
+TEST(FormatTelling, BlanksBeforeTheTextDoNotCount)
+{
+    // However many blanks come first, with a byte-order mark or without, the
+    // text after them tells the format; every count of them is taken apart
+    // at a different place.
+    for (const std::size_t blanks : {1u, 63u, 64u, 65u, 4095u, 4096u, 4097u, 10'000u}) {
+        for (const std::string mark : {"", "\xEF\xBB\xBF"}) {
+            std::string space;
+            for (std::size_t i = 0; i < blanks; ++i) {
+                space += " \t\r\n"[i % 4];
+            }
+            EXPECT_EQ(convert(mark + space + "<playlist><trackList><track><title>T</title></track></trackList></playlist>").echo,
+                      "T\n") << blanks;
+            EXPECT_EQ(convert(mark + space + "[playlist]\nFile1=a.mp3\n").echo, "a\n") << blanks;
+            EXPECT_EQ(convert(mark + space).echo, "") << blanks;
+        }
+    }
+}
+
+TEST(FormatTelling, BinaryFilesAreNoPlaylists)
+{
+    const std::string refused[] = {
+        std::string("\xE1\xA0\xB0\x00\x00\x00\x00\x00fpl", 11),         // foobar2000's playlist
+        std::string("ID3\x04\x00\x00\x00\x00\x00\x00\xFF\xFB", 13),     // an MP3 given by mistake
+        std::string("#EXTM3U\n#EXTINF:1,a\0b\na.mp3\n", 27),          // a NUL in the first block
+        std::string("\n\n  <playlist>\0</playlist>", 24),
+        std::string("a\0b", 3) + std::string(5000, 'x'),
+    };
+    for (const std::string& bytes : refused) {
+        const Outcome outcome = convert(bytes);
+        EXPECT_EQ(outcome.failure, FailureCode::cannotRead);
+        EXPECT_EQ(outcome.page, "");
+        EXPECT_EQ(outcome.echo, "");
+    }
+    // After a Ctrl-Z, and past the first block, a NUL is only a byte.
+    EXPECT_EQ(convert(std::string("#EXTINF:1,a\na.mp3\n\x1A\0", 20)).echo, "a\n");
+    EXPECT_EQ(convert("#" + std::string(4096, 'x') + std::string("\n#EXTINF:1,a\0b\na.mp3\n", 21)).echo,
+              std::string("a\0b\n", 4));
+}
+
+}  // namespace
