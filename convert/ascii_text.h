@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
@@ -85,6 +86,23 @@ constexpr int digitValue(char c, int base)
     const char lower = asciiLower(c);
     const int value = lower >= '0' && lower <= '9' ? lower - '0' : lower >= 'a' && lower <= 'f' ? lower - 'a' + 10 : -1;
     return value < base ? value : -1;
+}
+
+// Makes each line end in `text` (LF, CR LF or a lone CR) one space: an
+// entry is one line.
+inline void joinLines(std::string& text)
+{
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (c == '\r' || c == '\n') {
+            text[kept++] = ' ';
+            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+        } else {
+            text[kept++] = c;
+        }
+    }
+    text.resize(kept);
 }
 
 }  // namespace playlist2html

@@ -1,5 +1,6 @@
 #include "m3u_reader.h"
 
+#include "ascii_text.h"
 #include "track_title.h"
 
 #include <string>
@@ -42,8 +43,11 @@ void readHls(LineReader& lines, PageWriter& page, std::string_view playlistPath)
     while (lines.next(line)) {
     }
     if (!lines.failed()) {
+        // A path may hold line ends; an entry is one line.
         std::string scratch;
-        page.write(displayName(playlistPath, scratch));
+        std::string name(displayName(playlistPath, scratch));
+        joinLines(name);
+        page.write(name);
     }
 }
 

@@ -19,22 +19,6 @@ void trimXmlSpace(std::string& text)
     text.erase(0, first);
 }
 
-// Makes each line end in `text` one space.
-void joinLines(std::string& text)
-{
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            text[kept++] = ' ';
-            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
-        } else {
-            text[kept++] = c;
-        }
-    }
-    text.resize(kept);
-}
-
 }  // namespace
 
 // Most texts have neither white space at their ends nor a line end.
