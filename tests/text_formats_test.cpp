@@ -1,51 +1,20 @@
-#include "convert_playlist.h"
+#include "conversion_outcome.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
 namespace {
 
+using conversion::convert;
+using conversion::EntriesCase;
+using conversion::Outcome;
 using playlist2html::FailureCode;
-
-struct Outcome {
-    std::string page;
-    std::string echo;
-    std::optional<FailureCode> failure;
-};
-
-Outcome convert(const std::string& playlistBytes, const std::string& title = "Music/list.txt")
-{
-    std::istringstream playlist(playlistBytes);
-    std::ostringstream page;
-    std::ostringstream echo;
-    Outcome outcome;
-    try {
-        playlist2html::convertStream(playlist, title, page, echo);
-    } catch (FailureCode code) {
-        outcome.failure = code;
-    }
-    outcome.page = page.str();
-    outcome.echo = echo.str();
-    return outcome;
-}
-
-struct EntriesCase {
-    const char* what;
-    std::string playlist;
-    std::string echo;  // one entry a line
-};
 
 void expectEntries(const std::vector<EntriesCase>& cases)
 {
-    for (const EntriesCase& c : cases) {
-        const Outcome outcome = convert(c.playlist);
-        EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
-        EXPECT_EQ(outcome.echo, c.echo) << c.what;
-    }
+    conversion::expectEntries(cases, [](const std::string& playlist) { return std::vector<std::string>{playlist}; });
 }
 
 TEST(CueSheet, OneEntryPerTrackWithItsPerformer)
@@ -84,6 +53,8 @@ TEST(Hls, AStreamIsOneEntryNamedByThePlaylist)
         EXPECT_EQ(outcome.failure, std::nullopt);
         EXPECT_EQ(outcome.echo, "news.channel\n");
     }
+    // A path may hold a line end (Linux allows it); the entry stays one line.
+    EXPECT_EQ(convert(media, "streams/late\r\nnews.m3u8").echo, "late news\n");
     // A tag past the first block no longer tells the format.
     EXPECT_EQ(convert("#EXTM3U\n#" + std::string(4096, 'x') + "\n#EXT-X-TARGETDURATION:10\na.ts\n").echo, "a\n");
 }
@@ -164,7 +135,7 @@ TEST(FormatTelling, BinaryFilesAreNoPlaylists)
     for (const std::string& bytes : refused) {
         const Outcome outcome = convert(bytes);
         EXPECT_EQ(outcome.failure, FailureCode::cannotRead);
-        EXPECT_EQ(outcome.page, "");
+        EXPECT_EQ(outcome.body, "");
         EXPECT_EQ(outcome.echo, "");
     }
     // After a Ctrl-Z, and past the first block, a NUL is only a byte.

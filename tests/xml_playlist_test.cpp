@@ -1,52 +1,16 @@
-#include "convert_playlist.h"
+#include "conversion_outcome.h"
 
 #include <gtest/gtest.h>
 
-#include <optional>
 #include <sstream>
 #include <string>
 
 namespace {
 
+using conversion::convert;
+using conversion::EntriesCase;
+using conversion::Outcome;
 using playlist2html::FailureCode;
-
-struct Outcome {
-    std::string body;  // the page between its head and its tail, or all after the head
-    std::string echo;
-    std::optional<FailureCode> failure;
-};
-
-const std::string head = "<HTML><TITLE> list</TITLE><BODY>";
-const std::string tail = "</BODY></HTML>";
-
-Outcome convert(const std::string& playlistBytes)
-{
-    std::istringstream playlist(playlistBytes);
-    std::ostringstream page;
-    std::ostringstream echo;
-    Outcome outcome;
-    try {
-        playlist2html::convertStream(playlist, "list", page, echo);
-    } catch (FailureCode code) {
-        outcome.failure = code;
-    }
-    std::string shown = page.str();
-    if (shown.starts_with(head)) {
-        shown.erase(0, head.size());
-    }
-    if (shown.ends_with(tail)) {
-        shown.erase(shown.size() - tail.size());
-    }
-    outcome.body = shown;
-    outcome.echo = echo.str();
-    return outcome;
-}
-
-struct EntriesCase {
-    const char* what;
-    std::string playlist;
-    std::string echo;  // one entry a line
-};
 
 // A document as it stands, and followed by white space, which may stand
 // after the root: with plenty of bytes after each tag the reader takes its
@@ -58,13 +22,7 @@ std::vector<std::string> asShortAndLong(const std::string& document)
 
 void expectEntries(const std::vector<EntriesCase>& cases)
 {
-    for (const EntriesCase& c : cases) {
-        for (const std::string& playlist : asShortAndLong(c.playlist)) {
-            const Outcome outcome = convert(playlist);
-            EXPECT_EQ(outcome.failure, std::nullopt) << c.what;
-            EXPECT_EQ(outcome.echo, c.echo) << c.what;
-        }
-    }
+    conversion::expectEntries(cases, asShortAndLong);
 }
 
 TEST(XmlPlaylist, Xspf)
