@@ -15,7 +15,8 @@ inline constexpr std::string_view pausePrompt = "Press any key to continue . . .
 inline constexpr std::string_view usage =
     "Usage: playlist2html PLAYLIST PAGE\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), PLS, XSPF, WPL, ZPL and ASX playlists, in UTF-8 or UTF-16.\n"
+    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
+    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
     "The manual: man playlist2html, or README.md beside the program.\n";
 inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
 

@@ -182,7 +182,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         playlist2html::convertStream(playlist, title, page, echo);
     } catch (playlist2html::FailureCode code) {
-        // Only XML that is no playlist, or not well-formed, fails to read here.
+        // Only a binary file, XML that is no playlist, or XML not well-formed fails to read here.
         require(code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
         complete = false;
     }
