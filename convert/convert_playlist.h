@@ -20,11 +20,11 @@ enum class FailureCode : int {
 void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
                      std::string_view title, std::ostream& echo);
 
-// The conversion over streams: reads `playlist` (M3U, PLS or XML, UTF-8 or
+// The conversion over streams: reads `playlist` (any format read, UTF-8 or
 // UTF-16), writes the page titled `title` to `page` and one line per entry
-// to `echo`. Raises cannotRead when `playlist` fails and cannotWrite when a
-// write to `page` or `echo` does; the page keeps what was written before the
-// failure. `echo` is flushed; `page` is left for its owner to flush and
+// to `echo`. Raises cannotRead when `playlist` fails, or is no playlist
+// (then before anything is written), and cannotWrite when a write to `page`
+// or `echo` does; the page keeps what was written before the failure. `echo` is flushed; `page` is left for its owner to flush and
 // close, and check.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page,
                    std::ostream& echo);
