@@ -10,7 +10,7 @@ PlaylistFormat formatOf(std::string_view start)
     if (start.starts_with(utf8ByteOrderMark)) {
         start.remove_prefix(utf8ByteOrderMark.size());
     }
-    start = start.substr(0, start.find('\x1A'));  // Ctrl-Z ends the data
+    start = start.substr(0, start.find(endOfData));
     const std::size_t first = start.find_first_not_of(" \t\r\n");
     if (first == std::string_view::npos) {
         return PlaylistFormat::m3u;

@@ -4,6 +4,7 @@
 #include "byte_scan.h"
 #include "byte_source.h"
 #include "growable_buffer.h"
+#include "xml_name.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -90,7 +91,9 @@ public:
         }
         if (depth_ != 0 && end_ - at_ >= window) {
             if (!textsWanted_) {
-                skipText();
+                if (!skipText()) {
+                    return fail();
+                }
             } else if (buffer_.data()[at_] != '<' && plainText()) {
                 return Event::text;
             }
@@ -161,10 +164,40 @@ private:
     Event markupOrText();
 
     // Moves past the character data to the next '<', or to the end of the
-    // bytes held. Text in the root that is not wanted needs no other check.
-    void skipText()
+    // bytes held, and says whether it is well-formed. Text in the root that
+    // is not wanted needs no other check.
+    bool skipText()
     {
-        at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
+        const char* const from = buffer_.data() + at_;
+        const char* const to = buffer_.data() + end_;
+        const char* stop = findLessThan(from, to);
+        if (stop == to && !exhausted_) {
+            stop = beforeClosingBrackets(from, to);
+        }
+        at_ = static_cast<std::size_t>(stop - buffer_.data());
+        return !holdsCdataEnd(from, stop);
+    }
+
+    // Whether character data holds "]]>", which only ends a CDATA section.
+    // Texts seldom hold a '>' at all.
+    static bool holdsCdataEnd(const char* from, const char* to)
+    {
+        for (const char* at = from; (at = static_cast<const char*>(std::memchr(at, '>', static_cast<std::size_t>(to - at)))) != nullptr; ++at) {
+            if (at - from >= 2 && at[-1] == ']' && at[-2] == ']') {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Character data cut by the end of the bytes held keeps a ']' or "]]" at
+    // its end for the next read, which may find the rest of a "]]>".
+    static const char* beforeClosingBrackets(const char* from, const char* to)
+    {
+        for (int kept = 0; kept < 2 && to != from && to[-1] == ']'; ++kept) {
+            --to;
+        }
+        return to;
     }
 
     // The usual text, character data with no reference up to a tag, handed
@@ -176,7 +209,7 @@ private:
         const char* const from = buffer_.data() + at_;
         const char* const to = buffer_.data() + end_;
         const char* const mark = findLessThanOrAmpersand(from, to);
-        if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?') {
+        if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?' || holdsCdataEnd(from, mark)) {
             return false;
         }
         textView_ = std::string_view(from, static_cast<std::size_t>(mark - from));
@@ -203,10 +236,9 @@ private:
             lastWasEnd_ = true;
             return true;
         }
-        // Every byte from 'A' up goes on a name and may start one.
         const char* const name = lessThan + 1;
         const char* const end = findByteBelow(name, name + slack, 'A');
-        if (end == name + slack || *end != '>' || end == name || rootEnded()) {
+        if (end == name + slack || *end != '>' || end == name || rootEnded() || !isLetterName(name, end)) {
             return false;
         }
         attributeCount_ = 0;
@@ -238,11 +270,14 @@ private:
     }
 
     Scan characterData();
+    static const char* endOfCutText(const char* from, const char* to);
     Scan skipPast(std::size_t from, std::string_view terminator);
+    Scan processingInstruction();
     Scan documentType();
     Scan cdata();
     Scan startTag();
     Scan attribute(const char*& p, const char* to);
+    bool isAttributeOfTag(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void appendDecoded(std::string& into, const char* from, const char* to);
@@ -265,6 +300,7 @@ private:
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
+    bool documentTypeRead_ = false;
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;

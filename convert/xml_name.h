@@ -1,0 +1,38 @@
+#pragma once
+
+namespace playlist2html {
+
+// Names as XML 1.0 (fifth edition) has them, over UTF-8 bytes: a name-start
+// character, then name characters. As XML's namespaces have them too, a
+// colon stands only between a prefix and a local part, each a name without
+// one, so ":playlist", "x:" and "a:b:c" are no names.
+
+// A name read from [from, to): where it ends (at the first byte that goes on
+// no name, or at `to` when the bytes end inside it, where more may follow),
+// where its local part starts, and whether it is a name at all.
+struct ScannedName {
+    const char* end;
+    const char* local;
+    bool wellFormed;
+};
+
+ScannedName scanName(const char* from, const char* to);
+
+// Whether a name may go on with the byte `c`, as far as one byte tells: every
+// byte past ASCII may.
+bool mayGoOnName(char c);
+
+// Whether [from, to) is ASCII letters and '_' alone: a name by any rule, told
+// with no decoding, as the usual names are.
+inline bool isLetterName(const char* from, const char* to)
+{
+    for (; from != to; ++from) {
+        const auto c = static_cast<unsigned char>(*from);
+        if (static_cast<unsigned char>((c | 0x20) - 'a') >= 26 && c != '_') {
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace playlist2html
