@@ -249,7 +249,7 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
         {"a name that begins with a middle dot", xspf + "<\xC2\xB7x/>" + xspfEnd, "T\n", false},
         {"a name with a character that is none", xspf + "<a\xEF\xBF\xBE/>" + xspfEnd, "T\n", false},
         {"a name with bytes that are no UTF-8", xspf + "<a\xC3/>" + xspfEnd, "T\n", false},
-        {"a name with an overlong letter", xspf + "<a\xC1\x81/>" + xspfEnd, "T\n", false},
+        {"a name with an overlong letter", xspf + "<a\xE0\x83\x80/>" + xspfEnd, "T\n", false},
         {"an attribute name that begins with a digit", seq + "<media 1src='a.mp3'/>" + seqEnd, "", false},
         {"an attribute name that begins with a colon", seq + "<media :src='a.mp3'/>" + seqEnd, "", false},
         {"a processing instruction without a target", "<? pi?><playlist/>", "", false},
@@ -274,6 +274,14 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
     }
 }
 
+// `head`, which begins with the root's start tag, and `tail`, with blanks
+// after that tag so that `tail` begins `at` bytes into the document.
+std::string withTailAt(const std::string& head, const std::string& tail, std::size_t at)
+{
+    const std::size_t rootEnd = head.find('>') + 1;
+    return head.substr(0, rootEnd) + std::string(at - head.size(), ' ') + head.substr(rootEnd) + tail;
+}
+
 // Every form of reference, and what it stands for, in one text.
 struct ReferenceForm {
     std::string written;
@@ -294,46 +302,53 @@ const ReferenceForm referenceForms[] = {
 };
 
 // A reference reads by its value however long it is and wherever a read of
-// the document ends: the text of references is placed so that the end of
-// the first block falls before, in and after each of them, whatever the
-// placement of the reader's buffer; in a text and in an attribute value.
+// the document ends: the references are placed so that the end of the first
+// block falls before, in and after each of them, whatever the placement of
+// the reader's buffer; in a text and in an attribute value. The text begins
+// with more bytes than the reader wants held before it reads on, so that a
+// read ends inside the text, not before it.
 TEST(XmlPlaylist, EveryReferenceAtEveryOffsetOfAReadBoundary)
 {
     constexpr std::size_t block = 64 * 1024;
+    const std::string plain(300, 'p');
     std::string written;
     std::string means;
     for (const ReferenceForm& form : referenceForms) {
         written += form.written;
         means += form.means;
     }
-    const std::string xspf = "<playlist><trackList><track><title>";
-    const std::string wpl = "<smil><body><seq><media src='a' trackTitle='";
+    const std::string xspf = "<playlist><trackList><track><title>" + plain;
+    const std::string wpl = "<smil><body><seq><media src='a' trackTitle='" + plain;
     for (const std::string& start : {xspf, wpl}) {
         const std::string end = start == xspf ? "</title></track></trackList></playlist>" : "'/></seq></body></smil>";
-        // The first read ends up to readAlignment bytes past the block.
-        for (std::size_t shift = 0; shift < written.size() + 160; ++shift) {
-            const std::string padding(block - start.size() - written.size() - 80 + shift, ' ');
-            const std::size_t rootEnd = start.find('>') + 1;
-            const std::string document = start.substr(0, rootEnd) + padding + start.substr(rootEnd) + written + end;
-            const Outcome outcome = convert(document);
-            ASSERT_EQ(outcome.failure, std::nullopt) << shift;
-            ASSERT_EQ(outcome.echo, means + "\n") << start << shift;
-        }
-    }
-    // "]]>" cut by the end of a block, in a text read and in one skipped.
-    for (const std::string& element : {std::string("title"), std::string("creator")}) {
-        for (std::size_t shift = 0; shift < 120; ++shift) {
-            const std::string padding(block - 80 + shift, ' ');
-            const Outcome broken = convert("<playlist>" + padding + "<trackList><track><" + element + ">ab]]>c</" +
-                                           element + "></track></trackList></playlist>");
-            ASSERT_EQ(broken.failure, FailureCode::cannotRead) << element << shift;
+        // The first read ends 1 to readAlignment bytes past the block.
+        for (std::size_t at = block - written.size(); at <= block + 64; ++at) {
+            const Outcome outcome = convert(withTailAt(start, written + end, at));
+            ASSERT_EQ(outcome.failure, std::nullopt) << at;
+            ASSERT_EQ(outcome.echo, plain + means + "\n") << start << at;
         }
     }
     // Leading zeros longer than a block.
     const Outcome outcome = convert(xspf + "&#x" + std::string(3 * block, '0') + "41;&#" + std::string(block, '0') +
                                     "66;</title></track></trackList></playlist>");
     EXPECT_EQ(outcome.failure, std::nullopt);
-    EXPECT_EQ(outcome.echo, "AB\n");
+    EXPECT_EQ(outcome.echo, plain + "AB\n");
+}
+
+// "]]>" cut by the end of a block, in a text read and in one skipped, is
+// found as in one piece (after more bytes than the reader wants held, as
+// above).
+TEST(XmlPlaylist, CdataEndAcrossAReadBoundary)
+{
+    constexpr std::size_t block = 64 * 1024;
+    const std::string plain(300, 'p');
+    for (const std::string& element : {std::string("title"), std::string("creator")}) {
+        const std::string start = "<playlist><trackList><track><" + element + ">" + plain;
+        for (std::size_t at = block - 3; at <= block + 64; ++at) {
+            const Outcome broken = convert(withTailAt(start, "]]></" + element + "></track></trackList></playlist>", at));
+            ASSERT_EQ(broken.failure, FailureCode::cannotRead) << element << at;
+        }
+    }
 }
 
 // The reader holds the document in blocks: a reference, a tag, a comment or
