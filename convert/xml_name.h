@@ -22,17 +22,4 @@ ScannedName scanName(const char* from, const char* to);
 // byte past ASCII may.
 bool mayGoOnName(char c);
 
-// Whether [from, to) is ASCII letters and '_' alone: a name by any rule, told
-// with no decoding, as the usual names are.
-inline bool isLetterName(const char* from, const char* to)
-{
-    for (; from != to; ++from) {
-        const auto c = static_cast<unsigned char>(*from);
-        if (static_cast<unsigned char>((c | 0x20) - 'a') >= 26 && c != '_') {
-            return false;
-        }
-    }
-    return true;
-}
-
 }  // namespace playlist2html

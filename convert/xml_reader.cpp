@@ -105,6 +105,40 @@ bool mayBeCutReference(std::string_view text)
                                     [base](char c) { return digitValue(c, base) >= 0; });
 }
 
+// Whether character data holds "]]>", which only ends a CDATA section.
+bool holdsCdataEnd(const char* from, const char* to)
+{
+    for (const char* at = from; (at = static_cast<const char*>(std::memchr(at, '>', static_cast<std::size_t>(to - at)))) != nullptr; ++at) {
+        if (at - from >= 2 && at[-1] == ']' && at[-2] == ']') {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Character data cut by the end of the bytes held keeps a ']' or "]]" at its
+// end for the next read, which may find the rest of a "]]>".
+const char* beforeClosingBrackets(const char* from, const char* to)
+{
+    for (int kept = 0; kept < 2 && to != from && to[-1] == ']'; ++kept) {
+        --to;
+    }
+    return to;
+}
+
+// Where character data cut by the end of the bytes held is read to now: a
+// reference the next bytes may end waits for them, and so does a ']' or "]]"
+// at the end, which may begin a "]]>".
+const char* endOfCutText(const char* from, const char* to)
+{
+    const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
+    if (lastAmpersand != from &&
+        mayBeCutReference(std::string_view(lastAmpersand - 1, static_cast<std::size_t>(to - lastAmpersand + 1)))) {
+        return lastAmpersand - 1;
+    }
+    return beforeClosingBrackets(from, to);
+}
+
 }  // namespace
 
 std::string_view localName(std::string_view qualifiedName)
@@ -233,6 +267,20 @@ XmlReader::Event XmlReader::markupOrText()
     }
 }
 
+// The text that skipText() leaves when it meets a '>' or the end of the bytes
+// held: to the next '<' or that end, checked for a "]]>".
+bool XmlReader::skipTextToTheEnd()
+{
+    const char* const from = buffer_.data() + at_;
+    const char* const to = buffer_.data() + end_;
+    const char* stop = findLessThan(from, to);
+    if (stop == to && !exhausted_) {
+        stop = beforeClosingBrackets(from, to);
+    }
+    at_ = static_cast<std::size_t>(stop - buffer_.data());
+    return !holdsCdataEnd(from, stop);
+}
+
 // Character data up to the next '<' or the end of the bytes held, with
 // references decoded; needMore when all that is held waits for more.
 // Outside the root element only white space may stand. (Text in the root
@@ -262,18 +310,6 @@ XmlReader::Scan XmlReader::characterData()
     return Scan::done;
 }
 
-// Where character data cut by the end of the bytes held is read to now: a
-// reference the next bytes may end waits for them, and so does a ']' or "]]"
-// at the end, which may begin a "]]>".
-const char* XmlReader::endOfCutText(const char* from, const char* to)
-{
-    const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
-    if (lastAmpersand != from &&
-        mayBeCutReference(std::string_view(lastAmpersand - 1, static_cast<std::size_t>(to - lastAmpersand + 1)))) {
-        return lastAmpersand - 1;
-    }
-    return beforeClosingBrackets(from, to);
-}
 
 // Appends [from, to) with its references decoded; the text ends at `to`.
 void XmlReader::appendDecoded(std::string& into, const char* from, const char* to)

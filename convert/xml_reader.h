@@ -165,51 +165,29 @@ private:
 
     // Moves past the character data to the next '<', or to the end of the
     // bytes held, and says whether it is well-formed. Text in the root that
-    // is not wanted needs no other check.
+    // is not wanted needs no other check; a '>' in it, which may end a
+    // "]]>", is seldom.
     bool skipText()
     {
-        const char* const from = buffer_.data() + at_;
         const char* const to = buffer_.data() + end_;
-        const char* stop = findLessThan(from, to);
-        if (stop == to && !exhausted_) {
-            stop = beforeClosingBrackets(from, to);
+        const char* const stop = findAngleBracket(buffer_.data() + at_, to);
+        if (stop == to || *stop == '>') {
+            return skipTextToTheEnd();
         }
         at_ = static_cast<std::size_t>(stop - buffer_.data());
-        return !holdsCdataEnd(from, stop);
+        return true;
     }
 
-    // Whether character data holds "]]>", which only ends a CDATA section.
-    // Texts seldom hold a '>' at all.
-    static bool holdsCdataEnd(const char* from, const char* to)
-    {
-        for (const char* at = from; (at = static_cast<const char*>(std::memchr(at, '>', static_cast<std::size_t>(to - at)))) != nullptr; ++at) {
-            if (at - from >= 2 && at[-1] == ']' && at[-2] == ']') {
-                return true;
-            }
-        }
-        return false;
-    }
-
-    // Character data cut by the end of the bytes held keeps a ']' or "]]" at
-    // its end for the next read, which may find the rest of a "]]>".
-    static const char* beforeClosingBrackets(const char* from, const char* to)
-    {
-        for (int kept = 0; kept < 2 && to != from && to[-1] == ']'; ++kept) {
-            --to;
-        }
-        return to;
-    }
-
-    // The usual text, character data with no reference up to a tag, handed
-    // out where it stands. False, with nothing read, for any other, such as
-    // a text that goes on after a comment or CDATA section: the general scan
-    // joins those pieces into one text.
+    // The usual text, character data with no reference and no '>' up to a
+    // tag, handed out where it stands. False, with nothing read, for any
+    // other, such as a text that goes on after a comment or CDATA section:
+    // the general scan joins those pieces into one text.
     bool plainText()
     {
         const char* const from = buffer_.data() + at_;
         const char* const to = buffer_.data() + end_;
-        const char* const mark = findLessThanOrAmpersand(from, to);
-        if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?' || holdsCdataEnd(from, mark)) {
+        const char* const mark = findAngleBracketOrAmpersand(from, to);
+        if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?') {
             return false;
         }
         textView_ = std::string_view(from, static_cast<std::size_t>(mark - from));
@@ -237,8 +215,8 @@ private:
             return true;
         }
         const char* const name = lessThan + 1;
-        const char* const end = findByteBelow(name, name + slack, 'A');
-        if (end == name + slack || *end != '>' || end == name || rootEnded() || !isLetterName(name, end)) {
+        const char* const end = findNonLetter(name, name + slack);
+        if (end == name + slack || *end != '>' || end == name || rootEnded()) {
             return false;
         }
         attributeCount_ = 0;
@@ -269,8 +247,8 @@ private:
         std::memcpy(to, name, size);
     }
 
+    bool skipTextToTheEnd();
     Scan characterData();
-    static const char* endOfCutText(const char* from, const char* to);
     Scan skipPast(std::size_t from, std::string_view terminator);
     Scan processingInstruction();
     Scan documentType();
