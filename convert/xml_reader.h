@@ -62,9 +62,10 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 // bounded by the longest text, name or tag (and the names of the elements
 // open). It declares, expands and fetches no entity: a document type
 // declaration with an internal subset is refused. Bytes pass as they are;
-// the declared encoding is not converted. Two tolerances real playlists need:
-// a '&' that begins no reference is a literal '&', and, once asked for, end
-// tags match their start tags in any letter case.
+// the declared encoding is not converted. A Ctrl-Z ends the data, as in
+// every format. Two tolerances real playlists need: a '&' that begins no
+// reference is a literal '&', and, once asked for, end tags match their
+// start tags in any letter case.
 class XmlReader {
 public:
     enum class Event {
