@@ -100,9 +100,9 @@ bool mayBeCutReference(std::string_view text)
             return true;
         }
     }
-    const auto [from, base] = referenceDigitsOf(text);
-    return base != 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(from), text.end(),
-                                    [base](char c) { return digitValue(c, base) >= 0; });
+    const ReferenceDigits digits = referenceDigitsOf(text);
+    return digits.base != 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits.from), text.end(),
+                                           [base = digits.base](char c) { return digitValue(c, base) >= 0; });
 }
 
 // Whether character data holds "]]>", which only ends a CDATA section.
