@@ -108,12 +108,7 @@ bool mayBeCutReference(std::string_view text)
 // Whether character data holds "]]>", which only ends a CDATA section.
 bool holdsCdataEnd(const char* from, const char* to)
 {
-    for (const char* at = from; (at = static_cast<const char*>(std::memchr(at, '>', static_cast<std::size_t>(to - at)))) != nullptr; ++at) {
-        if (at - from >= 2 && at[-1] == ']' && at[-2] == ']') {
-            return true;
-        }
-    }
-    return false;
+    return std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>") != std::string_view::npos;
 }
 
 // Character data cut by the end of the bytes held keeps a ']' or "]]" at its

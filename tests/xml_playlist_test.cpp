@@ -219,9 +219,11 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
     const std::string seqEnd = "</seq></body></smil>";
     const Case cases[] = {
         {"a duplicate attribute", seq + "<media src='a.mp3' src='b.mp3'/>" + seqEnd, "", false},
-        {"a duplicate attribute after others, in the other quote", seq + "<media src=\"a\" x='1' src = 'b'/>" + seqEnd, "", false},
+        {"a duplicate attribute after others, in the other quote", seq + "<media src=\"a\" x='1' src = 'b'/>" + seqEnd, "",
+         false},
         {"a duplicate attribute on the root", "<playlist version='1' version='1'><trackList/></playlist>", "", false},
-        {"attribute names in another case or with a prefix differ", seq + "<media src='a.mp3' SRC='b' p:src='c' xmlns:p='u'/>" + seqEnd, "a\n", true},
+        {"attribute names in another case or with a prefix differ",
+         seq + "<media src='a.mp3' SRC='b' p:src='c' xmlns:p='u'/>" + seqEnd, "a\n", true},
         {"a < in an attribute value", seq + "<media src='a.mp3'/><media src='a<b.mp3'/>" + seqEnd, "a\n", false},
         {"]]> in a title", xspf + "<track><title>a]]>b</title></track>" + xspfEnd, "T\n", false},
         {"]]> in a text not read", xspf + "<track><creator>a]]]>b</creator></track>" + xspfEnd, "T\n", false},
