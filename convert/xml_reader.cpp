@@ -305,7 +305,6 @@ XmlReader::Scan XmlReader::characterData()
     return Scan::done;
 }
 
-
 // Appends [from, to) with its references decoded; the text ends at `to`.
 void XmlReader::appendDecoded(std::string& into, const char* from, const char* to)
 {

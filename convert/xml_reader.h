@@ -166,8 +166,8 @@ private:
 
     // Moves past the character data to the next '<', or to the end of the
     // bytes held, and says whether it is well-formed. Text in the root that
-    // is not wanted needs no other check; a '>' in it, which may end a
-    // "]]>", is seldom.
+    // is not wanted needs no check but for "]]>", which a '>' ends: that is
+    // seldom in a text, so the general scan looks only past one.
     bool skipText()
     {
         const char* const to = buffer_.data() + end_;
