@@ -69,10 +69,10 @@ inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrd
     return scan::narrowAsciiUnits(from, units, order, out);
 }
 
-// The first byte below `limit` (1 to 0x80) in [from, to), or `to`.
-inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
+// The first byte in [from, to) that is no ASCII letter and not '_', or `to`.
+inline const char* findNonLetter(const char* from, const char* to)
 {
-    return scan::findByteBelow(from, to, limit);
+    return scan::findNonLetter(from, to);
 }
 
 // The first '<' in [from, to), or `to`.
@@ -81,10 +81,16 @@ inline const char* findLessThan(const char* from, const char* to)
     return scan::findLessThan(from, to);
 }
 
-// The first '<' or '&' in [from, to), or `to`.
-inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+// The first '<' or '>' in [from, to), or `to`.
+inline const char* findAngleBracket(const char* from, const char* to)
 {
-    return scan::findLessThanOrAmpersand(from, to);
+    return scan::findAngleBracket(from, to);
+}
+
+// The first '<', '>' or '&' in [from, to), or `to`.
+inline const char* findAngleBracketOrAmpersand(const char* from, const char* to)
+{
+    return scan::findAngleBracketOrAmpersand(from, to);
 }
 
 // The first ',' or '"' in [from, to), or `to`.

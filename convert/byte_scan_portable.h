@@ -156,14 +156,23 @@ inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* es
     return {escapeMarkup(from, to, escaped), copied + (to - from)};
 }
 
-// The first byte below `limit` (at most 0x80) in [from, to), or `to`.
-// Subtracting `limit` from each byte borrows out of the bytes below it; a
-// borrow can mark a byte after the first such byte, never one before.
-inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
+// Marks with 0x80 each byte of `word` that is no ASCII letter and not '_'.
+// Or-ing in 0x20 makes capitals small and moves no other byte among the
+// letters; a byte from 'a' to 'z' then carries into bit 7 when 0x1F is added
+// to it and not when 0x05 is, and no sum carries into the next byte.
+constexpr std::uint64_t nonLetterBytes(std::uint64_t word)
 {
-    return findMarked(
-        from, to, [limit](std::uint64_t w) { return (w - ones * limit) & ~w & (ones * 0x80U); },
-        [limit](char c) { return static_cast<unsigned char>(c) < limit; });
+    const std::uint64_t small = (word & low7) | (ones * 0x20);
+    const std::uint64_t letters = (small + ones * 0x1F) & ~(small + ones * 0x05) & ~word & (ones * 0x80);
+    return ~(letters | bytesEqualTo(word, '_')) & (ones * 0x80);
+}
+
+// The first byte in [from, to) that is no ASCII letter and not '_', or `to`.
+inline const char* findNonLetter(const char* from, const char* to)
+{
+    return findMarked(from, to, nonLetterBytes, [](char c) {
+        return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_');
+    });
 }
 
 // The first '<' in [from, to), or `to`.
@@ -173,12 +182,24 @@ inline const char* findLessThan(const char* from, const char* to)
         from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<'); }, [](char c) { return c == '<'; });
 }
 
-// The first '<' or '&' in [from, to), or `to`.
-inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+// Or-ing in bit 1 folds '<' (0x3C) onto '>' (0x3E), and no other byte.
+constexpr std::uint64_t angleBrackets(std::uint64_t word)
+{
+    return bytesEqualTo(word | ones * 2, '>');
+}
+
+// The first '<' or '>' in [from, to), or `to`.
+inline const char* findAngleBracket(const char* from, const char* to)
+{
+    return findMarked(from, to, angleBrackets, [](char c) { return c == '<' || c == '>'; });
+}
+
+// The first '<', '>' or '&' in [from, to), or `to`.
+inline const char* findAngleBracketOrAmpersand(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<') | bytesEqualTo(w, '&'); },
-        [](char c) { return c == '<' || c == '&'; });
+        from, to, [](std::uint64_t w) { return angleBrackets(w) | bytesEqualTo(w, '&'); },
+        [](char c) { return c == '<' || c == '>' || c == '&'; });
 }
 
 // The first ',' or '"' in [from, to), or `to`.

@@ -217,12 +217,17 @@ inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* es
     return escapeAndMaybeCopy<true>(from, to, escaped, copied);
 }
 
-inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
+// Or-ing in 0x20 makes capitals small; then a letter is 0 to 25 past 'a'.
+inline const char* findNonLetter(const char* from, const char* to)
 {
-    const __m128i highestBelow = _mm_set1_epi8(static_cast<char>(limit - 1));
     return findMarked(
-        from, to, [highestBelow](__m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(b, highestBelow), b); },
-        [limit](const char* f, const char* t) { return portable::findByteBelow(f, t, limit); });
+        from, to,
+        [](__m128i b) {
+            const __m128i pastA = _mm_sub_epi8(_mm_or_si128(b, _mm_set1_epi8(0x20)), _mm_set1_epi8('a'));
+            const __m128i letters = _mm_cmpeq_epi8(_mm_min_epu8(pastA, _mm_set1_epi8(25)), pastA);
+            return _mm_cmpeq_epi8(_mm_or_si128(letters, bytesEqualTo(b, '_')), _mm_setzero_si128());
+        },
+        portable::findNonLetter);
 }
 
 inline const char* findLessThan(const char* from, const char* to)
@@ -231,11 +236,22 @@ inline const char* findLessThan(const char* from, const char* to)
         from, to, [](__m128i b) { return bytesEqualTo(b, '<'); }, portable::findLessThan);
 }
 
-inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+// As in the portable scan: '<' folds onto '>'.
+inline __m128i angleBrackets(__m128i block)
+{
+    return bytesEqualTo(_mm_or_si128(block, _mm_set1_epi8(2)), '>');
+}
+
+inline const char* findAngleBracket(const char* from, const char* to)
+{
+    return findMarked(from, to, angleBrackets, portable::findAngleBracket);
+}
+
+inline const char* findAngleBracketOrAmpersand(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](__m128i b) { return _mm_or_si128(bytesEqualTo(b, '<'), bytesEqualTo(b, '&')); },
-        portable::findLessThanOrAmpersand);
+        from, to, [](__m128i b) { return _mm_or_si128(angleBrackets(b), bytesEqualTo(b, '&')); },
+        portable::findAngleBracketOrAmpersand);
 }
 
 inline const char* findCommaOrQuote(const char* from, const char* to)

@@ -10,6 +10,9 @@ namespace playlist2html {
 // What some editors put before UTF-8 text; a playlist's text begins after it.
 inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 
+// Ctrl-Z, which ends a playlist's data in every format, as DOS tools wrote it.
+inline constexpr char endOfData = '\x1A';
+
 // Where a playlist's bytes come from: the file, or a decoder in front of it.
 class ByteSource {
 public:

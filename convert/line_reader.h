@@ -19,7 +19,6 @@ namespace playlist2html {
 // longest line.
 class LineReader {
 public:
-    static constexpr char endOfData = '\x1A';  // Ctrl-Z
     static constexpr std::size_t firstReadSize = 4096;
     static constexpr std::size_t chunkSize = 256 * 1024;
 

@@ -1,6 +1,7 @@
 #include "playlist_format.h"
 
 #include "ascii_text.h"
+#include "byte_source.h"
 
 #include <algorithm>
 #include <array>
@@ -97,7 +98,7 @@ PlaylistFormat formatOfLines(std::string_view start)
 
 PlaylistFormat formatOf(std::string_view start)
 {
-    start = start.substr(0, start.find('\x1A'));  // Ctrl-Z ends the data
+    start = start.substr(0, start.find(endOfData));
     if (start.find('\0') != std::string_view::npos) {
         return PlaylistFormat::notText;
     }

@@ -5,7 +5,6 @@
 #include "utf8.h"
 
 #include <algorithm>
-#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -13,53 +12,6 @@ namespace playlist2html {
 namespace {
 
 constexpr std::size_t blockSize = 64 * 1024;
-
-// Bytes that end a name. Names are not checked further: bytes outside ASCII
-// pass, as everywhere else. A colon is told apart, as it ends a prefix.
-enum class NameByte : unsigned char { inName, colon, ends };
-
-constexpr auto nameBytes = [] {
-    std::array<NameByte, 256> bytes{};
-    for (const char c : std::string_view(" \t\r\n/>=<\"'&")) {
-        bytes[static_cast<unsigned char>(c)] = NameByte::ends;
-    }
-    bytes[':'] = NameByte::colon;
-    return bytes;
-}();
-
-constexpr bool endsName(char c)
-{
-    return nameBytes[static_cast<unsigned char>(c)] == NameByte::ends;
-}
-
-constexpr bool startsName(char c)
-{
-    return !endsName(c) && !(c >= '0' && c <= '9') && c != '-' && c != '.' && c != '!' && c != '?';
-}
-
-// The end of the name that starts at `from`, and where its local part starts.
-struct NameEnd {
-    const char* end;
-    const char* local;
-};
-
-// Letters, '_' and every byte past ASCII go on a name, so only the bytes
-// below 'A' are looked at one by one.
-NameEnd scanName(const char* from, const char* to)
-{
-    const char* local = from;
-    while ((from = findByteBelow(from, to, 'A')) != to) {
-        const NameByte kind = nameBytes[static_cast<unsigned char>(*from)];
-        if (kind == NameByte::ends) {
-            break;
-        }
-        if (kind == NameByte::colon) {
-            local = from + 1;
-        }
-        ++from;
-    }
-    return {from, local};
-}
 
 const char* skipSpaces(const char* from, const char* to)
 {
@@ -79,9 +31,38 @@ constexpr bool isXmlCharacter(char32_t c)
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
-// The longest reference that means anything: &#x and eight digits, or &#
-// and ten, and the ';'.
-constexpr std::size_t longestReference = 13;
+constexpr std::pair<std::string_view, char> predefinedEntities[] = {
+    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+
+// The character that the digits of a reference name, however many leading
+// zeros they have: U+FFFD for a value past U+10FFFF or one XML allows as no
+// character.
+char32_t characterOfDigits(std::string_view digits, int base)
+{
+    char32_t value = 0;
+    for (const char digit : digits) {
+        value = value * static_cast<char32_t>(base) + static_cast<char32_t>(digitValue(digit, base));
+        if (value > 0x10FFFF) {
+            return 0xFFFD;
+        }
+    }
+    return isXmlCharacter(value) ? value : char32_t{0xFFFD};
+}
+
+// Where the digits of a character reference start in `text`, and their base,
+// or 0 when `text` begins no character reference.
+struct ReferenceDigits {
+    std::size_t from;
+    int base;
+};
+
+ReferenceDigits referenceDigitsOf(std::string_view text)
+{
+    if (text.starts_with("&#x")) {
+        return {3, 16};
+    }
+    return text.starts_with("&#") ? ReferenceDigits{2, 10} : ReferenceDigits{0, 0};
+}
 
 // The reference at the start of `text` (which begins with '&'): how many
 // bytes it takes, and what it stands for. A '&' that begins none stands for
@@ -93,33 +74,64 @@ struct Reference {
 
 Reference referenceAt(std::string_view text)
 {
-    constexpr std::pair<std::string_view, char> entities[] = {
-        {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
-    for (const auto& [entity, plain] : entities) {
+    for (const auto& [entity, plain] : predefinedEntities) {
         if (text.starts_with(entity)) {
             return Reference{entity.size(), static_cast<char32_t>(plain)};
         }
     }
-    const bool hex = text.starts_with("&#x");
-    if (!hex && !text.starts_with("&#")) {
+    const auto [from, base] = referenceDigitsOf(text);
+    std::size_t at = from;
+    while (base != 0 && at < text.size() && digitValue(text[at], base) >= 0) {
+        ++at;
+    }
+    if (at == from || at == text.size() || text[at] != ';') {
         return Reference{1, '&'};
     }
-    std::size_t at = hex ? 3 : 2;
-    const std::size_t digitsFrom = at;
-    char32_t value = 0;
-    bool tooLarge = false;
-    for (; at < text.size() && at <= longestReference; ++at) {
-        const int digit = digitValue(text[at], hex ? 16 : 10);
-        if (digit < 0) {
-            break;
+    return Reference{at + 1, characterOfDigits(text.substr(from, at - from), base)};
+}
+
+// Whether `text`, from a '&' to the end of the bytes held, may begin a
+// reference that the bytes after it end: it then waits for them, so that a
+// reference reads the same wherever a read ends, whatever its length.
+bool mayBeCutReference(std::string_view text)
+{
+    for (const auto& entity : predefinedEntities) {
+        if (text.size() < entity.first.size() && entity.first.starts_with(text)) {
+            return true;
         }
-        tooLarge = tooLarge || value > 0x10FFFF;
-        value = value * (hex ? 16 : 10) + static_cast<char32_t>(digit);
     }
-    if (at == digitsFrom || at >= text.size() || text[at] != ';') {
-        return Reference{1, '&'};
+    const ReferenceDigits digits = referenceDigitsOf(text);
+    return digits.base != 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits.from), text.end(),
+                                           [base = digits.base](char c) { return digitValue(c, base) >= 0; });
+}
+
+// Whether character data holds "]]>", which only ends a CDATA section.
+bool holdsCdataEnd(const char* from, const char* to)
+{
+    return std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>") != std::string_view::npos;
+}
+
+// Character data cut by the end of the bytes held keeps a ']' or "]]" at its
+// end for the next read, which may find the rest of a "]]>".
+const char* beforeClosingBrackets(const char* from, const char* to)
+{
+    for (int kept = 0; kept < 2 && to != from && to[-1] == ']'; ++kept) {
+        --to;
     }
-    return Reference{at + 1, !tooLarge && isXmlCharacter(value) ? value : char32_t{0xFFFD}};
+    return to;
+}
+
+// Where character data cut by the end of the bytes held is read to now: a
+// reference the next bytes may end waits for them, and so does a ']' or "]]"
+// at the end, which may begin a "]]>".
+const char* endOfCutText(const char* from, const char* to)
+{
+    const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
+    if (lastAmpersand != from &&
+        mayBeCutReference(std::string_view(lastAmpersand - 1, static_cast<std::size_t>(to - lastAmpersand + 1)))) {
+        return lastAmpersand - 1;
+    }
+    return beforeClosingBrackets(from, to);
 }
 
 }  // namespace
@@ -137,7 +149,8 @@ XmlReader::XmlReader(ByteSource& source)
 
 // Moves the bytes not yet read to the front, placed for a quick read after
 // them, makes the buffer larger when they leave no room (a token longer than
-// it), and reads more. False when nothing more came.
+// it), and reads more. False when nothing more came. A Ctrl-Z ends the
+// data, as in every format.
 bool XmlReader::readMore()
 {
     if (exhausted_ || failed_) {
@@ -155,10 +168,12 @@ bool XmlReader::readMore()
         failed_ = true;
         return false;
     }
-    end_ += received;
     position_ += received;
-    exhausted_ = received < wanted;
-    return received > 0;
+    const auto* const ctrlZ = static_cast<const char*>(std::memchr(buffer_.data() + end_, endOfData, received));
+    const std::size_t kept = ctrlZ == nullptr ? received : static_cast<std::size_t>(ctrlZ - (buffer_.data() + end_));
+    end_ += kept;
+    exhausted_ = kept < wanted;
+    return kept > 0;
 }
 
 XmlReader::Event XmlReader::fail()
@@ -195,7 +210,9 @@ XmlReader::Event XmlReader::markupOrText()
         if (!textsWanted_ && depth_ != 0) {
             // Most of a playlist's bytes: skipped, not read, and the tag
             // after them read at once when enough is held.
-            skipText();
+            if (!skipText()) {
+                return fail();
+            }
             if (end_ - at_ < window && !exhausted_) {
                 continue;
             }
@@ -208,7 +225,7 @@ XmlReader::Event XmlReader::markupOrText()
             return text_.empty() ? Event::end : textEvent();
         }
         if (buffer_.data()[at_] != '<') {
-            if (characterData() == Scan::broken) {
+            if (const Scan scan = characterData(); scan == Scan::broken || (scan == Scan::needMore && !readMore())) {
                 return fail();
             }
             continue;
@@ -219,7 +236,7 @@ XmlReader::Event XmlReader::markupOrText()
         Scan scan = Scan::done;
         const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
         if (second == '?') {
-            scan = skipPast(at_ + 2, "?>");
+            scan = processingInstruction();
         } else if (second == '!') {
             const std::string_view held(buffer_.data() + at_, end_ - at_);
             if (held.starts_with("<!--")) {
@@ -245,28 +262,44 @@ XmlReader::Event XmlReader::markupOrText()
     }
 }
 
+// The text that skipText() leaves when it meets a '>' or the end of the bytes
+// held: to the next '<' or that end, checked for a "]]>".
+bool XmlReader::skipTextToTheEnd()
+{
+    const char* const from = buffer_.data() + at_;
+    const char* const to = buffer_.data() + end_;
+    const char* stop = findLessThan(from, to);
+    if (stop == to && !exhausted_) {
+        stop = beforeClosingBrackets(from, to);
+    }
+    at_ = static_cast<std::size_t>(stop - buffer_.data());
+    return !holdsCdataEnd(from, stop);
+}
+
 // Character data up to the next '<' or the end of the bytes held, with
-// references decoded. Outside the root element only white space may stand.
-// (Text in the root that is not wanted never comes here: it is skipped.)
+// references decoded; needMore when all that is held waits for more.
+// Outside the root element only white space may stand. (Text in the root
+// that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
     const char* const from = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
-    const char* const lessThan = findLessThan(from, to);
-    const char* stop = lessThan;
+    const char* stop = findLessThan(from, to);
     if (depth_ == 0) {
         if (std::find_if_not(from, stop, isXmlSpace) != stop) {
             return Scan::broken;
         }
     } else {
-        // A reference cut by the end of the bytes held waits for more.
-        if (lessThan == to && !exhausted_) {
-            const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
-            if (lastAmpersand != from && to - (lastAmpersand - 1) <= static_cast<std::ptrdiff_t>(longestReference)) {
-                stop = lastAmpersand - 1;
-            }
+        if (stop == to && !exhausted_) {
+            stop = endOfCutText(from, to);
+        }
+        if (holdsCdataEnd(from, stop)) {
+            return Scan::broken;
         }
         appendDecoded(text_, from, stop);
+    }
+    if (stop == from && !exhausted_) {
+        return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
     return Scan::done;
@@ -317,12 +350,42 @@ XmlReader::Scan XmlReader::cdata()
     return Scan::done;
 }
 
-// A document type declaration, whose quoted parts may hold '>'. One with an
-// internal subset ('[') could declare entities and is refused.
+// A processing instruction: its target is a name, and white space or its
+// end follows it.
+XmlReader::Scan XmlReader::processingInstruction()
+{
+    const char* const to = buffer_.data() + end_;
+    const ScannedName target = scanName(buffer_.data() + at_ + 2, to);
+    if (target.end == to || (*target.end == '?' && target.end + 1 == to)) {
+        return Scan::needMore;
+    }
+    if (!target.wellFormed || !(isXmlSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
+        return Scan::broken;
+    }
+    return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
+}
+
+// The document type declaration, the only one: white space and the root's
+// name, then an external identifier, whose quoted parts may hold '>'. One
+// with an internal subset ('[') could declare entities and is refused.
 XmlReader::Scan XmlReader::documentType()
 {
+    if (documentTypeRead_) {
+        return Scan::broken;
+    }
+    const char* const to = buffer_.data() + end_;
+    const char* const afterKeyword = buffer_.data() + at_ + 9;
+    const char* const nameFrom = skipSpaces(afterKeyword, to);
+    const ScannedName name = scanName(nameFrom, to);
+    if (name.end == to) {
+        return Scan::needMore;
+    }
+    if (nameFrom == afterKeyword || !name.wellFormed ||
+        !(isXmlSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
+        return Scan::broken;
+    }
     char quote = 0;
-    for (std::size_t i = at_ + 9; i < end_; ++i) {
+    for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
         const char c = buffer_.data()[i];
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
@@ -332,6 +395,7 @@ XmlReader::Scan XmlReader::documentType()
             return Scan::broken;
         } else if (c == '>') {
             at_ = i + 1;
+            documentTypeRead_ = true;
             return Scan::done;
         }
     }
@@ -357,13 +421,13 @@ XmlReader::Scan XmlReader::startTag()
     }
     const char* const to = buffer_.data() + end_;
     const char* const nameFrom = buffer_.data() + at_ + 1;
-    if (nameFrom == to) {
+    const ScannedName name = scanName(nameFrom, to);
+    if (name.end == to) {
         return Scan::needMore;
     }
-    if (!startsName(*nameFrom)) {
+    if (!name.wellFormed) {
         return Scan::broken;  // a '<' that begins no tag
     }
-    const NameEnd name = scanName(nameFrom, to);
     const char* p = name.end;
     attributeCount_ = 0;
     while (true) {
@@ -380,8 +444,8 @@ XmlReader::Scan XmlReader::startTag()
             p += pendingEnd_ ? 2 : 1;
             break;
         }
-        if (p == afterName || !startsName(*p)) {
-            return Scan::broken;  // attributes stand apart, and each has a name
+        if (p == afterName) {
+            return Scan::broken;  // attributes stand apart
         }
         if (const Scan scan = attribute(p, to); scan != Scan::done) {
             return scan;
@@ -392,13 +456,20 @@ XmlReader::Scan XmlReader::startTag()
     return Scan::done;
 }
 
-// The attribute at `p`, which starts a name; moves `p` past its value.
+// The attribute at `p`; moves `p` past its value. Its name is a name, and
+// no other attribute of the tag has it.
 XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
 {
     const char* const attributeFrom = p;
-    p = scanName(p, to).end;
-    const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(p - attributeFrom));
-    p = skipSpaces(p, to);
+    const ScannedName name = scanName(p, to);
+    if (name.end == to) {
+        return Scan::needMore;
+    }
+    const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
+    if (!name.wellFormed || isAttributeOfTag(attributeName)) {
+        return Scan::broken;
+    }
+    p = skipSpaces(name.end, to);
     if (p == to) {
         return Scan::needMore;
     }
@@ -431,12 +502,18 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
     return Scan::done;
 }
 
+bool XmlReader::isAttributeOfTag(std::string_view name) const
+{
+    return std::any_of(attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(attributeCount_),
+                       [name](const Attribute& attribute) { return attribute.name == name; });
+}
+
 // Whether the name at `name` is that of the element open last, matched in
-// place: its bytes, and a byte after them that ends a name.
+// place: its bytes, and a byte after them that goes on no name.
 bool XmlReader::closesCurrent(const char* name, const char* to) const
 {
     const std::string_view open = nameOf(open_[depth_ - 1]);
-    if (static_cast<std::size_t>(to - name) <= open.size() || !endsName(name[open.size()])) {
+    if (static_cast<std::size_t>(to - name) <= open.size() || mayGoOnName(name[open.size()])) {
         return false;
     }
     return sameName(open, std::string_view(name, open.size()), anyCase_);

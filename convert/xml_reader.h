@@ -4,6 +4,7 @@
 #include "byte_scan.h"
 #include "byte_source.h"
 #include "growable_buffer.h"
+#include "xml_name.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -61,9 +62,10 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 // bounded by the longest text, name or tag (and the names of the elements
 // open). It declares, expands and fetches no entity: a document type
 // declaration with an internal subset is refused. Bytes pass as they are;
-// the declared encoding is not converted. Two tolerances real playlists need:
-// a '&' that begins no reference is a literal '&', and, once asked for, end
-// tags match their start tags in any letter case.
+// the declared encoding is not converted. A Ctrl-Z ends the data, as in
+// every format. Two tolerances real playlists need: a '&' that begins no
+// reference is a literal '&', and, once asked for, end tags match their
+// start tags in any letter case.
 class XmlReader {
 public:
     enum class Event {
@@ -90,7 +92,9 @@ public:
         }
         if (depth_ != 0 && end_ - at_ >= window) {
             if (!textsWanted_) {
-                skipText();
+                if (!skipText()) {
+                    return fail();
+                }
             } else if (buffer_.data()[at_] != '<' && plainText()) {
                 return Event::text;
             }
@@ -161,21 +165,29 @@ private:
     Event markupOrText();
 
     // Moves past the character data to the next '<', or to the end of the
-    // bytes held. Text in the root that is not wanted needs no other check.
-    void skipText()
+    // bytes held, and says whether it is well-formed. Text in the root that
+    // is not wanted needs no check but for "]]>", which a '>' ends: that is
+    // seldom in a text, so the general scan looks only past one.
+    bool skipText()
     {
-        at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
+        const char* const to = buffer_.data() + end_;
+        const char* const stop = findAngleBracket(buffer_.data() + at_, to);
+        if (stop == to || *stop == '>') {
+            return skipTextToTheEnd();
+        }
+        at_ = static_cast<std::size_t>(stop - buffer_.data());
+        return true;
     }
 
-    // The usual text, character data with no reference up to a tag, handed
-    // out where it stands. False, with nothing read, for any other, such as
-    // a text that goes on after a comment or CDATA section: the general scan
-    // joins those pieces into one text.
+    // The usual text, character data with no reference and no '>' up to a
+    // tag, handed out where it stands. False, with nothing read, for any
+    // other, such as a text that goes on after a comment or CDATA section:
+    // the general scan joins those pieces into one text.
     bool plainText()
     {
         const char* const from = buffer_.data() + at_;
         const char* const to = buffer_.data() + end_;
-        const char* const mark = findLessThanOrAmpersand(from, to);
+        const char* const mark = findAngleBracketOrAmpersand(from, to);
         if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?') {
             return false;
         }
@@ -203,9 +215,8 @@ private:
             lastWasEnd_ = true;
             return true;
         }
-        // Every byte from 'A' up goes on a name and may start one.
         const char* const name = lessThan + 1;
-        const char* const end = findByteBelow(name, name + slack, 'A');
+        const char* const end = findNonLetter(name, name + slack);
         if (end == name + slack || *end != '>' || end == name || rootEnded()) {
             return false;
         }
@@ -237,12 +248,15 @@ private:
         std::memcpy(to, name, size);
     }
 
+    bool skipTextToTheEnd();
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
+    Scan processingInstruction();
     Scan documentType();
     Scan cdata();
     Scan startTag();
     Scan attribute(const char*& p, const char* to);
+    bool isAttributeOfTag(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void appendDecoded(std::string& into, const char* from, const char* to);
@@ -265,6 +279,7 @@ private:
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
+    bool documentTypeRead_ = false;
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;

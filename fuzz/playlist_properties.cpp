@@ -142,7 +142,9 @@ void requireScansAgree(std::string_view bytes)
         {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
         {playlist2html::findLessThan, playlist2html::portable::findLessThan},
-        {playlist2html::findLessThanOrAmpersand, playlist2html::portable::findLessThanOrAmpersand},
+        {playlist2html::findAngleBracket, playlist2html::portable::findAngleBracket},
+        {playlist2html::findNonLetter, playlist2html::portable::findNonLetter},
+        {playlist2html::findAngleBracketOrAmpersand, playlist2html::portable::findAngleBracketOrAmpersand},
     };
     const char* const end = bytes.data() + bytes.size();
     for (const auto& [active, portable] : scans) {

@@ -33,15 +33,16 @@ const char* firstOf(const char* from, const char* to, std::string_view wanted)
 const ScanPair scans[] = {
     {"line end", playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ,
      [](const char* f, const char* t) { return firstOf(f, t, "\r\n\x1A"); }},
-    {"byte below 'A'", [](const char* f, const char* t) { return playlist2html::findByteBelow(f, t, 'A'); },
-     [](const char* f, const char* t) { return playlist2html::portable::findByteBelow(f, t, 'A'); },
+    {"no letter", playlist2html::findNonLetter, playlist2html::portable::findNonLetter,
      [](const char* f, const char* t) {
-         return std::find_if(f, t, [](char c) { return static_cast<unsigned char>(c) < 'A'; });
+         return std::find_if(f, t, [](char c) { return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'); });
      }},
     {"less-than", playlist2html::findLessThan, playlist2html::portable::findLessThan,
      [](const char* f, const char* t) { return firstOf(f, t, "<"); }},
-    {"less-than or ampersand", playlist2html::findLessThanOrAmpersand, playlist2html::portable::findLessThanOrAmpersand,
-     [](const char* f, const char* t) { return firstOf(f, t, "<&"); }},
+    {"angle bracket", playlist2html::findAngleBracket, playlist2html::portable::findAngleBracket,
+     [](const char* f, const char* t) { return firstOf(f, t, "<>"); }},
+    {"angle bracket or ampersand", playlist2html::findAngleBracketOrAmpersand,
+     playlist2html::portable::findAngleBracketOrAmpersand, [](const char* f, const char* t) { return firstOf(f, t, "<>&"); }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
@@ -83,7 +84,8 @@ std::string escaped(Escape escape, const char* from, const char* to)
 // every start and end around the block and word sizes.
 TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
 {
-    const std::string alphabet = std::string("\r\n\x1A,\"&<>=#aZ@A: \t\x0C\x0E\x24\x3D\x80\xA2\xA6\xBC\xBE\xFF") + '\0';
+    const std::string alphabet =
+        std::string("\r\n\x1A,\"&<>=#aZ@A[`{z_: \t\x0C\x0E\x24\x3D\x80\xA2\xA6\xBC\xBE\xC1\xDA\xE1\xFA\xFF") + '\0';
     std::mt19937 random(2026);
     for (int round = 0; round < 400; ++round) {
         const std::size_t length = random() % 100;

@@ -122,6 +122,20 @@ TEST(LineReader, ChunkBoundaries)
     EXPECT_EQ(linesOf(exact + "\x1A" "y"), Lines{exact});
 }
 
+// Only the byte-order mark at the very start is skipped: one that begins a
+// line cut by the end of a read stays, wherever the read ends.
+TEST(LineReader, ByteOrderMarkOnALineAcrossARefill)
+{
+    const std::string line = bom + std::string(100, 'b');
+    for (const std::size_t boundary : {LineReader::firstReadSize, LineReader::firstReadSize + LineReader::chunkSize}) {
+        // A read ends up to readAlignment bytes before `boundary`.
+        for (std::size_t shift = 0; shift < 80; ++shift) {
+            const std::string first(boundary - 80 - shift, 'a');
+            EXPECT_EQ(linesOf(first + "\n" + line + "\r\nc"), (Lines{first, line, "c"})) << boundary << " " << shift;
+        }
+    }
+}
+
 // A title waits in the buffer for its track line: the bytes kept must
 // survive the refills and the growth that reading on brings.
 TEST(LineReader, KeptBytesSurviveRefills)

@@ -249,6 +249,156 @@ TEST(XmlPlaylist, BrokenDocumentsKeepWhatWasWrittenWithoutTheTail)
     }
 }
 
+// Documents at the edges of well-formedness, and what each gives: its
+// entries, and whether it reads (a break before the root is no playlist).
+TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
+{
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::string echo;
+        bool reads;
+    };
+    const std::string xspf = "<playlist><trackList><track><title>T</title></track>";
+    const std::string xspfEnd = "</trackList></playlist>";
+    const std::string seq = "<smil><body><seq>";
+    const std::string seqEnd = "</seq></body></smil>";
+    const Case cases[] = {
+        {"a duplicate attribute", seq + "<media src='a.mp3' src='b.mp3'/>" + seqEnd, "", false},
+        {"a duplicate attribute after others, in the other quote", seq + "<media src=\"a\" x='1' src = 'b'/>" + seqEnd, "",
+         false},
+        {"a duplicate attribute on the root", "<playlist version='1' version='1'><trackList/></playlist>", "", false},
+        {"attribute names in another case or with a prefix differ",
+         seq + "<media src='a.mp3' SRC='b' p:src='c' xmlns:p='u'/>" + seqEnd, "a\n", true},
+        {"a < in an attribute value", seq + "<media src='a.mp3'/><media src='a<b.mp3'/>" + seqEnd, "a\n", false},
+        {"]]> in a title", xspf + "<track><title>a]]>b</title></track>" + xspfEnd, "T\n", false},
+        {"]]> in a text not read", xspf + "<track><creator>a]]]>b</creator></track>" + xspfEnd, "T\n", false},
+        {"]]> between elements", xspf + "]]>" + xspfEnd, "T\n", false},
+        {"]] and > apart, ]]&gt; and ]]> in a value are text", xspf + "<track><title>a]] >]>]]&gt;]]</title></track>" +
+             "<track><creator>]]</creator></track><track><location a=']]>'>b]]</location></track>" + xspfEnd,
+         "T\na]] >]>]]>]]\nb]]\n", true},
+        {"a document type without a name", "<!DOCTYPE><playlist/>", "", false},
+        {"a document type with only white space", "<!DOCTYPE  ><playlist/>", "", false},
+        {"a document type without white space before its name", "<!DOCTYPEplaylist><playlist/>", "", false},
+        {"a document type whose name is none", "<!DOCTYPE -playlist><playlist/>", "", false},
+        {"two document types", "<!DOCTYPE playlist><!DOCTYPE playlist><playlist/>", "", false},
+        {"a document type with an external identifier", "<!DOCTYPE playlist SYSTEM \"x.dtd\"><playlist/>", "", true},
+        {"a root whose name begins with a colon", "<:playlist><trackList/></:playlist>", "", false},
+        {"an element whose name begins with a colon", xspf + "<:x/>" + xspfEnd, "T\n", false},
+        {"a name ending in a colon", xspf + "<x:>a</x:>" + xspfEnd, "T\n", false},
+        {"a name with two colons", xspf + "<a:b:c/>" + xspfEnd, "T\n", false},
+        {"a local part that begins with a digit", xspf + "<a:1/>" + xspfEnd, "T\n", false},
+        {"a name that begins with a digit", xspf + "<1a/>" + xspfEnd, "T\n", false},
+        {"a name that begins with '-'", xspf + "<-a/>" + xspfEnd, "T\n", false},
+        {"ASCII that goes on no name", xspf + "<a[b>x</a[b>" + xspfEnd, "T\n", false},
+        {"ASCII that goes on no name, in a plain tag", xspf + "<track><ti~tle>x</ti~tle></track>" + xspfEnd, "T\n", false},
+        {"names past ASCII", xspf + "<caf\xC3\xA9 \xC3\xA9t\xC3\xA9='1'><a\xC2\xB7-.9\xE2\x80\xBF>x</a\xC2\xB7-.9\xE2\x80\xBF>"
+             "</caf\xC3\xA9><\xF0\x90\x80\x80/>" + xspfEnd, "T\n", true},
+        {"a name that begins with a middle dot", xspf + "<\xC2\xB7x/>" + xspfEnd, "T\n", false},
+        {"a name with a character that is none", xspf + "<a\xEF\xBF\xBE/>" + xspfEnd, "T\n", false},
+        {"a name with bytes that are no UTF-8", xspf + "<a\xC3/>" + xspfEnd, "T\n", false},
+        {"a name with an overlong letter", xspf + "<a\xE0\x83\x80/>" + xspfEnd, "T\n", false},
+        {"an attribute name that begins with a digit", seq + "<media 1src='a.mp3'/>" + seqEnd, "", false},
+        {"an attribute name that begins with a colon", seq + "<media :src='a.mp3'/>" + seqEnd, "", false},
+        {"a processing instruction without a target", "<? pi?><playlist/>", "", false},
+        {"a processing instruction whose target is no name", xspf + "<?1pi?>" + xspfEnd, "T\n", false},
+        {"a target followed by neither white space nor its end", xspf + "<?pi\"x\"?>" + xspfEnd, "T\n", false},
+        {"processing instructions as they may be", "<?pi?><?pi-x data?>" + xspf + "<?x\t?>" + xspfEnd, "T\n", true},
+        {"comments, processing instructions and white space after the root",
+         xspf + xspfEnd + "\r\n<!-- c -->\t<?pi x?> \n", "T\n", true},
+        {"CDATA after the root", xspf + xspfEnd + "<![CDATA[x]]>", "T\n", false},
+        {"a document type after the root", xspf + xspfEnd + "<!DOCTYPE playlist>", "T\n", false},
+        {"Ctrl-Z after the root", xspf + xspfEnd + "\r\n\x1A", "T\n", true},
+        {"Ctrl-Z after the root, then anything", xspf + xspfEnd + "\x1A<x> &#;", "T\n", true},
+        {"Ctrl-Z inside the root", xspf + "\x1A" + xspfEnd, "T\n", false},
+        {"Ctrl-Z in a title", xspf + "<track><title>a\x1A" "b</title></track>" + xspfEnd, "T\n", false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& playlist : asShortAndLong(c.playlist)) {
+            const Outcome outcome = convert(playlist);
+            EXPECT_EQ(outcome.failure, c.reads ? std::nullopt : std::optional(FailureCode::cannotRead)) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        }
+    }
+}
+
+// `head`, which begins with the root's start tag, and `tail`, with blanks
+// after that tag so that `tail` begins `at` bytes into the document.
+std::string withTailAt(const std::string& head, const std::string& tail, std::size_t at)
+{
+    const std::size_t rootEnd = head.find('>') + 1;
+    return head.substr(0, rootEnd) + std::string(at - head.size(), ' ') + head.substr(rootEnd) + tail;
+}
+
+// Every form of reference, and what it stands for, in one text.
+struct ReferenceForm {
+    std::string written;
+    std::string means;
+};
+
+const std::string replacement = "\xEF\xBF\xBD";
+
+const ReferenceForm referenceForms[] = {
+    {"&lt;", "<"}, {"&gt;", ">"}, {"&amp;", "&"}, {"&apos;", "'"}, {"&quot;", "\""},
+    {"&#65;", "A"}, {"&#x41;", "A"}, {"&#xe9;", "\xC3\xA9"}, {"&#x1F3B9;", "\xF0\x9F\x8E\xB9"},
+    {"&#1114111;", "\xF4\x8F\xBF\xBF"},
+    {"&#x00000000041;", "A"}, {"&#00000000000000065;", "A"}, {"&#x0000000000000000000000000000E9;", "\xC3\xA9"},
+    {"&#x100000041;", replacement}, {"&#4294967361;", replacement}, {"&#x110000;", replacement},
+    {"&#x0000000110000;", replacement}, {"&#0;", replacement}, {"&#xFFFE;", replacement},
+    {"&#XE9;", "&#XE9;"}, {"&#x;", "&#x;"}, {"&#;", "&#;"}, {"&#12", "&#12"}, {"&#x1g;", "&#x1g;"},
+    {"&nbsp;", "&nbsp;"}, {"&am p;", "&am p;"}, {"&lt", "&lt"}, {"&", "&"}, {"&#x41;", "A"},
+};
+
+// A reference reads by its value however long it is and wherever a read of
+// the document ends: the references are placed so that the end of the first
+// block falls before, in and after each of them, whatever the placement of
+// the reader's buffer; in a text and in an attribute value. The text begins
+// with more bytes than the reader wants held before it reads on, so that a
+// read ends inside the text, not before it.
+TEST(XmlPlaylist, EveryReferenceAtEveryOffsetOfAReadBoundary)
+{
+    constexpr std::size_t block = 64 * 1024;
+    const std::string plain(300, 'p');
+    std::string written;
+    std::string means;
+    for (const ReferenceForm& form : referenceForms) {
+        written += form.written;
+        means += form.means;
+    }
+    const std::string xspf = "<playlist><trackList><track><title>" + plain;
+    const std::string wpl = "<smil><body><seq><media src='a' trackTitle='" + plain;
+    for (const std::string& start : {xspf, wpl}) {
+        const std::string end = start == xspf ? "</title></track></trackList></playlist>" : "'/></seq></body></smil>";
+        // The first read ends 1 to readAlignment bytes past the block.
+        for (std::size_t at = block - written.size(); at <= block + 64; ++at) {
+            const Outcome outcome = convert(withTailAt(start, written + end, at));
+            ASSERT_EQ(outcome.failure, std::nullopt) << at;
+            ASSERT_EQ(outcome.echo, plain + means + "\n") << start << at;
+        }
+    }
+    // Leading zeros longer than a block.
+    const Outcome outcome = convert(xspf + "&#x" + std::string(3 * block, '0') + "41;&#" + std::string(block, '0') +
+                                    "66;</title></track></trackList></playlist>");
+    EXPECT_EQ(outcome.failure, std::nullopt);
+    EXPECT_EQ(outcome.echo, plain + "AB\n");
+}
+
+// "]]>" cut by the end of a block, in a text read and in one skipped, is
+// found as in one piece (after more bytes than the reader wants held, as
+// above).
+TEST(XmlPlaylist, CdataEndAcrossAReadBoundary)
+{
+    constexpr std::size_t block = 64 * 1024;
+    const std::string plain(300, 'p');
+    for (const std::string& element : {std::string("title"), std::string("creator")}) {
+        const std::string start = "<playlist><trackList><track><" + element + ">" + plain;
+        for (std::size_t at = block - 3; at <= block + 64; ++at) {
+            const Outcome broken = convert(withTailAt(start, "]]></" + element + "></track></trackList></playlist>", at));
+            ASSERT_EQ(broken.failure, FailureCode::cannotRead) << element << at;
+        }
+    }
+}
+
 // The reader holds the document in blocks: a reference, a tag, a comment or
 // a CDATA section cut by a block's end, at every offset, and texts and tags
 // longer than a block, must read as in one piece.

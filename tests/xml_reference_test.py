@@ -1,9 +1,10 @@
 #!/usr/bin/env python3
 """The XML reader against a well-kept reference: random XSPF and WPL
-documents with every feature the reader takes (references, CDATA, comments,
-processing instructions, both quotes, namespace prefixes, white space,
-attributes in any order) are converted, and the entries compared with what
-Python's xml.etree.ElementTree (expat) finds in the same document."""
+documents with every feature the reader takes (references, with leading
+zeros too, CDATA, comments, processing instructions, both quotes, namespace
+prefixes, white space, attributes in any order), and documents at the edges
+of well-formedness, are converted, and the outcome and the entries compared
+with what Python's xml.etree.ElementTree (expat) finds in the same document."""
 
 import argparse
 import random
@@ -97,7 +98,8 @@ class Writer:
             if choices:
                 out.append(self.rng.choice(choices))
             elif ord(c) > 0x7F and self.rng.random() < 0.3:
-                out.append(self.rng.choice([f"&#{ord(c)};", f"&#x{ord(c):X};", f"&#x{ord(c):x};"]))
+                zeros = "0" * self.rng.choice([0, 0, 1, 12, 40])
+                out.append(self.rng.choice([f"&#{zeros}{ord(c)};", f"&#x{zeros}{ord(c):X};", f"&#x{zeros}{ord(c):x};"]))
             else:
                 out.append(c)
         return "".join(out)
@@ -187,7 +189,54 @@ def wpl_document(writer):
     return "".join(parts)
 
 
+def edge_documents():
+    """Documents at the edges of well-formedness, whole or as a part of a
+    playlist. None declares an entity, refers to no character or uses a prefix
+    it does not declare: there the converter is lenient where expat is not."""
+    head = b"<playlist xmlns:p='u'><trackList><track><title>T</title></track>"
+    tail = b"</trackList></playlist>"
+    parts = [
+        b"<track><title>a]]>b</title></track>", b"<track><title>a]]&gt;b ]] > ]> ]]</title></track>",
+        b"<track><creator>]]]></creator></track>", b"]]>", b"<track><location a=']]>'>x</location></track>",
+        b"<track a='1' a='2'/>", b"<track a='1' A='2'/>", b"<track p:a='1' a='2'/>", b"<track a='1' b='2' a=\"3\"/>",
+        b"<track><location a='a<b'>x</location></track>",
+        b"<:x/>", b"<p:/>", b"<p:a:b/>", b"<p:1/>", b"<1a/>", b"<-a/>", b"<a[b/>", b"<ti~tle/>", b"<a\xc2\xb7-.9/>",
+        b"<caf\xc3\xa9 \xc3\xa9t\xc3\xa9='1'/>", b"<\xc2\xb7a/>", b"<a\xef\xbf\xbe/>", b"<a\xe0\x83\x80/>", b"<a\xc3/>",
+        b"<track :a='1'/>", b"<track 1a='1'/>",
+        b"<track><title>&#x00000000041;&#0000000000000066;&#x" + b"0" * 300 + b"E9;</title></track>",
+        b"<? pi?>", b"<?1pi?>", b"<?pi?><?pi-x data?>", b"<?pi\"x\"?>",
+        b"<track><title>a\x1ab</title></track>", b"\x1a",
+    ]
+    documents = [head + part + tail for part in parts]
+    documents += [head + tail + after for after in [
+        b"\r\n<!-- c -->\t<?pi x?> \n", b"<![CDATA[x]]>", b"x", b"<a/>", b"<!DOCTYPE playlist>", b"\x1a", b"\r\n\x1a<x> &#;"]]
+    documents += [before + head + tail for before in [
+        b"<!DOCTYPE>", b"<!DOCTYPE  >", b"<!DOCTYPEplaylist>", b"<!DOCTYPE -playlist>", b"<!DOCTYPE playlist><!DOCTYPE playlist>",
+        b"<!DOCTYPE playlist SYSTEM 'x.dtd'>", b"<!DOCTYPE playlist PUBLIC '-//x//y' \"u>v\">"]]
+    documents.append(b"<:playlist><trackList/></:playlist>")
+    return documents
+
+
 class AgainstElementTree(unittest.TestCase):
+    def test_edges_of_well_formedness(self):
+        """The converter reads just the documents ElementTree parses, once
+        Ctrl-Z has ended the data, and finds the same entries in them."""
+        with tempfile.TemporaryDirectory() as work:
+            playlist = Path(work) / "list"
+            for document in edge_documents():
+                try:
+                    expected = xspf_entries(document.split(b"\x1a")[0])
+                except ElementTree.ParseError:
+                    expected = None
+                playlist.write_bytes(document)
+                result = subprocess.run([OPTIONS.exe, str(playlist), str(Path(work) / "page.html")],
+                                        stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, timeout=60)
+                with self.subTest(document=document):
+                    self.assertEqual(result.returncode, 1 if expected is None else 0)
+                    if expected is not None:
+                        self.assertEqual(result.stdout.removesuffix(PROMPT).decode(),
+                                         "".join(entry + "\n" for entry in expected))
+
     def check(self, make_document, reference, count):
         rng = random.Random(OPTIONS.seed)
         writer = Writer(rng)

@@ -27,7 +27,7 @@ void clean(std::string& text)
     if (!text.empty() && (isXmlSpace(text.front()) || isXmlSpace(text.back()))) {
         trimXmlSpace(text);
     }
-    // A Ctrl-Z found here is only a byte of the text, kept as it is.
+    // The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
     if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size()) {
         joinLines(text);
     }
