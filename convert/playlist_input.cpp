@@ -1,6 +1,6 @@
 #include "playlist_input.h"
 
-#include "convert_playlist.h"
+#include "failure_code.h"
 
 namespace playlist2html {
 namespace {

@@ -2,7 +2,7 @@
 
 #include "ascii_text.h"
 #include "byte_scan.h"
-#include "convert_playlist.h"
+#include "failure_code.h"
 #include "track_title.h"
 
 #include <algorithm>
