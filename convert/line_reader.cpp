@@ -74,25 +74,30 @@ void LineReader::readMore()
     }
 }
 
-// Moves the unfinished line (and the bytes kept) to the front of the buffer,
-// placed for a quick read after them, and doubles the buffer when they leave
-// no room. The first read is small, so that a short playlist needs no large
-// buffer; from the second on, reads are chunkSize.
+// Moves the unfinished line (and a title kept) to the front of the buffer,
+// placed for a quick read after them, and doubles the buffer when the line
+// leaves no room. A kept title that would make it grow is copied out
+// instead, so that the lines after it cost no memory. The first read is
+// small, so that a short playlist needs no large buffer; from the second on,
+// reads are chunkSize.
 void LineReader::makeRoom()
 {
-    const std::size_t from = keeping_ ? std::min(begin_, keptBegin_) : begin_;
-    const std::size_t held = end_ - from;
-    std::size_t needed = held + readAlignment >= buffer_.capacity() ? GrowableBuffer::doubled(buffer_.capacity()) : 0;
-    if (position_ != 0) {
-        needed = std::max(needed, chunkSize);
+    if (position_ != 0 && buffer_.capacity() < chunkSize) {
+        buffer_.grow(chunkSize);
     }
-    if (needed > buffer_.capacity()) {
-        buffer_.grow(needed);
+    if (keptInBuffer_ && end_ - keptBegin_ + readAlignment >= buffer_.capacity()) {
+        keptCopy_.assign(kept());
+        keptInBuffer_ = false;
+    }
+    const std::size_t from = keptInBuffer_ ? keptBegin_ : begin_;
+    const std::size_t held = end_ - from;
+    if (held + readAlignment >= buffer_.capacity()) {
+        buffer_.growToHold(held, readAlignment);
     }
     const std::size_t to = buffer_.moveForRead(from, held, position_);
     begin_ = begin_ - from + to;
     end_ = to + held;
-    keptBegin_ = keeping_ ? keptBegin_ - from + to : 0;
+    keptBegin_ = keptInBuffer_ ? keptBegin_ - from + to : 0;
 }
 
 void LineReader::skipByteOrderMark()

@@ -145,7 +145,7 @@ bool XmlReader::readMore()
     }
     const std::size_t held = end_ - at_;
     if (held + readAlignment + slack >= buffer_.capacity()) {
-        buffer_.grow(GrowableBuffer::doubled(buffer_.capacity()));
+        buffer_.growToHold(held, readAlignment + slack);
     }
     at_ = buffer_.moveForRead(at_, held, position_);
     end_ = at_ + held;
@@ -269,7 +269,7 @@ XmlReader::Scan XmlReader::characterData()
         appendDecoded(text_, from, stop);
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return Scan::done;
+    return text_.size() > longestHeld ? Scan::broken : Scan::done;
 }
 
 // Appends [from, to) with its references decoded; the text ends at `to`.
@@ -314,7 +314,7 @@ XmlReader::Scan XmlReader::cdata()
         text_.append(held.substr(opening.size(), close - opening.size()));
     }
     at_ += close + 3;
-    return Scan::done;
+    return text_.size() > longestHeld ? Scan::broken : Scan::done;
 }
 
 // A document type declaration, whose quoted parts may hold '>'. One with an
@@ -338,9 +338,13 @@ XmlReader::Scan XmlReader::documentType()
     return Scan::needMore;
 }
 
-// Room for one more open element, whose name ends at `namesEnd`.
+// Room for one more open element, whose name ends at `namesEnd`. The open
+// elements' names and places are bounded as a text is.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
+    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
+        throw FailureCode::cannotRead;
+    }
     if (depth_ == open_.size()) {
         open_.emplace_back();
     }
