@@ -92,20 +92,21 @@ bool outputIsTerminal()
 // control to a UTF-8 terminal.
 std::string safeForTerminal(std::string_view lines)
 {
-    std::string shown;
-    shown.reserve(lines.size());
+    std::string shown(lines);
+    std::size_t to = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const auto byte = static_cast<unsigned char>(lines[i]);
         const auto next = i + 1 < lines.size() ? static_cast<unsigned char>(lines[i + 1]) : 0U;
-        if (byte == 0xC2 && next >= 0x80 && isControl(next)) {
-            shown += shownForControl;
+        if (byte >= 0x20 && byte != 0x7F && byte != 0xC2) {
+            shown[to++] = static_cast<char>(byte);  // most bytes, told by one test
+        } else if (byte == 0xC2 && next >= 0x80 && isControl(next)) {
+            shown[to++] = shownForControl;
             ++i;
-        } else if (byte < 0x80 && byte != '\n' && isControl(byte)) {
-            shown += shownForControl;
         } else {
-            shown += static_cast<char>(byte);
+            shown[to++] = byte != '\n' && isControl(byte) ? shownForControl : static_cast<char>(byte);
         }
     }
+    shown.resize(to);
     return shown;
 }
 
@@ -126,11 +127,14 @@ class TerminalView : public std::streambuf {
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
+        // Only the bytes just come are searched: the pending ones hold no
+        // line end, and searching them again made a long title quadratic.
+        const std::size_t lastNew = std::string_view(bytes, static_cast<std::size_t>(count)).rfind('\n');
         pending_.append(bytes, static_cast<std::size_t>(count));
-        const std::size_t lastLineEnd = pending_.rfind('\n');
-        if (lastLineEnd == std::string::npos) {
+        if (lastNew == std::string_view::npos) {
             return count;
         }
+        const std::size_t lastLineEnd = pending_.size() - static_cast<std::size_t>(count) + lastNew;
         const bool shown = showLines(std::string_view(pending_).substr(0, lastLineEnd + 1));
         pending_.erase(0, lastLineEnd + 1);
         return shown ? count : 0;
