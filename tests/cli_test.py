@@ -660,6 +660,17 @@ class TerminalEcho(unittest.TestCase):
         self.assertIn(CONTROL_TITLES[0] + b"<br>", page_bytes,
                       "the page keeps the bytes")
 
+    def test_a_long_title_is_shown_whole_and_safe(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        # Longer than the echo's pieces, so that C1 controls (C2 9B) and other
+        # bytes fall on every side of the places where it is cut.
+        title = b"ab\xc2\x9b\xc3\xa9\x1b" * 300000
+        with tempfile.TemporaryDirectory() as work:
+            (Path(work) / "long.m3u").write_bytes(b"#EXTINF:1," + title + b"\nlong.mp3\n")
+            shown = run_on_terminal(self.host.command(["long.m3u", "page.html"]), work)
+        self.assertEqual(shown, b"ab?\xc3\xa9?" * 300000 + b"\r\n" + PROMPT.encode().replace(b"\n", b"\r\n"))
+
 
 class Screen(unittest.TestCase):
     """The echo as a person sees it, in a real terminal drawn by tmux."""
