@@ -18,8 +18,8 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     if (!playlistFile) {
         throw FailureCode::cannotOpen;
     }
-    const FileIdentity playlist = playlistFile->identity();
-    if (standardOutputFileIdentity() == playlist) {
+    const std::optional<FileIdentity> playlist = playlistFile->identity();
+    if (sameFile(standardOutputFileIdentity(), playlist)) {
         // The echo, and any message, would grow the playlist being read.
         silenceStandardOutput();
         throw FailureCode::cannotOpen;

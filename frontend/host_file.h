@@ -16,6 +16,12 @@ struct FileIdentity {
     friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
+// Whether two files are known to be one: a file with no identity is none other.
+inline bool sameFile(const std::optional<FileIdentity>& first, const std::optional<FileIdentity>& second)
+{
+    return first && second && *first == *second;
+}
+
 // Why a file could not be opened or made.
 enum class OpenFailure { missing, exists, refused };
 
@@ -50,7 +56,8 @@ public:
     bool empty();
     bool close();
 
-    FileIdentity identity() const;
+    // Nothing for a file that has none to compare (on Windows, a pipe or a device).
+    std::optional<FileIdentity> identity() const;
     // A file on a disk, as opposed to a FIFO, a device or a terminal.
     bool isRegular() const;
 

@@ -133,10 +133,12 @@ bool HostFile::close()
     return ::close(std::exchange(handle_, noDescriptor)) == 0;
 }
 
-FileIdentity HostFile::identity() const
+std::optional<FileIdentity> HostFile::identity() const
 {
     struct stat status {};
-    fstat(handle_, &status);
+    if (fstat(handle_, &status) != 0) {
+        return std::nullopt;
+    }
     return identityOf(status);
 }
 

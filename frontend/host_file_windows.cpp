@@ -24,10 +24,11 @@ OpenFailure failureOf(DWORD error)
     return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? OpenFailure::exists : OpenFailure::refused;
 }
 
+// Only a file on a disk has an index to compare.
 std::optional<FileIdentity> identityOf(HANDLE handle)
 {
     BY_HANDLE_FILE_INFORMATION information{};
-    if (!GetFileInformationByHandle(handle, &information)) {
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
         return std::nullopt;
     }
     return FileIdentity{information.dwVolumeSerialNumber,
@@ -130,9 +131,9 @@ bool HostFile::close()
     return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
 }
 
-FileIdentity HostFile::identity() const
+std::optional<FileIdentity> HostFile::identity() const
 {
-    return identityOf(handle_).value_or(FileIdentity{});
+    return identityOf(handle_);
 }
 
 bool HostFile::isRegular() const
@@ -143,7 +144,7 @@ bool HostFile::isRegular() const
 std::optional<FileIdentity> standardOutputFileIdentity()
 {
     const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
-    if (output == nullptr || output == INVALID_HANDLE_VALUE || GetFileType(output) != FILE_TYPE_DISK) {
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
         return std::nullopt;
     }
     return identityOf(output);

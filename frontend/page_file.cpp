@@ -26,7 +26,7 @@ std::filesystem::path replacementName(const std::filesystem::path& page)
 
 }  // namespace
 
-PageFile::PageFile(const std::filesystem::path& page, const FileIdentity& playlist) : target_(linkTarget(page))
+PageFile::PageFile(const std::filesystem::path& page, const std::optional<FileIdentity>& playlist) : target_(linkTarget(page))
 {
     if (target_.filename().empty()) {
         throw FailureCode::cannotOpen;  // no name, or the name of a folder
@@ -36,7 +36,7 @@ PageFile::PageFile(const std::filesystem::path& page, const FileIdentity& playli
     if (!page_ && failure != OpenFailure::missing) {
         throw FailureCode::cannotOpen;
     }
-    if (page_ && page_->identity() == playlist) {
+    if (page_ && sameFile(page_->identity(), playlist)) {
         throw FailureCode::cannotOpen;
     }
     if ((page_ && !page_->isRegular()) || !writeBeside()) {

@@ -18,7 +18,7 @@ class PageFile {
 public:
     // Raises cannotOpen when the page cannot be opened or made, or when it is
     // the playlist.
-    PageFile(const std::filesystem::path& page, const FileIdentity& playlist);
+    PageFile(const std::filesystem::path& page, const std::optional<FileIdentity>& playlist);
     PageFile(const PageFile&) = delete;
     PageFile& operator=(const PageFile&) = delete;
     // A page not finished leaves no new file behind.
