@@ -2,7 +2,7 @@
 
 #include "byte_scan.h"
 #include "byte_source.h"
-#include "growable_buffer.h"
+#include "input_buffer.h"
 
 #include <bit>
 #include <cstddef>
@@ -101,18 +101,15 @@ private:
     bool nextByScan(std::string_view& line);
     bool nextAfterRefill(std::string_view& line);
     void readMore();
-    void makeRoom();
     void skipByteOrderMark();
 
-    ByteSource& input_;
-    GrowableBuffer buffer_;
+    InputBuffer buffer_;
     std::size_t begin_ = 0;  // first byte not yet handed out
-    std::size_t end_ = 0;    // one past the last byte held
+    std::size_t end_ = 0;    // one past the last byte held, before a Ctrl-Z
     // Bit i of lineEnds_ marks a line end at maskEnd_ - lineEndMaskSize + i
     // not yet taken; no other line end lies in [begin_, maskEnd_).
     std::uint64_t lineEnds_ = 0;
     std::size_t maskEnd_ = 0;
-    std::uint64_t position_ = 0;  // bytes read from the input so far
     bool exhausted_ = false;
     bool failed_ = false;
     bool keptInBuffer_ = false;

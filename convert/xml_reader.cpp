@@ -131,34 +131,23 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source)
-    : source_(source), buffer_(blockSize + readAlignment + slack)
+    : buffer_(source, blockSize + readAlignment + slack, slack)
 {
 }
 
-// Moves the bytes not yet read to the front, placed for a quick read after
-// them, makes the buffer larger when they leave no room (a token longer than
-// it), and reads more. False when nothing more came.
+// Keeps the bytes not yet read and reads more after them (the buffer grows
+// for a token longer than it). False when nothing more came.
 bool XmlReader::readMore()
 {
     if (exhausted_ || failed_) {
         return false;
     }
-    const std::size_t held = end_ - at_;
-    if (held + readAlignment + slack >= buffer_.capacity()) {
-        buffer_.growToHold(held, readAlignment + slack);
-    }
-    at_ = buffer_.moveForRead(at_, held, position_);
-    end_ = at_ + held;
-    const std::size_t wanted = buffer_.capacity() - slack - end_;
-    const std::size_t received = source_.read(buffer_.data() + end_, wanted);
-    if (source_.failed()) {
-        failed_ = true;
-        return false;
-    }
-    end_ += received;
-    position_ += received;
-    exhausted_ = received < wanted;
-    return received > 0;
+    const std::uint64_t before = buffer_.position();
+    at_ = buffer_.refill(at_);
+    end_ = buffer_.end();
+    exhausted_ = buffer_.exhausted();
+    failed_ = buffer_.failed();
+    return !failed_ && buffer_.position() != before;
 }
 
 XmlReader::Event XmlReader::fail()
