@@ -401,8 +401,9 @@ CASES = [
     Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>", (1 << 30) + 4096),
          limit_memory=3 << 10, posix_only=True),
+    # Wine hands a program a standard output it inherited with no identity.
     Case("the echo appended to the playlist is refused", ["list.m3u", "page.html"], "", 1,
-         files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u"),
+         files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u", posix_only=True),
     Case("the echo into the playlist through a link is refused", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, prepare=hardlink("list.m3u", "echo.txt"), stdout_to=">>echo.txt",
          posix_only=True),
