@@ -5,7 +5,10 @@
 //   FAULT_WRITE_FILES=1
 //       writes to regular files other than the standard ones fail (ENOSPC);
 //   FAULT_CLOSE_STDOUT=1
-//       fclose(stdout) closes it and reports a failure (EIO).
+//       fclose(stdout) closes it and reports a failure (EIO);
+//   FAULT_RENAME=1
+//       rename() fails (EBUSY), as on Windows while another program holds
+//       the file open.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -61,6 +64,16 @@ ssize_t write(int descriptor, const void* bytes, size_t size)
     }
     static auto* const next = real<ssize_t(int, const void*, size_t)>("write");
     return next(descriptor, bytes, size);
+}
+
+int rename(const char* from, const char* to)
+{
+    if (std::getenv("FAULT_RENAME") != nullptr) {
+        errno = EBUSY;
+        return -1;
+    }
+    static auto* const next = real<int(const char*, const char*)>("rename");
+    return next(from, to);
 }
 
 int fclose(FILE* stream)
