@@ -34,6 +34,9 @@ def make_playlists(work):
     long = work / "long.m3u"
     subprocess.run(make + [str(long), "--title-bytes", str(64 << 20)], check=True)
     playlists["one 64 MiB title"] = long
+    directives = work / "directives.m3u"
+    subprocess.run(make + [str(directives), "--directive-bytes", str(64 << 20)], check=True)
+    playlists["a title waiting over 64 MiB of directive lines"] = directives
     return playlists
 
 
@@ -66,6 +69,46 @@ def peak_mib(command, stdout):
         result = subprocess.run(["/usr/bin/time", "-f", "%M"] + command, stdin=subprocess.DEVNULL, stdout=out,
                                 stderr=subprocess.PIPE, check=True, text=True)
     return int(result.stderr.split()[-1]) / 1024
+
+
+def cpu_seconds(process, drain=None):
+    """The processor time (user and system) of `process`, once it ended;
+    `drain` reads what it shows meanwhile, when something must."""
+    while drain is not None and drain():
+        pass
+    _, status, usage = os.wait4(process.pid, 0)
+    process.returncode = os.waitstatus_to_exitcode(status)
+    return usage.ru_utime + usage.ru_stime
+
+
+def on_terminal(command):
+    """The processor time of `command` with its output on a pseudo-terminal,
+    read to its end."""
+    import pty
+    controller, terminal = pty.openpty()
+    process = subprocess.Popen(command, stdin=subprocess.DEVNULL, stdout=terminal)
+    os.close(terminal)
+
+    def drain():
+        try:
+            return os.read(controller, 1 << 20) != b""
+        except OSError:  # Linux ends a pty whose last writer closed with EIO
+            return False
+
+    seconds = cpu_seconds(process, drain)
+    os.close(controller)
+    return seconds
+
+
+def terminal_echo(exe, playlist, page):
+    """The processor time of a run whose echo goes to a terminal, of the
+    same run redirected to a file, and of cat showing the playlist on a
+    terminal: what the terminal itself costs the writer."""
+    shown = on_terminal([exe, str(playlist), str(page)])
+    with open(page.with_suffix(".out"), "wb") as out:
+        redirected = cpu_seconds(subprocess.Popen([exe, str(playlist), str(page)], stdin=subprocess.DEVNULL,
+                                                  stdout=out))
+    return shown, redirected, on_terminal(["cat", str(playlist)])
 
 
 def main():
@@ -101,7 +144,12 @@ def main():
                     print(f"    / cat, {way}: median {statistics.median(ratios):.2f}, minimum {min(ratios):.2f}")
             for way in WAYS:
                 print(f"  cat, {way}: median {statistics.median(times[way, 'cat']) * 1000:.0f} ms")
-
+        for build, exe in builds.items():
+            runs = [terminal_echo(exe, playlists["one 64 MiB title"], work / "terminal.html") for _ in range(5)]
+            shown, redirected, cat = (statistics.median(run[i] for run in runs) for i in range(3))
+            print(f"{build}, the echo of one 64 MiB title on a terminal: {shown * 1000:.0f} ms of processor time, "
+                  f"{shown / redirected:.2f} times the {redirected * 1000:.0f} ms redirected "
+                  f"(cat of the playlist on a terminal: {cat * 1000:.0f} ms)")
 
 if __name__ == "__main__":
     main()

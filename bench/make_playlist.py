@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
-and "<", the same as XSPF, or one track whose title is N bytes."""
+and "<", the same as XSPF, one track whose title is N bytes, or one title
+waiting for its track over N bytes of directive lines."""
 
 import argparse
 import random
@@ -49,6 +50,7 @@ def main():
     parser.add_argument("path")
     parser.add_argument("--tracks", type=int, default=1_000_000)
     parser.add_argument("--title-bytes", type=int, help="one track with a title this long")
+    parser.add_argument("--directive-bytes", type=int, help="a title, then this many bytes of directive lines")
     parser.add_argument("--line-end", choices=["crlf", "cr", "lf"], default="crlf")
     parser.add_argument("--xspf", action="store_true", help="the tracks as an XSPF playlist")
     options = parser.parse_args()
@@ -61,6 +63,12 @@ def main():
                 f.write(chunk[:left])
                 left -= len(chunk)
             f.write(b"\r\nlong.mp3\r\n")
+        elif options.directive_bytes:
+            f.write(b"#EXTM3U\r\n#EXTINF:1,Waiting title\r\n")
+            chunk = b"#EXTVLCOPT:network-caching=1000\r\n" * 4096
+            for _ in range(options.directive_bytes // len(chunk) + 1):
+                f.write(chunk)
+            f.write(b"waiting.mp3\r\n")
         elif options.xspf:
             f.write(xspf(options.tracks))
         else:

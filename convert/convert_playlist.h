@@ -1,32 +1,46 @@
 #pragma once
 
-#include <filesystem>
+#include "failure_code.h"
+#include "line_reader.h"
+#include "playlist_input.h"
+#include "xml_playlist.h"
+
 #include <iosfwd>
+#include <optional>
 #include <string_view>
 
 namespace playlist2html {
 
-// Why a conversion failed. The conversion raises these as exceptions.
-enum class FailureCode : int {
-    cannotOpen = 1,  // a file cannot be opened, or the page would overwrite the playlist
-    cannotRead = 2,
-    cannotWrite = 3,
+class PageWriter;
+
+// A playlist ready to be converted: its format is told, and for XML its
+// root read, when it is made, so that a playlist that cannot be read fails
+// (cannotRead) before its owner opens any page.
+class PlaylistConversion {
+public:
+    explicit PlaylistConversion(std::istream& playlist);
+
+    // Writes the page titled `title` (the playlist path as the user gave it)
+    // to `page` and one line per entry to `echo`, and flushes `echo`; `page`
+    // is left for its owner to flush and close, and check. Raises cannotRead
+    // when the playlist fails and cannotWrite when a write to the page does;
+    // the page keeps what was written before the failure. Returns whether
+    // the echo was written whole: when only the echo fails, the page is
+    // still complete.
+    bool writePage(std::string_view title, std::ostream& page, std::ostream& echo);
+
+private:
+    void readInto(PageWriter& page, std::string_view title);
+
+    PlaylistInput input_;
+    std::optional<LineReader> lines_;
+    std::optional<XmlPlaylist> xml_;
 };
 
-// Writes the page for the playlist at `playlistPath` to `pagePath` and echoes
-// each entry on `echo`. The page is titled `title`, the playlist path as the
-// user gave it. The playlist is opened, and its format told from its first
-// block, before the page: when either fails, the page is left alone.
-void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
-                     std::string_view title, std::ostream& echo);
-
-// The conversion over streams: reads `playlist` (any format read, UTF-8 or
-// UTF-16), writes the page titled `title` to `page` and one line per entry
-// to `echo`. Raises cannotRead when `playlist` fails, or is no playlist
-// (then before anything is written), and cannotWrite when a write to `page`
-// or `echo` does; the page keeps what was written before the failure. `echo` is flushed; `page` is left for its owner to flush and
-// close, and check.
-void convertStream(std::istream& playlist, std::string_view title, std::ostream& page,
-                   std::ostream& echo);
+// The whole conversion over streams: reads `playlist` (any format read,
+// UTF-8 or UTF-16), as PlaylistConversion; a playlist that is no playlist
+// raises cannotRead before anything is written, and a failed echo raises
+// cannotWrite too.
+void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo);
 
 }  // namespace playlist2html

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "failure_code.h"
+
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +22,10 @@ namespace playlist2html {
 // few bytes before it when a byte-order mark was taken first: never just past
 // it. The block needs readAlignment bytes to spare for that.
 inline constexpr std::size_t readAlignment = 64;
+
+// The most bytes one line, XML text, name or tag may take. A playlist with a
+// longer one is unreadable, so that no input makes a reader hold much more.
+inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
 // The bytes a reader holds, in one block that can grow. It grows with
 // realloc, which can move a large block's pages rather than copy them into
@@ -58,13 +65,15 @@ public:
         return to;
     }
 
-    // Twice `size`, or bad_alloc when a size_t cannot hold that.
-    static std::size_t doubled(std::size_t size)
+    // Grows the block for the `held` bytes that fill it, and the `room` past
+    // them its reader needs, doubling it up to what longestHeld bytes need;
+    // raises cannotRead when `held` comes to longestHeld.
+    void growToHold(std::size_t held, std::size_t room)
     {
-        if (size > static_cast<std::size_t>(-1) / 2) {
-            throw std::bad_alloc();
+        if (held >= longestHeld) {
+            throw FailureCode::cannotRead;
         }
-        return 2 * size;
+        grow(std::min(2 * capacity_, longestHeld + room));
     }
 
 private:

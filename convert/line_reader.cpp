@@ -5,7 +5,7 @@
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
-    : input_(input), buffer_(firstReadSize)
+    : buffer_(input, firstReadSize)
 {
 }
 
@@ -55,44 +55,31 @@ bool LineReader::takeLastLine(std::string_view& line)
     return true;
 }
 
+// Moves the unfinished line (and a title kept) to the front of the buffer
+// and reads more after it. A kept title that would make the buffer grow is
+// copied out instead, so that the lines after it cost no memory. The first
+// read is small, so that a short playlist needs no large buffer; from the
+// second on, reads are chunkSize.
 void LineReader::readMore()
 {
-    const bool atStart = position_ == 0;
-    makeRoom();
-    char* const destination = buffer_.data() + end_;
-    const std::size_t wanted = buffer_.capacity() - end_;
-    const std::size_t received = input_.read(destination, wanted);
-    if (input_.failed()) {
-        failed_ = true;
-        return;
+    const bool atStart = buffer_.position() == 0;
+    if (!atStart) {
+        buffer_.reserve(chunkSize);
     }
-    exhausted_ = received < wanted;
-    end_ += received;
-    position_ += received;
-    if (atStart) {
+    if (keptInBuffer_ && end_ - keptBegin_ + readAlignment >= buffer_.capacity()) {
+        keptCopy_.assign(kept());
+        keptInBuffer_ = false;
+    }
+    const std::size_t from = keptInBuffer_ ? keptBegin_ : begin_;
+    const std::size_t to = buffer_.refill(from);
+    begin_ = begin_ - from + to;
+    keptBegin_ = keptInBuffer_ ? keptBegin_ - from + to : 0;
+    end_ = buffer_.end();
+    failed_ = buffer_.failed();
+    exhausted_ = buffer_.exhausted();
+    if (atStart && !failed_) {
         skipByteOrderMark();
     }
-}
-
-// Moves the unfinished line (and the bytes kept) to the front of the buffer,
-// placed for a quick read after them, and doubles the buffer when they leave
-// no room. The first read is small, so that a short playlist needs no large
-// buffer; from the second on, reads are chunkSize.
-void LineReader::makeRoom()
-{
-    const std::size_t from = keeping_ ? std::min(begin_, keptBegin_) : begin_;
-    const std::size_t held = end_ - from;
-    std::size_t needed = held + readAlignment >= buffer_.capacity() ? GrowableBuffer::doubled(buffer_.capacity()) : 0;
-    if (position_ != 0) {
-        needed = std::max(needed, chunkSize);
-    }
-    if (needed > buffer_.capacity()) {
-        buffer_.grow(needed);
-    }
-    const std::size_t to = buffer_.moveForRead(from, held, position_);
-    begin_ = begin_ - from + to;
-    end_ = to + held;
-    keptBegin_ = keeping_ ? keptBegin_ - from + to : 0;
 }
 
 void LineReader::skipByteOrderMark()

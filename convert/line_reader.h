@@ -2,11 +2,12 @@
 
 #include "byte_scan.h"
 #include "byte_source.h"
-#include "growable_buffer.h"
+#include "input_buffer.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
@@ -54,17 +55,21 @@ public:
 
     bool failed() const { return failed_; }
 
-    // Keeps `bytes`, a part of a line handed out, in the buffer until the
-    // next keep() or forget(), wherever a refill moves them; kept() is where
-    // they are now. So a title can wait for its track without a copy.
+    // Keeps `bytes`, a part of a line handed out, until the next keep() or
+    // forget(), wherever a refill moves them; kept() is where they are now.
+    // So a title can wait for its track, copied only when the lines after
+    // it would otherwise make the buffer grow.
     void keep(std::string_view bytes)
     {
         keptBegin_ = static_cast<std::size_t>(bytes.data() - buffer_.data());
         keptSize_ = bytes.size();
-        keeping_ = true;
+        keptInBuffer_ = true;
     }
-    void forget() { keeping_ = false; }
-    std::string_view kept() const { return {buffer_.data() + keptBegin_, keptSize_}; }
+    void forget() { keptInBuffer_ = false; }
+    std::string_view kept() const
+    {
+        return keptInBuffer_ ? std::string_view(buffer_.data() + keptBegin_, keptSize_) : std::string_view(keptCopy_);
+    }
 
 private:
     // A CR as the last byte held may be the first half of a CR LF.
@@ -95,23 +100,21 @@ private:
     bool nextByScan(std::string_view& line);
     bool nextAfterRefill(std::string_view& line);
     void readMore();
-    void makeRoom();
     void skipByteOrderMark();
 
-    ByteSource& input_;
-    GrowableBuffer buffer_;
+    InputBuffer buffer_;
     std::size_t begin_ = 0;  // first byte not yet handed out
-    std::size_t end_ = 0;    // one past the last byte held
+    std::size_t end_ = 0;    // one past the last byte held, before a Ctrl-Z
     // Bit i of lineEnds_ marks a line end at maskEnd_ - lineEndMaskSize + i
     // not yet taken; no other line end lies in [begin_, maskEnd_).
     std::uint64_t lineEnds_ = 0;
     std::size_t maskEnd_ = 0;
-    std::uint64_t position_ = 0;  // bytes read from the input so far
     bool exhausted_ = false;
     bool failed_ = false;
-    bool keeping_ = false;
+    bool keptInBuffer_ = false;
     std::size_t keptBegin_ = 0;
     std::size_t keptSize_ = 0;
+    std::string keptCopy_;  // a kept title that left the buffer
 };
 
 }  // namespace playlist2html

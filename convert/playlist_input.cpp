@@ -1,6 +1,6 @@
 #include "playlist_input.h"
 
-#include "convert_playlist.h"
+#include "failure_code.h"
 #include "growable_buffer.h"
 
 #include <array>

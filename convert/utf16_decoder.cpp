@@ -24,7 +24,7 @@ constexpr bool isLowSurrogate(char32_t unit)
 }  // namespace
 
 Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
-    : source_(source), order_(order), raw_(blockSize + readAlignment)
+    : order_(order), raw_(source, blockSize + readAlignment)
 {
 }
 
@@ -35,7 +35,7 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
         if (pendingBegin_ == pending_.length) {
             // Most playlists are ASCII: the held run of it passes a block at a
             // time, and the character after it, or after a refill, one by one.
-            const std::size_t units = std::min((rawEnd_ - rawBegin_) / 2, size - written);
+            const std::size_t units = std::min((raw_.end() - rawBegin_) / 2, size - written);
             const std::size_t narrowed = narrowAsciiUnits(raw_.data() + rawBegin_, units, order_, into + written);
             rawBegin_ += 2 * narrowed;
             written += narrowed;
@@ -60,23 +60,16 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
 // Whether `count` bytes are held, reading more when they are not.
 bool Utf16Decoder::holdUnits(std::size_t count)
 {
-    while (rawEnd_ - rawBegin_ < count && !rawExhausted_) {
-        const std::size_t held = rawEnd_ - rawBegin_;
-        rawBegin_ = raw_.moveForRead(rawBegin_, held, position_);
-        rawEnd_ = rawBegin_ + held;
-        const std::size_t wanted = blockSize - held;
-        const std::size_t received = source_.read(raw_.data() + rawEnd_, wanted);
-        rawEnd_ += received;
-        position_ += received;
-        rawExhausted_ = received < wanted;
+    while (raw_.end() - rawBegin_ < count && !raw_.exhausted()) {
+        rawBegin_ = raw_.refill(rawBegin_, blockSize);
     }
-    return rawEnd_ - rawBegin_ >= count;
+    return raw_.end() - rawBegin_ >= count;
 }
 
 char32_t Utf16Decoder::nextCharacter()
 {
     if (!holdUnits(2)) {
-        if (rawEnd_ == rawBegin_) {
+        if (raw_.end() == rawBegin_) {
             return noCharacter;
         }
         ++rawBegin_;  // an odd byte at the very end

@@ -2,11 +2,10 @@
 
 #include "byte_order.h"
 #include "byte_source.h"
-#include "growable_buffer.h"
+#include "input_buffer.h"
 #include "utf8.h"
 
 #include <cstddef>
-#include <cstdint>
 
 namespace playlist2html {
 
@@ -20,19 +19,15 @@ public:
     Utf16Decoder(ByteSource& source, ByteOrder order);
 
     std::size_t read(char* into, std::size_t size) override;
-    bool failed() const override { return source_.failed(); }
+    bool failed() const override { return raw_.failed(); }
 
 private:
     bool holdUnits(std::size_t count);
     char32_t nextCharacter();
 
-    ByteSource& source_;
     ByteOrder order_;
-    GrowableBuffer raw_;
+    InputBuffer raw_;
     std::size_t rawBegin_ = 0;
-    std::size_t rawEnd_ = 0;
-    std::uint64_t position_ = 0;  // bytes read from the source so far
-    bool rawExhausted_ = false;
     Utf8 pending_{};  // a character that did not fit the last read
     std::size_t pendingBegin_ = 0;
 };

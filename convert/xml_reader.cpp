@@ -143,37 +143,27 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source)
-    : source_(source), buffer_(blockSize + readAlignment + slack)
+    : buffer_(source, blockSize + readAlignment + slack, slack)
 {
 }
 
-// Moves the bytes not yet read to the front, placed for a quick read after
-// them, makes the buffer larger when they leave no room (a token longer than
-// it), and reads more. False when nothing more came. A Ctrl-Z ends the
-// data, as in every format.
+// Keeps the bytes not yet read and reads more after them (the buffer grows
+// for a token longer than it). False when nothing more came. A Ctrl-Z ends
+// the data, as in every format.
 bool XmlReader::readMore()
 {
     if (exhausted_ || failed_) {
         return false;
     }
     const std::size_t held = end_ - at_;
-    if (held + readAlignment + slack >= buffer_.capacity()) {
-        buffer_.grow(GrowableBuffer::doubled(buffer_.capacity()));
-    }
-    at_ = buffer_.moveForRead(at_, held, position_);
-    end_ = at_ + held;
-    const std::size_t wanted = buffer_.capacity() - slack - end_;
-    const std::size_t received = source_.read(buffer_.data() + end_, wanted);
-    if (source_.failed()) {
-        failed_ = true;
-        return false;
-    }
-    position_ += received;
-    const auto* const ctrlZ = static_cast<const char*>(std::memchr(buffer_.data() + end_, endOfData, received));
-    const std::size_t kept = ctrlZ == nullptr ? received : static_cast<std::size_t>(ctrlZ - (buffer_.data() + end_));
-    end_ += kept;
-    exhausted_ = kept < wanted;
-    return kept > 0;
+    at_ = buffer_.refill(at_);
+    failed_ = buffer_.failed();
+    const char* const received = buffer_.data() + at_ + held;
+    const auto* const ctrlZ =
+        static_cast<const char*>(std::memchr(received, endOfData, buffer_.end() - (at_ + held)));
+    end_ = ctrlZ == nullptr ? buffer_.end() : static_cast<std::size_t>(ctrlZ - buffer_.data());
+    exhausted_ = buffer_.exhausted() || ctrlZ != nullptr;
+    return !failed_ && end_ > at_ + held;
 }
 
 XmlReader::Event XmlReader::fail()
@@ -302,7 +292,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return Scan::done;
+    return text_.size() > longestHeld ? Scan::broken : Scan::done;
 }
 
 // Appends [from, to) with its references decoded; the text ends at `to`.
@@ -347,7 +337,7 @@ XmlReader::Scan XmlReader::cdata()
         text_.append(held.substr(opening.size(), close - opening.size()));
     }
     at_ += close + 3;
-    return Scan::done;
+    return text_.size() > longestHeld ? Scan::broken : Scan::done;
 }
 
 // A processing instruction: its target is a name, and white space or its
@@ -402,9 +392,13 @@ XmlReader::Scan XmlReader::documentType()
     return Scan::needMore;
 }
 
-// Room for one more open element, whose name ends at `namesEnd`.
+// Room for one more open element, whose name ends at `namesEnd`. The open
+// elements' names and places are bounded as a text is.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
+    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
+        throw FailureCode::cannotRead;
+    }
     if (depth_ == open_.size()) {
         open_.emplace_back();
     }

@@ -3,7 +3,7 @@
 #include "ascii_text.h"
 #include "byte_scan.h"
 #include "byte_source.h"
-#include "growable_buffer.h"
+#include "input_buffer.h"
 #include "xml_name.h"
 
 #include <cstddef>
@@ -262,11 +262,9 @@ private:
     void appendDecoded(std::string& into, const char* from, const char* to);
     void makeRoomToOpen(std::size_t namesEnd);
 
-    ByteSource& source_;
-    GrowableBuffer buffer_;
+    InputBuffer buffer_;
     std::size_t at_ = 0;
-    std::size_t end_ = 0;
-    std::uint64_t position_ = 0;  // bytes read from the source so far
+    std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
     std::vector<Attribute> attributes_;

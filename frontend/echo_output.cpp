@@ -26,6 +26,19 @@ constexpr bool isControl(char32_t c)
 
 constexpr char shownForControl = '?';
 
+// The echo's writes, one byte or many, go to xsputn.
+class TerminalView : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (traits_type::eq_int_type(c, traits_type::eof())) {
+            return traits_type::not_eof(c);
+        }
+        const char byte = traits_type::to_char_type(c);
+        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+    }
+};
+
 #ifdef _WIN32
 
 bool outputIsTerminal()
@@ -75,10 +88,37 @@ bool showLines(std::string_view lines)
     return writeConsole(text);
 }
 
-bool flushShownLines()
-{
-    return true;
-}
+// Hands the echo on a line at a time: how a title reads (UTF-8 or the ANSI
+// code page) is told from all of it.
+class ConsoleView final : public TerminalView {
+protected:
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        // Only the bytes just come are searched: the pending ones hold no
+        // line end, and searching them again made a long title quadratic.
+        const std::size_t lastNew = std::string_view(bytes, static_cast<std::size_t>(count)).rfind('\n');
+        pending_.append(bytes, static_cast<std::size_t>(count));
+        if (lastNew == std::string_view::npos) {
+            return count;
+        }
+        const std::size_t lastLineEnd = pending_.size() - static_cast<std::size_t>(count) + lastNew;
+        const bool shown = showLines(std::string_view(pending_).substr(0, lastLineEnd + 1));
+        pending_.erase(0, lastLineEnd + 1);
+        return shown ? count : 0;
+    }
+
+    int sync() override
+    {
+        const bool shown = pending_.empty() || showLines(pending_);
+        pending_.clear();
+        return shown ? 0 : -1;
+    }
+
+private:
+    std::string pending_;  // the start of a line not yet ended
+};
+
+using View = ConsoleView;
 
 #else
 
@@ -87,74 +127,66 @@ bool outputIsTerminal()
     return isatty(STDOUT_FILENO) != 0;
 }
 
-// The bytes of `lines` as the terminal may see them. C1 controls count only
-// where they come as UTF-8 (C2 80 to C2 9F): a lone byte 0x80 to 0x9F is no
-// control to a UTF-8 terminal.
-std::string safeForTerminal(std::string_view lines)
-{
-    std::string shown;
-    shown.reserve(lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(lines[i]);
-        const auto next = i + 1 < lines.size() ? static_cast<unsigned char>(lines[i + 1]) : 0U;
-        if (byte == 0xC2 && next >= 0x80 && isControl(next)) {
-            shown += shownForControl;
-            ++i;
-        } else if (byte < 0x80 && byte != '\n' && isControl(byte)) {
-            shown += shownForControl;
-        } else {
-            shown += static_cast<char>(byte);
-        }
-    }
-    return shown;
-}
-
-bool showLines(std::string_view lines)
-{
-    return writeStandardOutput(safeForTerminal(lines));
-}
-
-bool flushShownLines()
-{
-    return flushStandardOutput();
-}
-
-#endif
-
-// Hands the echo on a line at a time, so that each title is shown whole.
-class TerminalView : public std::streambuf {
+// Shows the echo as it comes, each piece as the terminal may see it: a
+// control character becomes '?'. C1 controls count only where they come as
+// UTF-8 (C2 80 to C2 9F): a lone byte 0x80 to 0x9F is no control to a UTF-8
+// terminal. So only a C2 at the end of a piece waits for the next byte.
+class PieceView final : public TerminalView {
 protected:
     std::streamsize xsputn(const char* bytes, std::streamsize count) override
     {
-        pending_.append(bytes, static_cast<std::size_t>(count));
-        const std::size_t lastLineEnd = pending_.rfind('\n');
-        if (lastLineEnd == std::string::npos) {
-            return count;
+        const std::string_view piece(bytes, static_cast<std::size_t>(count));
+        shown_.resize(piece.size() + 1);
+        std::size_t to = 0;
+        std::size_t i = 0;
+        if (leadHeld_ && !piece.empty()) {
+            leadHeld_ = false;
+            if (isC1Continuation(piece[0])) {
+                shown_[to++] = shownForControl;
+                ++i;
+            } else {
+                shown_[to++] = c1Lead;
+            }
         }
-        const bool shown = showLines(std::string_view(pending_).substr(0, lastLineEnd + 1));
-        pending_.erase(0, lastLineEnd + 1);
-        return shown ? count : 0;
-    }
-
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
+        for (; i < piece.size(); ++i) {
+            const char byte = piece[i];
+            if (static_cast<unsigned char>(byte) >= 0x20 && byte != '\x7F' && byte != c1Lead) {
+                shown_[to++] = byte;  // most bytes, told by one test
+            } else if (byte == c1Lead && i + 1 == piece.size()) {
+                leadHeld_ = true;
+            } else if (byte == c1Lead && isC1Continuation(piece[i + 1])) {
+                shown_[to++] = shownForControl;
+                ++i;
+            } else {
+                shown_[to++] = byte != '\n' && isControl(static_cast<unsigned char>(byte)) ? shownForControl : byte;
+            }
         }
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
+        return writeStandardOutput(std::string_view(shown_).substr(0, to)) ? count : 0;
     }
 
     int sync() override
     {
-        const bool shown = pending_.empty() || showLines(pending_);
-        pending_.clear();
-        return shown && flushShownLines() ? 0 : -1;
+        const bool shown = !leadHeld_ || writeStandardOutput(std::string_view(&c1Lead, 1));
+        leadHeld_ = false;
+        return shown && flushStandardOutput() ? 0 : -1;
     }
 
 private:
-    std::string pending_;  // the start of a line not yet ended
+    static constexpr char c1Lead = '\xC2';
+
+    static bool isC1Continuation(char byte)
+    {
+        const auto value = static_cast<unsigned char>(byte);
+        return value >= 0x80 && isControl(value);
+    }
+
+    std::string shown_;      // the last piece as shown, its room kept
+    bool leadHeld_ = false;  // a C2 ended the last piece
 };
+
+using View = PieceView;
+
+#endif
 
 }  // namespace
 
@@ -171,7 +203,7 @@ std::ostream& echoOutput()
         static std::ostream redirected(&standardOutputBuffer());
         return redirected;
     }
-    static TerminalView view;
+    static View view;
     static std::ostream echo(&view);
     return echo;
 }

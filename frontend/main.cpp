@@ -1,7 +1,8 @@
 #include "command_line.h"
 #include "console_pause.h"
-#include "convert_playlist.h"
+#include "convert_files.h"
 #include "echo_output.h"
+#include "host_file.h"
 #include "messages.h"
 #include "standard_output.h"
 
@@ -70,6 +71,7 @@ int convertArguments(int argc, Char* argv[])
 template <typename Char>
 int run(int argc, Char* argv[])
 {
+    keepStandardDescriptorsTaken();
     keepRunningWhenOutputCloses();
     int status = EXIT_SUCCESS;
     if (const auto answer = answerToRequest(argc, argv)) {

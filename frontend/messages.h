@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert_playlist.h"
+#include "failure_code.h"
 
 #include <string_view>
 

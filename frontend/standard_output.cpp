@@ -12,6 +12,7 @@ namespace playlist2html {
 namespace {
 
 bool failed = false;
+bool silenced = false;
 
 bool noted(bool succeeded)
 {
@@ -40,8 +41,16 @@ protected:
 
 }  // namespace
 
+void silenceStandardOutput()
+{
+    silenced = true;
+}
+
 bool writeStandardOutput(std::string_view bytes)
 {
+    if (silenced) {
+        return true;
+    }
     return noted(std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size());
 }
 

@@ -13,6 +13,9 @@ namespace playlist2html {
 // console's text mode has it. Returns false when the write failed.
 bool writeStandardOutput(std::string_view bytes);
 
+// Drops every later byte, where standard output is the playlist itself.
+void silenceStandardOutput();
+
 // Hands on what is held, so that it is shown before the program waits.
 bool flushStandardOutput();
 

@@ -8,12 +8,14 @@ Host class says so.
 """
 
 import argparse
+import hashlib
 import os
 import shlex
 import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 from dataclasses import dataclass, field
@@ -55,11 +57,15 @@ OLD_PAGE = b"<p>a page the user already had</p>"
 class Host:
     """What differs between running natively and running the Windows build."""
 
-    def __init__(self, exe, emulator, memory_limit_usable):
+    def __init__(self, exe, emulator, memory_limit_usable, fault_library):
         self.exe = exe
         self.emulator = emulator
         self.windows = exe.lower().endswith(".exe")
         self.memory_limit_usable = memory_limit_usable
+        # The loader ignores a preload it cannot find, which would pass every fault case.
+        if fault_library and not os.path.isfile(fault_library):
+            raise SystemExit(f"no fault library at {fault_library}")
+        self.fault_library = fault_library
 
     def command(self, args):
         return self.emulator + [self.exe] + args
@@ -79,7 +85,16 @@ class Host:
             return False
         if case.windows_only and not self.windows:
             return False
+        if case.faults and not self.fault_library:
+            return False
         return self.memory_limit_usable or not case.limit_memory
+
+    def fault_environment(self, faults):
+        """Preloads the library that makes the calls `faults` names fail."""
+        if not faults:
+            return {}
+        # A sanitized program must not refuse a library loaded before its runtime.
+        return dict(faults, LD_PRELOAD=self.fault_library, ASAN_OPTIONS="verify_asan_link_order=0")
 
 
 @dataclass
@@ -91,12 +106,17 @@ class Case:
     files: dict = field(default_factory=dict)  # made before the run
     after: dict = field(default_factory=dict)  # files made or changed by the run
     prepare: object = None  # makes links, folders and the like in the folder
-    stdout_to: str = None  # "closed pipe" or a path, instead of a captured pipe
+    stdout_to: str = None  # "closed pipe", "closed", a path, or ">>" and a file in the folder
     stdout_bytes: bool = False  # stdout holds bytes that are not UTF-8
-    limit_memory: bool = False
+    stdout_tail: bool = False  # stdout only ends with `stdout`, after entries of no set number
+    limit_memory: int = 0  # the address space allowed, in MiB
+    faults: dict = None  # the calls made to fail (tests/fault_injection.cpp)
+    other_user: bool = False  # run as nobody when the tests run as root
+    check: object = None  # checks what the folder's FIFOs took
     posix_only: bool = False
     windows_only: bool = False
     pauses: bool = True
+    cwd: str = "."  # the folder the program runs in, inside the case's
 
 
 def symlink(target, name):
@@ -111,12 +131,65 @@ def folder(name):
     return lambda folder: (folder / name).mkdir()
 
 
-def sparse_long_line(folder):
-    # A 1 GiB title that fills no disk: the conversion runs out of memory.
-    # Its first block is letters: a NUL byte there would make it no text.
-    with open(folder / "huge.m3u", "wb") as f:
-        f.write(b"#EXTINF:1," + b"t" * 8192)
-        f.truncate(1 << 30)
+def sparse_line(name, start, size):
+    """A line of `size` bytes that fills no disk. Its first block is `start`:
+    a NUL byte there would make it no text."""
+    def make(folder):
+        with open(folder / name, "wb") as f:
+            f.write(start)
+            f.truncate(size)
+    return make
+
+
+def fifo_writer(name, data):
+    """A FIFO that a thread fills with `data` once the program opens it."""
+    def make(folder):
+        os.mkfifo(folder / name)
+        def write():
+            try:
+                with open(folder / name, "wb") as f:
+                    f.write(data)
+            except BrokenPipeError:
+                pass
+        threading.Thread(target=write, daemon=True).start()
+    return make
+
+
+class FifoPage:
+    """A FIFO as the page, read to its end by a thread."""
+
+    def __init__(self, name, expected):
+        self.name = name
+        self.expected = expected
+
+    def prepare(self, folder):
+        os.mkfifo(folder / self.name)
+        self.taken = []
+        self.reader = threading.Thread(target=lambda: self.taken.append((folder / self.name).read_bytes()),
+                                       daemon=True)
+        self.reader.start()
+
+    def check(self, test, folder):
+        self.reader.join(timeout=30)
+        test.assertEqual(self.taken, [self.expected], "what the FIFO page took")
+
+
+def folder_taking_no_file(name, page_name, data):
+    """A folder that takes no new file, holding a page anyone may write."""
+    def make(folder):
+        folder.chmod(0o755)
+        (folder / name).mkdir()
+        (folder / name / page_name).write_bytes(data)
+        (folder / name / page_name).chmod(0o666)
+        (folder / name).chmod(0o555)
+    return make
+
+
+def many_tracks(count):
+    return b"".join(b"#EXTINF:1,Track %d\ntrack%d.mp3\n" % (i, i) for i in range(count))
+
+
+FIFO_PAGE = FifoPage("page.fifo", page("list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>"))
 
 
 APPLE_PLAYLIST = (
@@ -379,9 +452,11 @@ CASES = [
     *PLAYER_CASES,
     Case("an RSS feed is no playlist and leaves the page alone", ["feed.xml", "page.html"], CANNOT_READ, 1,
          files={"feed.xml": b'<?xml version="1.0"?><rss version="2.0"><channel/></rss>', "page.html": OLD_PAGE}),
-    Case("broken XML keeps what was written, without the tail", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1,
-         files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b"},
-         after={"page.html": b"<HTML><TITLE> list.xspf</TITLE><BODY>Done<br>"}),
+    Case("broken XML leaves the old page", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1,
+         files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b",
+                "page.html": OLD_PAGE}),
+    Case("broken XML creates no page", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1,
+         files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b"}),
     Case("control characters reach a pipe byte for byte", ["controls.m3u", "page.html"],
          b"".join(title + b"\n" for title in CONTROL_TITLES).decode("latin-1"), 0,
          files={"controls.m3u": CONTROL_PLAYLIST}, stdout_bytes=True,
@@ -448,14 +523,60 @@ CASES = [
          files={"empty.m3u": b""}, posix_only=True),
     Case("standard output a closed pipe", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}, stdout_to="closed pipe"),
-    Case("out of memory", ["huge.m3u", "page.html"], UNEXPECTED, 1,
-         after={"page.html": b"<HTML><TITLE> huge.m3u</TITLE><BODY>"},
-         prepare=sparse_long_line, limit_memory=True, posix_only=True),
+    Case("out of memory leaves the old page", ["huge.m3u", "page.html"], UNEXPECTED, 1,
+         files={"page.html": OLD_PAGE}, prepare=sparse_line("huge.m3u", b"#EXTINF:1," + b"t" * 8192, 512 << 20),
+         limit_memory=256, posix_only=True),
+    Case("a line over 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.m3u", b"#EXTINF:1," + b"t" * 8192, (1 << 30) + 4096), limit_memory=3 << 10,
+         posix_only=True),
+    Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192, (1 << 30) + 4096),
+         limit_memory=3 << 10, posix_only=True),
+    # Wine hands a program a standard output it inherited with no identity.
+    Case("the echo appended to the playlist is refused", ["list.m3u", "page.html"], "", 1,
+         files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u", posix_only=True),
+    Case("the echo into the playlist through a link is refused", ["list.m3u", "page.html"], "", 1,
+         files={"list.m3u": PLAYLIST}, prepare=hardlink("list.m3u", "echo.txt"), stdout_to=">>echo.txt",
+         posix_only=True),
+    Case("a FIFO as playlist and page is refused", ["list.fifo", "list.fifo"], CANNOT_OPEN, 1,
+         prepare=fifo_writer("list.fifo", PLAYLIST), posix_only=True),
+    Case("a FIFO as playlist is read as a stream", ["list.fifo", "page.html"], ECHO, 0,
+         prepare=fifo_writer("list.fifo", PLAYLIST),
+         after={"page.html": page("list.fifo", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
+         posix_only=True),
+    Case("a FIFO as page is written directly", ["list.m3u", "page.fifo"], ECHO, 0,
+         files={"list.m3u": PLAYLIST}, prepare=FIFO_PAGE.prepare, check=FIFO_PAGE.check, posix_only=True),
+    Case("a symbolic link as page: its target is replaced", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "target.html": OLD_PAGE}, prepare=symlink("target.html", "page.html"),
+         after={"target.html": PAGE}, posix_only=True),
+    Case("a dangling symbolic link as page: its target is made", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST}, prepare=symlink("target.html", "page.html"),
+         after={"target.html": PAGE}, posix_only=True),
+    Case("closed standard input and output", ["list.m3u", "page.html"], "", 1,
+         files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}, stdout_to="closed", posix_only=True),
+    Case("a read failure after the first block leaves the old page", ["list.m3u", "page.html"], CANNOT_READ, 1,
+         files={"list.m3u": many_tracks(2000), "page.html": OLD_PAGE}, stdout_tail=True,
+         faults={"FAULT_READ_PATH": "list.m3u", "FAULT_READ_FROM": str(16 << 10)}),
+    Case("a read failure after the first block creates no page", ["list.m3u", "page.html"], CANNOT_READ, 1,
+         files={"list.m3u": many_tracks(2000)}, stdout_tail=True,
+         faults={"FAULT_READ_PATH": "list.m3u", "FAULT_READ_FROM": str(16 << 10)}),
+    Case("a full disk leaves the old page", ["list.m3u", "page.html"], ECHO + CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, faults={"FAULT_WRITE_FILES": "1"}),
+    Case("a page that cannot be replaced gets the finished page copied in", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, after={"page.html": PAGE},
+         faults={"FAULT_RENAME": "1"}),
+    Case("a failed close of standard output fails", ["--version"], lambda: f"playlist2html {VERSION}\n", 1,
+         pauses=False, faults={"FAULT_CLOSE_STDOUT": "1"}),
+    Case("a page in a folder that takes no new file is written directly", ["../list.m3u", "page.html"],
+         ECHO, 0, files={"list.m3u": PLAYLIST}, prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
+         after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
+         cwd="ro", other_user=True, posix_only=True),
 ]
 
 
 def snapshot(root):
-    """Every file and folder below root, with the bytes of each file."""
+    """Every file and folder below root, with the bytes of each file (of a
+    large one, their digest)."""
     found = {}
     for path in sorted(root.rglob("*")):
         name = path.relative_to(root).as_posix()
@@ -463,6 +584,11 @@ def snapshot(root):
             found[name] = ("link", os.readlink(path))
         elif path.is_dir():
             found[name] = ("folder",)
+        elif path.is_fifo():
+            found[name] = ("fifo",)
+        elif path.stat().st_size > 1 << 20:
+            with open(path, "rb") as f:
+                found[name] = ("digest", hashlib.file_digest(f, "sha256").hexdigest())
         else:
             found[name] = path.read_bytes()
     return found
@@ -485,10 +611,20 @@ def read_until(stream, wanted, timeout):
     return shown
 
 
-def limit_address_space():
-    import resource
-    limit = 256 << 20
-    resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+def child_setup(case):
+    """What the program's process does before it starts."""
+    def setup():
+        if case.limit_memory:
+            import resource
+            limit = case.limit_memory << 20
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+        if case.stdout_to == "closed":
+            os.close(0)
+            os.close(1)
+        if case.other_user and os.geteuid() == 0:
+            os.setgid(65534)
+            os.setuid(65534)
+    return setup
 
 
 class CommandLineCases(unittest.TestCase):
@@ -500,8 +636,9 @@ class CommandLineCases(unittest.TestCase):
         if case.prepare:
             case.prepare(work)
         before = snapshot(work)
-        options = dict(cwd=work, stdin=subprocess.DEVNULL, timeout=60, env=self.host.environment(),
-                       preexec_fn=limit_address_space if case.limit_memory else None)
+        environment = dict(self.host.environment(), **self.host.fault_environment(case.faults))
+        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, timeout=60, env=environment,
+                       preexec_fn=child_setup(case))
         if case.stdout_to == "closed pipe":
             reader, writer = os.pipe()
             os.close(reader)
@@ -509,6 +646,13 @@ class CommandLineCases(unittest.TestCase):
                 result = subprocess.run(self.host.command(case.args), stdout=writer, **options)
             finally:
                 os.close(writer)
+            stdout = None
+        elif case.stdout_to == "closed":
+            result = subprocess.run(self.host.command(case.args), **options)
+            stdout = None
+        elif case.stdout_to and case.stdout_to.startswith(">>"):
+            with open(work / case.stdout_to[2:], "ab") as sink:
+                result = subprocess.run(self.host.command(case.args), stdout=sink, **options)
             stdout = None
         elif case.stdout_to:
             with open(case.stdout_to, "wb") as sink:
@@ -522,8 +666,14 @@ class CommandLineCases(unittest.TestCase):
             encoding = "latin-1" if case.stdout_bytes else "utf-8"
             expected = case.stdout() if callable(case.stdout) else case.stdout
             expected += PROMPT if case.pauses else ""
-            self.assertEqual(stdout, self.host.console(expected).encode(encoding), "stdout")
+            expected = self.host.console(expected).encode(encoding)
+            if case.stdout_tail:
+                self.assertTrue(stdout.endswith(expected), f"stdout ends {stdout[-100:]!r}")
+            else:
+                self.assertEqual(stdout, expected, "stdout")
         self.assertEqual(result.returncode, case.status, "exit status")
+        if case.check:
+            case.check(self, work)
         expected = dict(before)
         expected.update(case.after)
         self.assertEqual(snapshot(work), expected, "files afterwards")
@@ -645,6 +795,17 @@ class TerminalEcho(unittest.TestCase):
         self.assertIn(CONTROL_TITLES[0] + b"<br>", page_bytes,
                       "the page keeps the bytes")
 
+    def test_a_long_title_is_shown_whole_and_safe(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        # Longer than the echo's pieces, so that C1 controls (C2 9B) and other
+        # bytes fall on every side of the places where it is cut.
+        title = b"ab\xc2\x9b\xc3\xa9\x1b" * 300000
+        with tempfile.TemporaryDirectory() as work:
+            (Path(work) / "long.m3u").write_bytes(b"#EXTINF:1," + title + b"\nlong.mp3\n")
+            shown = run_on_terminal(self.host.command(["long.m3u", "page.html"]), work)
+        self.assertEqual(shown, b"ab?\xc3\xa9?" * 300000 + b"\r\n" + PROMPT.encode().replace(b"\n", b"\r\n"))
+
 
 class Screen(unittest.TestCase):
     """The echo as a person sees it, in a real terminal drawn by tmux."""
@@ -720,12 +881,14 @@ def main():
     parser.add_argument("--emulator", default="", help="program that runs the executable")
     parser.add_argument("--version", required=True, help="the project's version")
     parser.add_argument("--no-memory-limit", action="store_true",
-                        help="skip the case that runs out of memory under an address-space limit")
+                        help="skip the cases that run under an address-space limit")
+    parser.add_argument("--fault-library", help="tests/fault_injection.cpp built, for the cases that make calls fail")
     options, rest = parser.parse_known_args()
     global VERSION
     VERSION = options.version
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
-                not options.no_memory_limit)
+                not options.no_memory_limit,
+                os.path.abspath(options.fault_library) if options.fault_library else None)
     for case in (CommandLineCases, Pause, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)

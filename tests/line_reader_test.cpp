@@ -137,24 +137,32 @@ TEST(LineReader, ByteOrderMarkOnALineAcrossARefill)
 }
 
 // A title waits in the buffer for its track line: the bytes kept must
-// survive the refills and the growth that reading on brings.
+// survive the refills, the growth that reading on brings, and their copy out
+// of the buffer when the lines after them would make it grow.
 TEST(LineReader, KeptBytesSurviveRefills)
 {
+    std::string directives;
+    while (directives.size() < 3 * LineReader::chunkSize) {
+        directives += "#EXTVLCOPT:network-caching=1000\n";
+    }
     for (const std::size_t length : {std::size_t{10}, LineReader::firstReadSize, 3 * LineReader::chunkSize}) {
-        const std::string title = "#EXTINF:1," + std::string(length, 't');
-        const std::string track(LineReader::chunkSize + 7, 'p');
-        std::istringstream input(title + "\r\n" + track + "\n" + "x");
-        playlist2html::StreamSource source(input);
-        LineReader reader(source);
-        std::string_view line;
-        ASSERT_TRUE(reader.next(line));
-        reader.keep(line.substr(10));
-        ASSERT_TRUE(reader.next(line));
-        EXPECT_EQ(line, track);
-        EXPECT_EQ(reader.kept(), title.substr(10)) << length;
-        reader.forget();
-        ASSERT_TRUE(reader.next(line));
-        EXPECT_EQ(line, "x");
+        for (const std::string& between : {std::string(), directives}) {
+            const std::string title = "#EXTINF:1," + std::string(length, 't');
+            const std::string track(LineReader::chunkSize + 7, 'p');
+            std::istringstream input(title + "\r\n" + between + track + "\n" + "x");
+            playlist2html::StreamSource source(input);
+            LineReader reader(source);
+            std::string_view line;
+            ASSERT_TRUE(reader.next(line));
+            reader.keep(line.substr(10));
+            while (reader.next(line) && line.starts_with("#EXTVLCOPT:")) {
+            }
+            EXPECT_EQ(line, track);
+            EXPECT_EQ(reader.kept(), title.substr(10)) << length;
+            reader.forget();
+            ASSERT_TRUE(reader.next(line));
+            EXPECT_EQ(line, "x");
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 #include "xml_playlist.h"
 
 #include "ascii_text.h"
-#include "convert_playlist.h"
+#include "failure_code.h"
 #include "itunes_library.h"
 #include "track_title.h"
 #include "xml_text.h"

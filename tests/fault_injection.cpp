@@ -1,0 +1,89 @@
+// Preloaded into the program under test, this makes chosen calls fail as a
+// failing disk, a broken network share or a full disk would:
+//   FAULT_READ_PATH=file FAULT_READ_FROM=offset
+//       reads of that file at the offset or past it fail (EIO);
+//   FAULT_WRITE_FILES=1
+//       writes to regular files other than the standard ones fail (ENOSPC);
+//   FAULT_CLOSE_STDOUT=1
+//       fclose(stdout) closes it and reports a failure (EIO);
+//   FAULT_RENAME=1
+//       rename() fails (EBUSY), as on Windows while another program holds
+//       the file open.
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+template <typename Function>
+Function* real(const char* name)
+{
+    return reinterpret_cast<Function*>(dlsym(RTLD_NEXT, name));
+}
+
+bool readFails(int descriptor)
+{
+    const char* const path = std::getenv("FAULT_READ_PATH");
+    const char* const from = std::getenv("FAULT_READ_FROM");
+    struct stat file {};
+    struct stat failing {};
+    return path != nullptr && from != nullptr && fstat(descriptor, &file) == 0 && stat(path, &failing) == 0 &&
+           file.st_dev == failing.st_dev && file.st_ino == failing.st_ino &&
+           lseek(descriptor, 0, SEEK_CUR) >= std::atoll(from);
+}
+
+bool writeFails(int descriptor)
+{
+    struct stat file {};
+    return std::getenv("FAULT_WRITE_FILES") != nullptr && descriptor > STDERR_FILENO && fstat(descriptor, &file) == 0 &&
+           S_ISREG(file.st_mode);
+}
+
+}  // namespace
+
+extern "C" {
+
+ssize_t read(int descriptor, void* into, size_t size)
+{
+    if (readFails(descriptor)) {
+        errno = EIO;
+        return -1;
+    }
+    static auto* const next = real<ssize_t(int, void*, size_t)>("read");
+    return next(descriptor, into, size);
+}
+
+ssize_t write(int descriptor, const void* bytes, size_t size)
+{
+    if (writeFails(descriptor)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static auto* const next = real<ssize_t(int, const void*, size_t)>("write");
+    return next(descriptor, bytes, size);
+}
+
+int rename(const char* from, const char* to)
+{
+    if (std::getenv("FAULT_RENAME") != nullptr) {
+        errno = EBUSY;
+        return -1;
+    }
+    static auto* const next = real<int(const char*, const char*)>("rename");
+    return next(from, to);
+}
+
+int fclose(FILE* stream)
+{
+    static auto* const next = real<int(FILE*)>("fclose");
+    const int closed = next(stream);
+    if (stream == stdout && std::getenv("FAULT_CLOSE_STDOUT") != nullptr) {
+        errno = EIO;
+        return EOF;
+    }
+    return closed;
+}
+}
