@@ -38,7 +38,8 @@ inline std::uint64_t lineEndMask(const char* at)
 }
 
 // Writes [from, to) to `out` with & < > " escaped as &amp; &lt; &gt; &quot;,
-// and returns the end. `out` needs room for escapeRoom(to - from) bytes.
+// and returns the end, or null when a byte of it is not ASCII. `out` needs
+// room for escapeRoom(to - from) bytes.
 inline char* escapeMarkup(const char* from, const char* to, char* out)
 {
     return scan::escapeMarkup(from, to, out);
@@ -50,8 +51,8 @@ constexpr std::size_t escapeRoom(std::size_t size)
 }
 
 // Writes [from, to) escaped, as escapeMarkup does, to `escaped` and as it is
-// to `copied`, and returns where each ends. `copied` needs room for
-// copyRoom(to - from) bytes.
+// to `copied`, and returns where each ends, or notAscii when a byte of it is
+// not ASCII. `copied` needs room for copyRoom(to - from) bytes.
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
 {
     return scan::escapeAndCopy(from, to, escaped, copied);
@@ -73,6 +74,12 @@ inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrd
 inline const char* findByteBelow(const char* from, const char* to, unsigned char limit)
 {
     return scan::findByteBelow(from, to, limit);
+}
+
+// The first byte outside ASCII (0x80 and above) in [from, to), or `to`.
+inline const char* findNonAscii(const char* from, const char* to)
+{
+    return scan::findNonAscii(from, to);
 }
 
 // The first '<' in [from, to), or `to`.

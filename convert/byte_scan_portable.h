@@ -10,11 +10,14 @@
 
 namespace playlist2html {
 
-// Where an escaped text and its plain copy end.
+// Where an escaped text and its plain copy end; both null when the text is
+// not ASCII.
 struct EscapedAndCopied {
     char* escaped;
     char* copied;
 };
+
+inline constexpr EscapedAndCopied notAscii{nullptr, nullptr};
 
 }  // namespace playlist2html
 
@@ -24,6 +27,12 @@ namespace playlist2html::portable {
 
 constexpr std::uint64_t ones = 0x0101010101010101U;
 constexpr std::uint64_t low7 = ones * 0x7FU;
+constexpr std::uint64_t highBits = ones * 0x80U;
+
+constexpr bool isNonAscii(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80U;
+}
 
 // 0x80 in each byte of `word` that is zero, and in no other.
 constexpr std::uint64_t zeroBytes(std::uint64_t word)
@@ -127,17 +136,22 @@ constexpr std::uint64_t markupBytes(std::uint64_t word)
     return bytesEqualTo(word | (ones * 0x04U), '&') | bytesEqualTo(word | (ones * 0x02U), '>');
 }
 
-// Writes [from, to) to `out` with & < > " escaped, and returns the end.
-// `out` needs room for six bytes for each one read, and eight more.
+// Writes [from, to), an ASCII text, to `out` with & < > " escaped, and
+// returns the end, or null when a byte is not ASCII: such a text takes the
+// general path. `out` needs room for six bytes for each one read, and eight
+// more.
 inline char* escapeMarkup(const char* from, const char* to, char* out)
 {
     if constexpr (std::endian::native == std::endian::little) {
         for (; to - from >= 8; from += 8) {
             const std::uint64_t word = wordAt(from);
-            if (markupBytes(word) == 0) {
+            if ((markupBytes(word) | (word & highBits)) == 0) {
                 std::memcpy(out, &word, sizeof word);
                 out += sizeof word;
                 continue;
+            }
+            if ((word & highBits) != 0) {
+                return nullptr;
             }
             for (int i = 0; i < 8; ++i) {
                 out = escapeByte(from[i], out);
@@ -145,6 +159,9 @@ inline char* escapeMarkup(const char* from, const char* to, char* out)
         }
     }
     for (; from != to; ++from) {
+        if (isNonAscii(*from)) {
+            return nullptr;
+        }
         out = escapeByte(*from, out);
     }
     return out;
@@ -152,8 +169,19 @@ inline char* escapeMarkup(const char* from, const char* to, char* out)
 
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
 {
+    char* const escapedEnd = escapeMarkup(from, to, escaped);
+    if (escapedEnd == nullptr) {
+        return notAscii;
+    }
     std::memcpy(copied, from, static_cast<std::size_t>(to - from));
-    return {escapeMarkup(from, to, escaped), copied + (to - from)};
+    return {escapedEnd, copied + (to - from)};
+}
+
+// The first byte outside ASCII in [from, to), or `to`.
+inline const char* findNonAscii(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return w & highBits; }, isNonAscii);
 }
 
 // The first byte below `limit` (at most 0x80) in [from, to), or `to`.

@@ -134,6 +134,9 @@ EscapedAndCopied escapeLastBlock(const char* start, const char* from, const char
     constexpr std::ptrdiff_t block = 16;
     const char* const last = to - block;
     const __m128i bytes = blockAt(last);
+    if (_mm_movemask_epi8(bytes) != 0) {
+        return notAscii;
+    }
     if constexpr (copying) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + (last - start)), bytes);
         copied += to - start;
@@ -169,11 +172,13 @@ inline char* escapeMarkedBytes(const char*& from, const char* to, unsigned found
 }
 
 // Writes [from, to) to `escaped` with & < > " escaped and, when `copying`,
-// to `copied` as it is, in one pass. Each block is stored whole, and the part
-// after its first markup byte is written again from there, so plain text
-// costs one load a block and one store for each output; the last bytes are
-// read as the block that ends at `to`, or as words in a short text. `escaped` needs room for six bytes for each one read, and
-// sixteen more; `copied` for one for each, and sixteen more.
+// to `copied` as it is, in one pass, or gives up at once with notAscii at a
+// block that holds a byte outside ASCII. Each block is stored whole, and the
+// part after its first markup byte is written again from there, so plain
+// text costs one load a block and one store for each output; the last bytes
+// are read as the block that ends at `to`, or as words in a short text.
+// `escaped` needs room for six bytes for each one read, and sixteen more;
+// `copied` for one for each, and sixteen more.
 template <bool copying>
 EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* escaped, char* copied)
 {
@@ -185,11 +190,15 @@ EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* esca
         if constexpr (copying) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + (from - start)), bytes);
         }
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(markupBytes(bytes)));
+        // A byte outside ASCII has its top bit set, which the mask picks.
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(markupBytes(bytes), bytes)));
         if (found == 0) {
             from += block;
             escaped += block;
             continue;
+        }
+        if (_mm_movemask_epi8(bytes) != 0) {
+            return notAscii;
         }
         escaped = escapeMarkedBytes(from, to, found, escaped);
     }
@@ -200,6 +209,9 @@ EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* esca
         return escapeLastBlock<copying>(start, from, to, escaped, copied);
     }
     const Words words = lastBytesAsWords(start, from, to);
+    if (((words.low | words.high) & portable::highBits) != 0) {
+        return notAscii;
+    }
     if constexpr (copying) {
         std::memcpy(copied, &words.low, sizeof words.low);
         std::memcpy(copied + sizeof words.low, &words.high, sizeof words.high);
@@ -223,6 +235,12 @@ inline const char* findByteBelow(const char* from, const char* to, unsigned char
     return findMarked(
         from, to, [highestBelow](__m128i b) { return _mm_cmpeq_epi8(_mm_min_epu8(b, highestBelow), b); },
         [limit](const char* f, const char* t) { return portable::findByteBelow(f, t, limit); });
+}
+
+inline const char* findNonAscii(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](__m128i b) { return b; }, portable::findNonAscii);
 }
 
 inline const char* findLessThan(const char* from, const char* to)

@@ -43,10 +43,10 @@ bool namesSameFile(const std::filesystem::path& first, const std::filesystem::pa
 // before any page is touched.
 class PlaylistEntries {
 public:
-    explicit PlaylistEntries(std::istream& playlist) : input_(playlist)
+    PlaylistEntries(std::istream& playlist, const LegacyDecoder& legacy) : input_(playlist)
     {
         if (input_.format() == PlaylistFormat::xml) {
-            xml_.emplace(input_.text());
+            xml_.emplace(input_.text(), legacy);
         } else {
             lines_.emplace(input_.text());
         }
@@ -77,9 +77,10 @@ private:
 
 // Raises cannotRead when the playlist fails and cannotWrite when a write to
 // the page or the echo does; the page keeps what was written before.
-void writePage(PlaylistEntries& playlist, std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
+void writePage(PlaylistEntries& playlist, std::string_view title, std::ostream& pageStream, std::ostream& echoStream,
+               const LegacyDecoder& legacy)
 {
-    PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title);
+    PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy);
     try {
         playlist.readInto(page);
     } catch (...) {
@@ -99,28 +100,29 @@ void writePage(PlaylistEntries& playlist, std::string_view title, std::ostream& 
 }  // namespace
 
 void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
-                     std::string_view title, std::ostream& echo)
+                     std::string_view title, std::ostream& echo, const LegacyDecoder& legacy)
 {
     std::ifstream playlistFile = openPlaylist(playlistPath);
     if (namesSameFile(playlistPath, pagePath)) {
         throw FailureCode::cannotOpen;
     }
-    PlaylistEntries playlist(playlistFile);
+    PlaylistEntries playlist(playlistFile, legacy);
     std::ofstream page(pagePath, std::ios::binary | std::ios::trunc);
     if (!page.is_open()) {
         throw FailureCode::cannotOpen;
     }
-    writePage(playlist, title, page, echo);
+    writePage(playlist, title, page, echo, legacy);
     page.close();
     if (page.fail()) {
         throw FailureCode::cannotWrite;
     }
 }
 
-void convertStream(std::istream& playlistStream, std::string_view title, std::ostream& page, std::ostream& echo)
+void convertStream(std::istream& playlistStream, std::string_view title, std::ostream& page, std::ostream& echo,
+                   const LegacyDecoder& legacy)
 {
-    PlaylistEntries playlist(playlistStream);
-    writePage(playlist, title, page, echo);
+    PlaylistEntries playlist(playlistStream, legacy);
+    writePage(playlist, title, page, echo, legacy);
 }
 
 }  // namespace playlist2html

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "legacy_decoder.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string_view>
@@ -16,9 +18,11 @@ enum class FailureCode : int {
 // Writes the page for the playlist at `playlistPath` to `pagePath` and echoes
 // each entry on `echo`. The page is titled `title`, the playlist path as the
 // user gave it. The playlist is opened, and its format told from its first
-// block, before the page: when either fails, the page is left alone.
+// block, before the page: when either fails, the page is left alone. An
+// entry, or the title, that is not UTF-8 is read with `legacy`.
 void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path pagePath,
-                     std::string_view title, std::ostream& echo);
+                     std::string_view title, std::ostream& echo,
+                     const LegacyDecoder& legacy = windows1252Decoder());
 
 // The conversion over streams: reads `playlist` (M3U, PLS or XML, UTF-8 or
 // UTF-16), writes the page titled `title` to `page` and one line per entry
@@ -27,6 +31,6 @@ void convertPlaylist(std::filesystem::path playlistPath, std::filesystem::path p
 // failure. `echo` is flushed; `page` is left for its owner to flush and
 // close, and check.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page,
-                   std::ostream& echo);
+                   std::ostream& echo, const LegacyDecoder& legacy = windows1252Decoder());
 
 }  // namespace playlist2html

@@ -12,15 +12,11 @@ namespace playlist2html {
 // output buffer.
 inline constexpr std::size_t longestHtmlPiece = (OutputBuffer::largestCapacity - escapeRoom(0)) / escapeRoom(1);
 
-// Appends `text` so that it stays text in the page: & < > " become &amp; &lt;
-// &gt; &quot;, and every other byte passes as it is. A playlist must not be
-// able to put markup into the page.
+// Appends `text`, which is UTF-8, so that it stays text in the page and the
+// page stays ASCII: & < > " become &amp; &lt; &gt; &quot;, each character
+// outside ASCII a reference such as &#xEB;, and every other byte passes as it
+// is. The page declares no encoding, so it then reads the same whatever
+// encoding a browser settles on, and a playlist cannot put markup into it.
 void appendHtmlText(OutputBuffer& out, std::string_view text);
-
-// Appends the page's title. The page declares no encoding, so a title that is
-// valid UTF-8 has each character outside ASCII written as a reference such as
-// &#xEB; and reads right whatever encoding the browser settles on. Any other
-// title passes byte for byte, as appendHtmlText does.
-void appendHtmlTitle(OutputBuffer& out, std::string_view title);
 
 }  // namespace playlist2html

@@ -1,34 +1,46 @@
 #pragma once
 
+#include "ascii_text.h"
 #include "byte_scan.h"
 #include "html_text.h"
+#include "legacy_decoder.h"
 #include "output_buffer.h"
 
 #include <cstring>
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
 
 // Writes the page and the echo, the same for every playlist format: the
-// page's head when made, each entry to both, and the tail at the end.
+// page's head when made, each entry to both, and the tail at the end. Every
+// entry, and the title, is read as UTF-8 when it is valid UTF-8 and else in
+// the legacy code page of `legacy`; the page gets its characters outside
+// ASCII as references, the echo as UTF-8.
 class PageWriter {
 public:
-    PageWriter(std::streambuf& page, std::streambuf& echo, std::string_view title);
+    PageWriter(std::streambuf& page, std::streambuf& echo, std::string_view title, const LegacyDecoder& legacy);
 
-    // The entry is read once for both: escaped into the page and copied to
-    // the echo, each with its line end; a long one in pieces that fit the
-    // buffers.
+    // An entry without the blanks around it, as players show it. Most are
+    // ASCII: read once for both, escaped into the page and copied to the
+    // echo, each with its line end; a long one in pieces that fit the
+    // buffers. Any other takes the general path from its first piece that
+    // is not ASCII.
     void write(std::string_view entry)
     {
+        entry = withoutBlanksAround(entry);
         if (entry.size() > longestHtmlPiece) {
-            entry = writeAllButTheLastPiece(entry);
+            entry = writeAsciiPiecesBeforeTheLast(entry);
         }
-        const EscapedAndCopied ends = writePiece(entry);
-        std::memcpy(ends.escaped, pageLineEnd.data(), pageLineEnd.size());
-        page_.commit(ends.escaped + pageLineEnd.size());
-        *ends.copied = '\n';
-        echo_.commit(ends.copied + 1);
+        if (entry.size() <= longestHtmlPiece) {
+            const EscapedAndCopied ends = writePiece(entry);
+            if (ends.escaped != nullptr) {
+                endLine(ends);
+                return;
+            }
+        }
+        writeCharacters(entry);
     }
 
     // Writing on is no use once the page has failed.
@@ -44,7 +56,8 @@ private:
     static constexpr std::string_view pageLineEnd = "<br>";
 
     // Escapes and copies `piece`, at most longestHtmlPiece bytes, into room
-    // both buffers hand out, and says where each part ends.
+    // both buffers hand out, and says where each part ends: notAscii, with
+    // nothing kept, when the piece is not ASCII.
     EscapedAndCopied writePiece(std::string_view piece)
     {
         char* const page = page_.room(escapeRoom(piece.size()));
@@ -52,10 +65,22 @@ private:
         return escapeAndCopy(piece.data(), piece.data() + piece.size(), page, echo);
     }
 
-    std::string_view writeAllButTheLastPiece(std::string_view entry);
+    void endLine(EscapedAndCopied ends)
+    {
+        std::memcpy(ends.escaped, pageLineEnd.data(), pageLineEnd.size());
+        page_.commit(ends.escaped + pageLineEnd.size());
+        *ends.copied = '\n';
+        echo_.commit(ends.copied + 1);
+    }
+
+    std::string_view writeAsciiPiecesBeforeTheLast(std::string_view entry);
+    void writeCharacters(std::string_view text);
+    std::string_view asUtf8(std::string_view bytes);
 
     OutputBuffer page_;
     OutputBuffer echo_;
+    const LegacyDecoder& legacy_;
+    std::string decoded_;  // an entry read in the legacy code page
 };
 
 }  // namespace playlist2html

@@ -144,7 +144,7 @@ struct EntryParts {
 
 }  // namespace
 
-XmlPlaylist::XmlPlaylist(ByteSource& text) : xml_(text)
+XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy) : xml_(text, legacy)
 {
     if (xml_.next() != XmlReader::Event::startTag || !(rules_ = rulesForRoot(xml_.localName()))) {
         throw FailureCode::cannotRead;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "byte_source.h"
+#include "legacy_decoder.h"
 #include "page_writer.h"
 #include "xml_reader.h"
 
@@ -39,7 +40,7 @@ inline constexpr XmlEntryRules asxRules{"entry", "", "title", "", "ref", "href",
 // breaks before its root.
 class XmlPlaylist {
 public:
-    explicit XmlPlaylist(ByteSource& text);
+    XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy);
 
     void readInto(PageWriter& page);
     bool failed() const { return xml_.failed(); }

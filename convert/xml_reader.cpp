@@ -2,6 +2,7 @@
 
 #include "ascii_text.h"
 #include "byte_scan.h"
+#include "legacy_decoder.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -79,6 +80,15 @@ constexpr bool isXmlCharacter(char32_t c)
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
+// The code points 128 to 159 are control characters that no title means:
+// the playlist's writer meant the Windows-1252 character of that byte, as
+// HTML readers take it.
+constexpr char32_t readAsHtmlDoes(char32_t referenced)
+{
+    return referenced >= 0x80 && referenced <= 0x9F ? windows1252Character(static_cast<unsigned char>(referenced))
+                                                    : referenced;
+}
+
 // The longest reference that means anything: &#x and eight digits, or &#
 // and ten, and the ';'.
 constexpr std::size_t longestReference = 13;
@@ -119,7 +129,10 @@ Reference referenceAt(std::string_view text)
     if (at == digitsFrom || at >= text.size() || text[at] != ';') {
         return Reference{1, '&'};
     }
-    return Reference{at + 1, !tooLarge && isXmlCharacter(value) ? value : char32_t{0xFFFD}};
+    if (tooLarge || !isXmlCharacter(value)) {
+        return Reference{at + 1, 0xFFFD};
+    }
+    return Reference{at + 1, readAsHtmlDoes(value)};
 }
 
 }  // namespace
@@ -130,8 +143,8 @@ std::string_view localName(std::string_view qualifiedName)
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-XmlReader::XmlReader(ByteSource& source)
-    : source_(source), buffer_(blockSize + readAlignment + slack)
+XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
+    : source_(source), legacy_(legacy), buffer_(blockSize + readAlignment + slack)
 {
 }
 
@@ -169,7 +182,9 @@ XmlReader::Event XmlReader::fail()
 
 XmlReader::Event XmlReader::textEvent()
 {
-    textView_ = text_;
+    decodedText_.clear();
+    appendDecoded(decodedText_, text_);
+    textView_ = decodedText_;
     return Event::text;
 }
 
@@ -245,46 +260,46 @@ XmlReader::Event XmlReader::markupOrText()
     }
 }
 
-// Character data up to the next '<' or the end of the bytes held, with
-// references decoded. Outside the root element only white space may stand.
-// (Text in the root that is not wanted never comes here: it is skipped.)
+// Character data up to the next '<' or the end of the bytes held, kept as
+// its bytes until the text is whole: only then can it be told whether they
+// are UTF-8, and a reference cut by the end of the bytes held is whole.
+// Outside the root element only white space may stand. (Text in the root
+// that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
 {
     const char* const from = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
     const char* const lessThan = findLessThan(from, to);
-    const char* stop = lessThan;
     if (depth_ == 0) {
-        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
+        if (std::find_if_not(from, lessThan, isXmlSpace) != lessThan) {
             return Scan::broken;
         }
     } else {
-        // A reference cut by the end of the bytes held waits for more.
-        if (lessThan == to && !exhausted_) {
-            const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
-            if (lastAmpersand != from && to - (lastAmpersand - 1) <= static_cast<std::ptrdiff_t>(longestReference)) {
-                stop = lastAmpersand - 1;
-            }
-        }
-        appendDecoded(text_, from, stop);
+        text_.append(from, lessThan);
     }
-    at_ += static_cast<std::size_t>(stop - from);
+    at_ += static_cast<std::size_t>(lessThan - from);
     return Scan::done;
 }
 
-// Appends [from, to) with its references decoded; the text ends at `to`.
-void XmlReader::appendDecoded(std::string& into, const char* from, const char* to)
+// Appends `raw`, a whole text or attribute value, with its references
+// decoded, in UTF-8: its bytes between the references as they are when all
+// of its bytes are UTF-8, and else read in the legacy code page.
+void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
 {
-    while (from != to) {
-        const auto* const ampersand = static_cast<const char*>(std::memchr(from, '&', static_cast<std::size_t>(to - from)));
-        if (ampersand == nullptr) {
-            into.append(from, to);
+    const bool legacy = !isValidUtf8(raw);
+    while (!raw.empty()) {
+        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
+        if (legacy) {
+            legacy_.appendDecoded(into, raw.substr(0, ampersand));
+        } else {
+            into.append(raw.substr(0, ampersand));
+        }
+        if (ampersand == raw.size()) {
             return;
         }
-        into.append(from, ampersand);
-        const Reference reference = referenceAt(std::string_view(ampersand, static_cast<std::size_t>(to - ampersand)));
+        const Reference reference = referenceAt(raw.substr(ampersand));
         appendUtf8(into, reference.character);
-        from = ampersand + reference.length;
+        raw.remove_prefix(ampersand + reference.length);
     }
 }
 
@@ -311,7 +326,14 @@ XmlReader::Scan XmlReader::cdata()
         return Scan::needMore;
     }
     if (textsWanted_) {
-        text_.append(held.substr(opening.size(), close - opening.size()));
+        // Its '&'s are text, so they go in as the references that say so.
+        for (const char c : held.substr(opening.size(), close - opening.size())) {
+            if (c == '&') {
+                text_.append("&amp;");
+            } else {
+                text_ += c;
+            }
+        }
     }
     at_ += close + 3;
     return Scan::done;
@@ -426,7 +448,7 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
     Attribute& attribute = attributes_[attributeCount_++];
     attribute.name.assign(attributeName);
     attribute.value.clear();
-    appendDecoded(attribute.value, valueFrom, valueTo);
+    appendDecoded(attribute.value, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
     p = valueTo + 1;
     return Scan::done;
 }

@@ -1,10 +1,12 @@
 #include "byte_scan.h"
 #include "escaping_reference.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -38,6 +40,10 @@ const ScanPair scans[] = {
      [](const char* f, const char* t) {
          return std::find_if(f, t, [](char c) { return static_cast<unsigned char>(c) < 'A'; });
      }},
+    {"non-ASCII", playlist2html::findNonAscii, playlist2html::portable::findNonAscii,
+     [](const char* f, const char* t) {
+         return std::find_if(f, t, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+     }},
     {"less-than", playlist2html::findLessThan, playlist2html::portable::findLessThan,
      [](const char* f, const char* t) { return firstOf(f, t, "<"); }},
     {"less-than or ampersand", playlist2html::findLessThanOrAmpersand, playlist2html::portable::findLessThanOrAmpersand,
@@ -50,16 +56,22 @@ using Escape = char* (*)(const char*, const char*, char*);
 
 using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
 
-// The escaped text and the copy, each cut at the end returned.
-std::pair<std::string, std::string> escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from, const char* to)
+// The escaped text and the copy, each cut at the end returned, or nothing
+// when the text is not ASCII.
+std::optional<std::pair<std::string, std::string>> escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from,
+                                                                    const char* to)
 {
     const auto size = static_cast<std::size_t>(to - from);
     std::string escaped(playlist2html::escapeRoom(size), '\0');
     std::string copied(playlist2html::copyRoom(size), '\0');
     const auto ends = escapeAndCopy(from, to, escaped.data(), copied.data());
+    if (ends.escaped == nullptr || ends.copied == nullptr) {
+        EXPECT_TRUE(ends.escaped == nullptr && ends.copied == nullptr) << "both null, or neither";
+        return std::nullopt;
+    }
     escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
     copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
-    return {escaped, copied};
+    return std::pair{escaped, copied};
 }
 
 std::uint64_t lineEndsOneByteAtATime(const char* at)
@@ -71,11 +83,55 @@ std::uint64_t lineEndsOneByteAtATime(const char* at)
     return mask;
 }
 
-std::string escaped(Escape escape, const char* from, const char* to)
+std::optional<std::string> escaped(Escape escape, const char* from, const char* to)
 {
     std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
-    out.resize(static_cast<std::size_t>(escape(from, to, out.data()) - out.data()));
+    const char* const end = escape(from, to, out.data());
+    if (end == nullptr) {
+        return std::nullopt;
+    }
+    out.resize(static_cast<std::size_t>(end - out.data()));
     return out;
+}
+
+// UTF-8 as the standard's table of well-formed byte sequences has it, one
+// byte at a time: the second byte's range depends on the first.
+bool isUtf8OneByteAtATime(std::string_view text)
+{
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U; };
+        const unsigned first = byte(i);
+        unsigned length = 1;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (first < 0x80) {
+            ++i;
+            continue;
+        }
+        if (first >= 0xC2 && first <= 0xDF) {
+            length = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            length = 3;
+            low = first == 0xE0 ? 0xA0 : 0x80;
+            high = first == 0xED ? 0x9F : 0xBF;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            length = 4;
+            low = first == 0xF0 ? 0x90 : 0x80;
+            high = first == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (byte(i + 1) < low || byte(i + 1) > high) {
+            return false;
+        }
+        for (unsigned k = 2; k < length; ++k) {
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
 }
 
 // Every scan in use, and the portable one, against a byte-at-a-time search:
@@ -83,7 +139,10 @@ std::string escaped(Escape escape, const char* from, const char* to)
 // every start and end around the block and word sizes.
 TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
 {
-    const std::string alphabet = std::string("\r\n\x1A,\"&<>=#aZ@A: \t\x0C\x0E\x24\x3D\x80\xA2\xA6\xBC\xBE\xFF") + '\0';
+    const std::string alphabet =
+        std::string("\r\n\x1A,\"&<>=#aZ@A: \t\x0C\x0E\x24\x3D\x7F\x80\x8F\x90\x9F\xA0\xA2\xA6\xBC\xBE\xBF\xC0\xC1\xC2"
+                    "\xDF\xE0\xED\xEF\xF0\xF4\xF5\xFF") +
+        '\0';
     std::mt19937 random(2026);
     for (int round = 0; round < 400; ++round) {
         const std::size_t length = random() % 100;
@@ -107,10 +166,17 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     ASSERT_EQ(scan.portable(data + from, data + to), expected) << scan.what << " portable";
                     ASSERT_EQ(scan.active(data + from, data + to), expected) << scan.what << " in use";
                 }
-                const std::string expected = escapedOneByteAtATime(std::string_view(data + from, to - from));
+                const std::string_view text(data + from, to - from);
+                const std::optional<std::string> expected = escapedOneByteAtATime(text);
                 ASSERT_EQ(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), expected) << "portable";
                 ASSERT_EQ(escaped(playlist2html::escapeMarkup, data + from, data + to), expected) << "in use";
-                const std::pair<std::string, std::string> both{expected, std::string(data + from, to - from)};
+                const bool utf8 = isUtf8OneByteAtATime(text);
+                ASSERT_EQ(playlist2html::isValidUtf8(text, playlist2html::portable::findNonAscii), utf8) << "UTF-8, portable";
+                ASSERT_EQ(playlist2html::isValidUtf8(text), utf8) << "UTF-8, in use";
+                std::optional<std::pair<std::string, std::string>> both;
+                if (expected) {
+                    both.emplace(*expected, std::string(text));
+                }
                 ASSERT_EQ(escapedAndCopied(playlist2html::portable::escapeAndCopy, data + from, data + to), both)
                     << "escaped and copied, portable";
                 ASSERT_EQ(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), both)

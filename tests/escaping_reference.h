@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
 
 // The page's escaping one byte at a time: the reference the block code is
-// held to.
-inline std::string escapedOneByteAtATime(std::string_view text)
+// held to. A text that is not ASCII is none of the block code's: nothing.
+inline std::optional<std::string> escapedOneByteAtATime(std::string_view text)
 {
     std::string out;
     for (const char c : text) {
@@ -23,7 +25,27 @@ inline std::string escapedOneByteAtATime(std::string_view text)
             out += "&quot;";
             break;
         default:
+            if (static_cast<unsigned char>(c) >= 0x80) {
+                return std::nullopt;
+            }
             out += c;
+        }
+    }
+    return out;
+}
+
+// The page's text for characters, one at a time: ASCII escaped as above,
+// every other character its reference.
+inline std::string referencedOneCharacterAtATime(std::u32string_view text)
+{
+    std::string out;
+    for (const char32_t c : text) {
+        if (c < 0x80) {
+            out += *escapedOneByteAtATime(std::string(1, static_cast<char>(c)));
+        } else {
+            char reference[16];
+            std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));
+            out += reference;
         }
     }
     return out;
