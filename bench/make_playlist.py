@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
-and "<", the same as XSPF, or one track whose title is N bytes."""
+and "<" and some letters outside ASCII, the same as XSPF, or one track whose title is N bytes."""
 
 import argparse
 import random
@@ -18,6 +18,8 @@ def random_tracks(count):
             title += " & Friends"
         if i % 11 == 0:
             title += " <Live>"
+        if i % 13 == 0:
+            title += " (Caf\u00e9 Bj\u00f6rk \u6771\u4eac)"
         seconds = rng.randint(60, 600)
         album = " ".join(rng.choice(words) for _ in range(3))
         yield i, artist, title, seconds, album
