@@ -38,9 +38,10 @@ inline std::uint64_t lineEndMask(const char* at)
 }
 
 // Writes [from, to) to `out` with & < > " escaped as &amp; &lt; &gt; &quot;,
-// and returns the end, or null when a byte of it is not ASCII. `out` needs
-// room for escapeRoom(to - from) bytes.
-inline char* escapeMarkup(const char* from, const char* to, char* out)
+// and says how far it read and where what it wrote ends. It stops short of
+// a byte outside ASCII, at most a block before it; the rest is the general
+// path's. `out` needs room for escapeRoom(to - from) bytes.
+inline Escaped escapeMarkup(const char* from, const char* to, char* out)
 {
     return scan::escapeMarkup(from, to, out);
 }
@@ -51,8 +52,8 @@ constexpr std::size_t escapeRoom(std::size_t size)
 }
 
 // Writes [from, to) escaped, as escapeMarkup does, to `escaped` and as it is
-// to `copied`, and returns where each ends, or notAscii when a byte of it is
-// not ASCII. `copied` needs room for copyRoom(to - from) bytes.
+// to `copied`, each as far as it read: the copy's length is how far.
+// `copied` needs room for copyRoom(to - from) bytes.
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
 {
     return scan::escapeAndCopy(from, to, escaped, copied);

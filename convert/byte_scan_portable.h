@@ -10,14 +10,19 @@
 
 namespace playlist2html {
 
-// Where an escaped text and its plain copy end; both null when the text is
-// not ASCII.
+// An escaping stops short of a byte outside ASCII, which it leaves to the
+// general path: how far it read, and where what it wrote ends.
+struct Escaped {
+    const char* read;  // the text's end, or at most a block before its first byte outside ASCII
+    char* escaped;
+};
+
+// The same with a plain copy, which ends as far after its start as the
+// escaping read: that tells how far.
 struct EscapedAndCopied {
     char* escaped;
     char* copied;
 };
-
-inline constexpr EscapedAndCopied notAscii{nullptr, nullptr};
 
 }  // namespace playlist2html
 
@@ -136,11 +141,10 @@ constexpr std::uint64_t markupBytes(std::uint64_t word)
     return bytesEqualTo(word | (ones * 0x04U), '&') | bytesEqualTo(word | (ones * 0x02U), '>');
 }
 
-// Writes [from, to), an ASCII text, to `out` with & < > " escaped, and
-// returns the end, or null when a byte is not ASCII: such a text takes the
-// general path. `out` needs room for six bytes for each one read, and eight
-// more.
-inline char* escapeMarkup(const char* from, const char* to, char* out)
+// Writes [from, to) to `out` with & < > " escaped, up to the word that holds
+// its first byte outside ASCII. `out` needs room for six bytes for each one
+// read, and eight more.
+inline Escaped escapeMarkup(const char* from, const char* to, char* out)
 {
     if constexpr (std::endian::native == std::endian::little) {
         for (; to - from >= 8; from += 8) {
@@ -151,30 +155,24 @@ inline char* escapeMarkup(const char* from, const char* to, char* out)
                 continue;
             }
             if ((word & highBits) != 0) {
-                return nullptr;
+                return {from, out};
             }
             for (int i = 0; i < 8; ++i) {
                 out = escapeByte(from[i], out);
             }
         }
     }
-    for (; from != to; ++from) {
-        if (isNonAscii(*from)) {
-            return nullptr;
-        }
+    for (; from != to && !isNonAscii(*from); ++from) {
         out = escapeByte(*from, out);
     }
-    return out;
+    return {from, out};
 }
 
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
 {
-    char* const escapedEnd = escapeMarkup(from, to, escaped);
-    if (escapedEnd == nullptr) {
-        return notAscii;
-    }
     std::memcpy(copied, from, static_cast<std::size_t>(to - from));
-    return {escapedEnd, copied + (to - from)};
+    const Escaped ends = escapeMarkup(from, to, escaped);
+    return {ends.escaped, copied + (ends.read - from)};
 }
 
 // The first byte outside ASCII in [from, to), or `to`.

@@ -3,63 +3,79 @@
 #include "byte_scan.h"
 #include "utf8.h"
 
-#include <array>
+#include <algorithm>
+#include <bit>
 #include <optional>
 
 namespace playlist2html {
 namespace {
-
-// "&#x10FFFF;", the longest reference.
-constexpr std::size_t longestReference = 10;
 
 // Upper-case hexadecimal digits without leading zeros, as the page has always
 // written them.
 char* writeCharacterReference(char32_t value, char* out)
 {
     constexpr std::string_view hexDigits = "0123456789ABCDEF";
-    std::array<char, 8> digits{};
-    std::size_t count = 0;
-    do {
-        digits[count++] = hexDigits[value % 16];
-        value /= 16;
-    } while (value != 0);
+    const int digits = (std::bit_width(static_cast<std::uint32_t>(value)) + 3) / 4;
     *out++ = '&';
     *out++ = '#';
     *out++ = 'x';
-    while (count > 0) {
-        *out++ = digits[--count];
+    for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+        *out++ = hexDigits[(value >> shift) & 0xFU];
     }
     *out++ = ';';
     return out;
 }
 
-// Escaped straight into the output buffer, in pieces that fit it however
-// many bytes need escaping.
-void appendAscii(OutputBuffer& out, std::string_view ascii)
+bool isContinuation(char c)
 {
-    while (!ascii.empty()) {
-        const std::string_view piece = ascii.substr(0, longestHtmlPiece);
-        char* const to = out.room(escapeRoom(piece.size()));
-        out.commit(escapeMarkup(piece.data(), piece.data() + piece.size(), to));
-        ascii.remove_prefix(piece.size());
-    }
+    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
 }
 
 }  // namespace
 
-void appendHtmlText(OutputBuffer& out, std::string_view text)
+// The block escaping takes the text up to its first byte outside ASCII; the
+// rest, short in most entries, goes a character at a time, in one pass that
+// is also the UTF-8 check.
+char* writeHtmlText(const char* from, const char* to, char* out)
 {
-    const char* const end = text.data() + text.size();
-    for (const char* at = text.data(); at != end;) {
-        const char* const nonAscii = findNonAscii(at, end);
-        appendAscii(out, std::string_view(at, static_cast<std::size_t>(nonAscii - at)));
-        if (nonAscii == end) {
-            return;
+    const Escaped ascii = escapeMarkup(from, to, out);
+    out = ascii.escaped;
+    for (from = ascii.read; from != to;) {
+        if (!portable::isNonAscii(*from)) {
+            out = portable::escapeByte(*from++, out);
+            continue;
         }
-        const CodePoint point = *decodeUtf8(std::string_view(nonAscii, static_cast<std::size_t>(end - nonAscii)));
-        out.commit(writeCharacterReference(point.value, out.room(longestReference)));
-        at = nonAscii + point.length;
+        const std::optional<CodePoint> point = decodeUtf8(std::string_view(from, static_cast<std::size_t>(to - from)));
+        if (!point) {
+            return nullptr;
+        }
+        out = writeCharacterReference(point->value, out);
+        from += point->length;
     }
+    return out;
+}
+
+// A text of one piece is checked as it is written and kept only when it is
+// UTF-8; a longer one, which is rare, is checked first. A piece ends
+// between two characters.
+bool appendHtmlText(OutputBuffer& out, std::string_view text)
+{
+    if (text.size() > longestHtmlPiece && !isValidUtf8(text)) {
+        return false;
+    }
+    while (!text.empty()) {
+        std::size_t size = std::min(text.size(), longestHtmlPiece);
+        while (size < text.size() && isContinuation(text[size])) {
+            --size;
+        }
+        char* const end = writeHtmlText(text.data(), text.data() + size, out.room(escapeRoom(size)));
+        if (end == nullptr) {
+            return false;
+        }
+        out.commit(end);
+        text.remove_prefix(size);
+    }
+    return true;
 }
 
 }  // namespace playlist2html

@@ -12,11 +12,18 @@ namespace playlist2html {
 // output buffer.
 inline constexpr std::size_t longestHtmlPiece = (OutputBuffer::largestCapacity - escapeRoom(0)) / escapeRoom(1);
 
-// Appends `text`, which is UTF-8, so that it stays text in the page and the
-// page stays ASCII: & < > " become &amp; &lt; &gt; &quot;, each character
-// outside ASCII a reference such as &#xEB;, and every other byte passes as it
-// is. The page declares no encoding, so it then reads the same whatever
-// encoding a browser settles on, and a playlist cannot put markup into it.
-void appendHtmlText(OutputBuffer& out, std::string_view text);
+// Writes [from, to) to `out` so that it stays text in the page and the page
+// stays ASCII: & < > " become &amp; &lt; &gt; &quot;, each character outside
+// ASCII a reference such as &#xEB;, and every other byte passes as it is.
+// The page declares no encoding, so it then reads the same whatever encoding
+// a browser settles on, and a playlist cannot put markup into it. Returns the
+// end, or null when the bytes are not UTF-8. `out` needs room for
+// escapeRoom(to - from) bytes: no reference is longer than six bytes for
+// each byte of its character.
+char* writeHtmlText(const char* from, const char* to, char* out);
+
+// Appends `text` as writeHtmlText writes it, in pieces that fit the buffer.
+// Returns false, with nothing appended, when `text` is not UTF-8.
+bool appendHtmlText(OutputBuffer& out, std::string_view text);
 
 }  // namespace playlist2html

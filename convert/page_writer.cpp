@@ -1,7 +1,5 @@
 #include "page_writer.h"
 
-#include "utf8.h"
-
 namespace playlist2html {
 
 PageWriter::PageWriter(std::streambuf& page, std::streambuf& echo, std::string_view title,
@@ -9,7 +7,9 @@ PageWriter::PageWriter(std::streambuf& page, std::streambuf& echo, std::string_v
     : page_(page), echo_(echo), legacy_(legacy)
 {
     page_.append("<HTML><TITLE> ");
-    appendHtmlText(page_, asUtf8(title));
+    if (!appendHtmlText(page_, title)) {
+        appendHtmlText(page_, inLegacyCodePage(title));
+    }
     page_.append("</TITLE><BODY>");
 }
 
@@ -19,8 +19,9 @@ PageWriter::PageWriter(std::streambuf& page, std::streambuf& echo, std::string_v
 std::string_view PageWriter::writeAsciiPiecesBeforeTheLast(std::string_view entry)
 {
     while (entry.size() > longestHtmlPiece) {
-        const EscapedAndCopied ends = writePiece(entry.substr(0, longestHtmlPiece));
-        if (ends.escaped == nullptr) {
+        char* const echo = echo_.room(copyRoom(longestHtmlPiece));
+        const EscapedAndCopied ends = writePiece(entry.substr(0, longestHtmlPiece), echo);
+        if (ends.copied != echo + longestHtmlPiece) {
             break;
         }
         page_.commit(ends.escaped);
@@ -30,22 +31,36 @@ std::string_view PageWriter::writeAsciiPiecesBeforeTheLast(std::string_view entr
     return entry;
 }
 
-// The general path, for an entry with a byte outside ASCII.
+// Writes the rest of `piece`, which holds a byte outside ASCII, on from
+// `read`, where the escaping stopped, in the room it wrote into. False, with
+// nothing kept, when the piece is not UTF-8.
+bool PageWriter::writeRestOfPiece(std::string_view piece, std::size_t read, EscapedAndCopied ends)
+{
+    const std::string_view rest = piece.substr(read);
+    char* const escaped = writeHtmlText(rest.data(), rest.data() + rest.size(), ends.escaped);
+    if (escaped == nullptr) {
+        return false;
+    }
+    std::memcpy(ends.copied, rest.data(), rest.size());
+    endLine({escaped, ends.copied + rest.size()});
+    return true;
+}
+
+// The general path, for an entry with a byte outside ASCII. An entry that
+// is not UTF-8 is read, as a whole, in the legacy code page.
 void PageWriter::writeCharacters(std::string_view text)
 {
-    const std::string_view utf8 = asUtf8(text);
-    appendHtmlText(page_, utf8);
+    if (!appendHtmlText(page_, text)) {
+        text = inLegacyCodePage(text);
+        appendHtmlText(page_, text);
+    }
     page_.append(pageLineEnd);
-    echo_.append(utf8);
+    echo_.append(text);
     echo_.append("\n");
 }
 
-// An entry that is not UTF-8 is read, as a whole, in the legacy code page.
-std::string_view PageWriter::asUtf8(std::string_view bytes)
+std::string_view PageWriter::inLegacyCodePage(std::string_view bytes)
 {
-    if (isValidUtf8(bytes)) {
-        return bytes;
-    }
     decoded_.clear();
     legacy_.appendDecoded(decoded_, bytes);
     return decoded_;

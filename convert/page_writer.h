@@ -6,6 +6,7 @@
 #include "legacy_decoder.h"
 #include "output_buffer.h"
 
+#include <algorithm>
 #include <cstring>
 #include <streambuf>
 #include <string>
@@ -29,14 +30,23 @@ public:
     // is not ASCII.
     void write(std::string_view entry)
     {
-        entry = withoutBlanksAround(entry);
+        // Most entries begin and end with a byte above the space, which no
+        // blank is: one comparison tells.
+        if (!entry.empty() && std::min(static_cast<unsigned char>(entry.front()), static_cast<unsigned char>(entry.back())) <= ' ') {
+            entry = withoutBlanksAround(entry);
+        }
         if (entry.size() > longestHtmlPiece) {
             entry = writeAsciiPiecesBeforeTheLast(entry);
         }
         if (entry.size() <= longestHtmlPiece) {
-            const EscapedAndCopied ends = writePiece(entry);
-            if (ends.escaped != nullptr) {
+            char* const echo = echo_.room(copyRoom(entry.size()));
+            const EscapedAndCopied ends = writePiece(entry, echo);
+            const auto read = static_cast<std::size_t>(ends.copied - echo);
+            if (read == entry.size()) {
                 endLine(ends);
+                return;
+            }
+            if (writeRestOfPiece(entry, read, ends)) {
                 return;
             }
         }
@@ -55,13 +65,13 @@ public:
 private:
     static constexpr std::string_view pageLineEnd = "<br>";
 
-    // Escapes and copies `piece`, at most longestHtmlPiece bytes, into room
-    // both buffers hand out, and says where each part ends: notAscii, with
-    // nothing kept, when the piece is not ASCII.
-    EscapedAndCopied writePiece(std::string_view piece)
+    // Escapes `piece`, at most longestHtmlPiece bytes, into room the page
+    // hands out, and copies it to `echo`, room the echo handed out, up to
+    // where a byte outside ASCII stops it: the copy's length tells how far.
+    // Nothing is kept yet.
+    EscapedAndCopied writePiece(std::string_view piece, char* echo)
     {
         char* const page = page_.room(escapeRoom(piece.size()));
-        char* const echo = echo_.room(copyRoom(piece.size()));
         return escapeAndCopy(piece.data(), piece.data() + piece.size(), page, echo);
     }
 
@@ -74,8 +84,9 @@ private:
     }
 
     std::string_view writeAsciiPiecesBeforeTheLast(std::string_view entry);
+    bool writeRestOfPiece(std::string_view piece, std::size_t read, EscapedAndCopied ends);
     void writeCharacters(std::string_view text);
-    std::string_view asUtf8(std::string_view bytes);
+    std::string_view inLegacyCodePage(std::string_view bytes);
 
     OutputBuffer page_;
     OutputBuffer echo_;

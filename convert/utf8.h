@@ -45,50 +45,36 @@ struct CodePoint {
 
 // The character that `text` begins with, or nothing where its bytes are not
 // UTF-8 as the standard has it: a stray continuation byte, a cut-short
-// sequence, an overlong form, a surrogate, or a value past U+10FFFF.
+// sequence, an overlong form, a surrogate, or a value past U+10FFFF. The
+// range of the second byte, which the lead narrows for E0, ED, F0 and F4,
+// rules out the last three.
 constexpr std::optional<CodePoint> decodeUtf8(std::string_view text)
 {
     if (text.empty()) {
         return std::nullopt;
     }
-    const auto lead = static_cast<unsigned char>(text[0]);
+    const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
+    const unsigned lead = byte(0);
     if (lead < 0x80U) {
         return CodePoint{lead, 1};
     }
-    struct Form {
-        unsigned char leadMask;
-        unsigned char leadBits;
-        unsigned char payloadMask;
-        char32_t smallest;
-    };
-    constexpr std::array<Form, 3> forms{{
-        {0xE0U, 0xC0U, 0x1FU, 0x80U},
-        {0xF0U, 0xE0U, 0x0FU, 0x800U},
-        {0xF8U, 0xF0U, 0x07U, 0x10000U},
-    }};
-    for (std::size_t extra = 1; extra <= forms.size(); ++extra) {
-        const Form& form = forms[extra - 1];
-        if ((lead & form.leadMask) != form.leadBits) {
-            continue;
-        }
-        if (text.size() <= extra) {
-            return std::nullopt;
-        }
-        char32_t value = lead & form.payloadMask;
-        for (std::size_t i = 1; i <= extra; ++i) {
-            const auto byte = static_cast<unsigned char>(text[i]);
-            if ((byte & 0xC0U) != 0x80U) {
-                return std::nullopt;
-            }
-            value = (value << 6) | (byte & 0x3FU);
-        }
-        const bool surrogate = value >= 0xD800U && value <= 0xDFFFU;
-        if (value < form.smallest || surrogate || value > 0x10FFFFU) {
-            return std::nullopt;
-        }
-        return CodePoint{value, extra + 1};
+    const std::size_t length = lead < 0xC2U ? 0 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : lead < 0xF5U ? 4 : 0;
+    if (length == 0 || text.size() < length) {
+        return std::nullopt;
     }
-    return std::nullopt;
+    const unsigned lowest = lead == 0xE0U ? 0xA0U : lead == 0xF0U ? 0x90U : 0x80U;
+    const unsigned highest = lead == 0xEDU ? 0x9FU : lead == 0xF4U ? 0x8FU : 0xBFU;
+    if (byte(1) < lowest || byte(1) > highest) {
+        return std::nullopt;
+    }
+    char32_t value = lead & (0x7FU >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0U) != 0x80U) {
+            return std::nullopt;
+        }
+        value = (value << 6) | (byte(i) & 0x3FU);
+    }
+    return CodePoint{value, length};
 }
 
 // Whether `text` is UTF-8 throughout. Its ASCII runs are skipped with

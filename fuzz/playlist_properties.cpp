@@ -121,6 +121,23 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
+// An escaping reads an ASCII text whole, and any other up to at most a block
+// before its first byte outside ASCII; what it wrote is what the portable
+// escaping writes for what it read, which is ASCII.
+void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, const std::string& escaped)
+{
+    const auto nonAscii = static_cast<std::size_t>(
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        bytes.begin());
+    require(read <= nonAscii && nonAscii - read < 16 && (read == bytes.size()) == (nonAscii == bytes.size()),
+            "an escaping stops at most a block before the first byte outside ASCII");
+    std::string portable(playlist2html::escapeRoom(read), '\0');
+    const playlist2html::Escaped ends = playlist2html::portable::escapeMarkup(bytes.data(), bytes.data() + read, portable.data());
+    portable.resize(static_cast<std::size_t>(ends.escaped - portable.data()));
+    require(ends.read == bytes.data() + read && escaped == portable,
+            "the vector escaping writes what the portable one writes");
+}
+
 // The masks, the escaping with its copy and the narrowing of UTF-16 in use
 // give what the portable ones give.
 void requireBlockScansAgree(std::string_view bytes)
@@ -131,22 +148,16 @@ void requireBlockScansAgree(std::string_view bytes)
                 "the vector line end mask is the portable one");
     }
     using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
-    std::string outputs[2][2];
     const EscapeAndCopy paths[] = {playlist2html::escapeAndCopy, playlist2html::portable::escapeAndCopy};
-    for (int path = 0; path < 2; ++path) {
-        std::string& escaped = outputs[path][0];
-        std::string& copied = outputs[path][1];
-        escaped.assign(playlist2html::escapeRoom(bytes.size()), '\0');
-        copied.assign(playlist2html::copyRoom(bytes.size()), '\0');
-        const auto ends = paths[path](bytes.data(), end, escaped.data(), copied.data());
-        require((ends.escaped == nullptr) == (ends.copied == nullptr), "both ends are null, or neither");
-        require((ends.escaped == nullptr) == !isAscii(bytes), "the escaping gives up on a text that is not ASCII");
-        escaped.resize(ends.escaped == nullptr ? 0 : static_cast<std::size_t>(ends.escaped - escaped.data()));
-        copied.resize(ends.copied == nullptr ? 0 : static_cast<std::size_t>(ends.copied - copied.data()));
+    for (const EscapeAndCopy escapeAndCopy : paths) {
+        std::string escaped(playlist2html::escapeRoom(bytes.size()), '\0');
+        std::string copied(playlist2html::copyRoom(bytes.size()), '\0');
+        const auto ends = escapeAndCopy(bytes.data(), end, escaped.data(), copied.data());
+        escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
+        copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
+        require(bytes.starts_with(copied), "the copy is the bytes read");
+        requireEscapedUpToNonAscii(bytes, copied.size(), escaped);
     }
-    require(outputs[0][0] == outputs[1][0] && outputs[0][1] == outputs[1][1] &&
-                (outputs[0][1] == bytes || !isAscii(bytes)),
-            "the vector escaping and copy write what the portable ones write");
     require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
             "the UTF-8 check with the vector scan is the one with the portable scan");
     for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
@@ -182,13 +193,9 @@ void requireScansAgree(std::string_view bytes)
         }
     }
     std::string active(playlist2html::escapeRoom(bytes.size()), '\0');
-    std::string portable(active.size(), '\0');
-    const char* const activeEnd = playlist2html::escapeMarkup(bytes.data(), end, active.data());
-    const char* const portableEnd = playlist2html::portable::escapeMarkup(bytes.data(), end, portable.data());
-    require((activeEnd == nullptr) == (portableEnd == nullptr), "both escapings give up on the same text");
-    active.resize(activeEnd == nullptr ? 0 : static_cast<std::size_t>(activeEnd - active.data()));
-    portable.resize(portableEnd == nullptr ? 0 : static_cast<std::size_t>(portableEnd - portable.data()));
-    require(active == portable, "the vector escaping writes what the portable one writes");
+    const playlist2html::Escaped ends = playlist2html::escapeMarkup(bytes.data(), end, active.data());
+    active.resize(static_cast<std::size_t>(ends.escaped - active.data()));
+    requireEscapedUpToNonAscii(bytes, static_cast<std::size_t>(ends.read - bytes.data()), active);
     requireBlockScansAgree(bytes);
 }
 

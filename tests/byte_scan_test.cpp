@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <optional>
 #include <random>
 #include <string>
 #include <utility>
@@ -52,26 +51,51 @@ const ScanPair scans[] = {
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
 
-using Escape = char* (*)(const char*, const char*, char*);
+using Escape = playlist2html::Escaped (*)(const char*, const char*, char*);
 
 using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
 
-// The escaped text and the copy, each cut at the end returned, or nothing
-// when the text is not ASCII.
-std::optional<std::pair<std::string, std::string>> escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from,
-                                                                    const char* to)
+// What an escaping wrote, and how far it read.
+struct Written {
+    std::size_t read;
+    std::string escaped;
+    std::string copied;
+};
+
+Written escaped(Escape escape, const char* from, const char* to)
+{
+    std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
+    const playlist2html::Escaped ends = escape(from, to, out.data());
+    out.resize(static_cast<std::size_t>(ends.escaped - out.data()));
+    return {static_cast<std::size_t>(ends.read - from), out, {}};
+}
+
+Written escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from, const char* to)
 {
     const auto size = static_cast<std::size_t>(to - from);
     std::string escaped(playlist2html::escapeRoom(size), '\0');
     std::string copied(playlist2html::copyRoom(size), '\0');
     const auto ends = escapeAndCopy(from, to, escaped.data(), copied.data());
-    if (ends.escaped == nullptr || ends.copied == nullptr) {
-        EXPECT_TRUE(ends.escaped == nullptr && ends.copied == nullptr) << "both null, or neither";
-        return std::nullopt;
-    }
     escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
     copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
-    return std::pair{escaped, copied};
+    return {copied.size(), escaped, copied};
+}
+
+// An escaping reads a text whole when it is ASCII, and else stops at most a
+// block (sixteen bytes) before its first byte outside ASCII; what it wrote is
+// the escaping of what it read.
+void expectEscapedUpToNonAscii(const Written& written, std::string_view text, bool copying, const char* what)
+{
+    const auto nonAscii = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        text.begin());
+    ASSERT_LE(written.read, nonAscii) << what;
+    ASSERT_EQ(written.read == text.size(), nonAscii == text.size()) << what;
+    ASSERT_LT(nonAscii - written.read, 16U) << what;
+    ASSERT_EQ(written.escaped, escapedOneByteAtATime(text.substr(0, written.read))) << what;
+    if (copying) {
+        ASSERT_EQ(written.copied, text.substr(0, written.read)) << what;
+    }
 }
 
 std::uint64_t lineEndsOneByteAtATime(const char* at)
@@ -81,17 +105,6 @@ std::uint64_t lineEndsOneByteAtATime(const char* at)
         mask |= std::uint64_t{firstOf(at + i, at + i + 1, "\r\n\x1A") == at + i} << i;
     }
     return mask;
-}
-
-std::optional<std::string> escaped(Escape escape, const char* from, const char* to)
-{
-    std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
-    const char* const end = escape(from, to, out.data());
-    if (end == nullptr) {
-        return std::nullopt;
-    }
-    out.resize(static_cast<std::size_t>(end - out.data()));
-    return out;
 }
 
 // UTF-8 as the standard's table of well-formed byte sequences has it, one
@@ -167,20 +180,18 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     ASSERT_EQ(scan.active(data + from, data + to), expected) << scan.what << " in use";
                 }
                 const std::string_view text(data + from, to - from);
-                const std::optional<std::string> expected = escapedOneByteAtATime(text);
-                ASSERT_EQ(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), expected) << "portable";
-                ASSERT_EQ(escaped(playlist2html::escapeMarkup, data + from, data + to), expected) << "in use";
+                expectEscapedUpToNonAscii(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), text,
+                                          false, "escaped, portable");
+                expectEscapedUpToNonAscii(escaped(playlist2html::escapeMarkup, data + from, data + to), text, false,
+                                          "escaped, in use");
+                expectEscapedUpToNonAscii(
+                    escapedAndCopied(playlist2html::portable::escapeAndCopy, data + from, data + to), text, true,
+                    "escaped and copied, portable");
+                expectEscapedUpToNonAscii(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), text,
+                                          true, "escaped and copied, in use");
                 const bool utf8 = isUtf8OneByteAtATime(text);
                 ASSERT_EQ(playlist2html::isValidUtf8(text, playlist2html::portable::findNonAscii), utf8) << "UTF-8, portable";
                 ASSERT_EQ(playlist2html::isValidUtf8(text), utf8) << "UTF-8, in use";
-                std::optional<std::pair<std::string, std::string>> both;
-                if (expected) {
-                    both.emplace(*expected, std::string(text));
-                }
-                ASSERT_EQ(escapedAndCopied(playlist2html::portable::escapeAndCopy, data + from, data + to), both)
-                    << "escaped and copied, portable";
-                ASSERT_EQ(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), both)
-                    << "escaped and copied, in use";
             }
         }
     }

@@ -1,13 +1,12 @@
 #pragma once
 
 #include <cstdio>
-#include <optional>
 #include <string>
 #include <string_view>
 
 // The page's escaping one byte at a time: the reference the block code is
-// held to. A text that is not ASCII is none of the block code's: nothing.
-inline std::optional<std::string> escapedOneByteAtATime(std::string_view text)
+// held to.
+inline std::string escapedOneByteAtATime(std::string_view text)
 {
     std::string out;
     for (const char c : text) {
@@ -25,9 +24,6 @@ inline std::optional<std::string> escapedOneByteAtATime(std::string_view text)
             out += "&quot;";
             break;
         default:
-            if (static_cast<unsigned char>(c) >= 0x80) {
-                return std::nullopt;
-            }
             out += c;
         }
     }
@@ -41,7 +37,7 @@ inline std::string referencedOneCharacterAtATime(std::u32string_view text)
     std::string out;
     for (const char32_t c : text) {
         if (c < 0x80) {
-            out += *escapedOneByteAtATime(std::string(1, static_cast<char>(c)));
+            out += escapedOneByteAtATime(std::string(1, static_cast<char>(c)));
         } else {
             char reference[16];
             std::snprintf(reference, sizeof reference, "&#x%X;", static_cast<unsigned>(c));

@@ -21,7 +21,7 @@ std::string written(const std::u32string& text)
     }
     std::stringbuf target;
     OutputBuffer out(target);
-    appendHtmlText(out, utf8);
+    EXPECT_TRUE(appendHtmlText(out, utf8));
     out.flush();
     return target.str();
 }
@@ -47,6 +47,24 @@ TEST(HtmlText, EveryCharacterAtEveryOffset)
                 text[(length - 1) / 3] = U'\u00E9';             // and a character outside ASCII
                 ASSERT_EQ(written(text), referencedOneCharacterAtATime(text)) << "U+" << std::hex << unsigned(c) << " at " << at << " of " << length;
             }
+        }
+    }
+}
+
+// A text that is not UTF-8 is refused whole, whatever came before the bytes
+// that make it so: the page writer then reads it in the legacy code page.
+TEST(HtmlText, TextThatIsNotUtf8IsRefusedWithNothingWritten)
+{
+    const std::string notUtf8[] = {"\x80", "\xC3", "\xC0\xAF", "\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80",
+                                   "\xF5\x80\x80\x80", "\xFF", "\xC3\xA9\xE9"};
+    for (const std::string& bad : notUtf8) {
+        for (const std::size_t before : {0U, 1U, 15U, 16U, 40U}) {
+            std::stringbuf target;
+            OutputBuffer out(target);
+            out.append("kept");
+            EXPECT_FALSE(appendHtmlText(out, std::string(before, '&') + "\xC3\xA9" + bad + "z")) << before;
+            out.flush();
+            EXPECT_EQ(target.str(), "kept") << before;
         }
     }
 }
