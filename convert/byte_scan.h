@@ -89,10 +89,10 @@ inline const char* findLessThan(const char* from, const char* to)
     return scan::findLessThan(from, to);
 }
 
-// The first '<' or '&' in [from, to), or `to`.
-inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+// The first '<', '&' or byte outside ASCII in [from, to), or `to`.
+inline const char* findLessThanAmpersandOrNonAscii(const char* from, const char* to)
 {
-    return scan::findLessThanOrAmpersand(from, to);
+    return scan::findLessThanAmpersandOrNonAscii(from, to);
 }
 
 // The first ',' or '"' in [from, to), or `to`.

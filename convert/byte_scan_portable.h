@@ -199,12 +199,12 @@ inline const char* findLessThan(const char* from, const char* to)
         from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<'); }, [](char c) { return c == '<'; });
 }
 
-// The first '<' or '&' in [from, to), or `to`.
-inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+// The first '<', '&' or byte outside ASCII in [from, to), or `to`.
+inline const char* findLessThanAmpersandOrNonAscii(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<') | bytesEqualTo(w, '&'); },
-        [](char c) { return c == '<' || c == '&'; });
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '<') | bytesEqualTo(w, '&') | (w & highBits); },
+        [](char c) { return c == '<' || c == '&' || isNonAscii(c); });
 }
 
 // The first ',' or '"' in [from, to), or `to`.

@@ -257,11 +257,12 @@ inline const char* findLessThan(const char* from, const char* to)
         from, to, [](__m128i b) { return bytesEqualTo(b, '<'); }, portable::findLessThan);
 }
 
-inline const char* findLessThanOrAmpersand(const char* from, const char* to)
+// A byte outside ASCII has its top bit set, which the mask picks.
+inline const char* findLessThanAmpersandOrNonAscii(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](__m128i b) { return _mm_or_si128(bytesEqualTo(b, '<'), bytesEqualTo(b, '&')); },
-        portable::findLessThanOrAmpersand);
+        from, to, [](__m128i b) { return _mm_or_si128(_mm_or_si128(bytesEqualTo(b, '<'), bytesEqualTo(b, '&')), b); },
+        portable::findLessThanAmpersandOrNonAscii);
 }
 
 inline const char* findCommaOrQuote(const char* from, const char* to)

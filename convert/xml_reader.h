@@ -5,7 +5,6 @@
 #include "byte_source.h"
 #include "growable_buffer.h"
 #include "legacy_decoder.h"
-#include "utf8.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -172,22 +171,20 @@ private:
         at_ = static_cast<std::size_t>(findLessThan(buffer_.data() + at_, buffer_.data() + end_) - buffer_.data());
     }
 
-    // The usual text, UTF-8 character data with no reference up to a tag,
+    // The usual text, ASCII character data with no reference up to a tag,
     // handed out where it stands. False, with nothing read, for any other,
-    // such as a text that goes on after a comment or CDATA section: the
-    // general scan joins those pieces into one text.
+    // such as a text that goes on after a comment or CDATA section, which
+    // the general scan joins into one text, or one that the general scan
+    // must check for UTF-8.
     bool plainText()
     {
         const char* const from = buffer_.data() + at_;
         const char* const to = buffer_.data() + end_;
-        const char* const mark = findLessThanOrAmpersand(from, to);
+        const char* const mark = findLessThanAmpersandOrNonAscii(from, to);
         if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?') {
             return false;
         }
         textView_ = std::string_view(from, static_cast<std::size_t>(mark - from));
-        if (!isValidUtf8(textView_)) {
-            return false;
-        }
         at_ = static_cast<std::size_t>(mark - buffer_.data());
         return true;
     }

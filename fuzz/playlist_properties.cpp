@@ -178,7 +178,7 @@ void requireScansAgree(std::string_view bytes)
         {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
         {playlist2html::findLessThan, playlist2html::portable::findLessThan},
-        {playlist2html::findLessThanOrAmpersand, playlist2html::portable::findLessThanOrAmpersand},
+        {playlist2html::findLessThanAmpersandOrNonAscii, playlist2html::portable::findLessThanAmpersandOrNonAscii},
         {playlist2html::findNonAscii, playlist2html::portable::findNonAscii},
     };
     const char* const end = bytes.data() + bytes.size();

@@ -45,8 +45,11 @@ const ScanPair scans[] = {
      }},
     {"less-than", playlist2html::findLessThan, playlist2html::portable::findLessThan,
      [](const char* f, const char* t) { return firstOf(f, t, "<"); }},
-    {"less-than or ampersand", playlist2html::findLessThanOrAmpersand, playlist2html::portable::findLessThanOrAmpersand,
-     [](const char* f, const char* t) { return firstOf(f, t, "<&"); }},
+    {"less-than, ampersand or non-ASCII", playlist2html::findLessThanAmpersandOrNonAscii,
+     playlist2html::portable::findLessThanAmpersandOrNonAscii,
+     [](const char* f, const char* t) {
+         return std::find_if(f, t, [](char c) { return c == '<' || c == '&' || static_cast<unsigned char>(c) >= 0x80; });
+     }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
