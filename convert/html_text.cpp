@@ -33,14 +33,9 @@ bool isContinuation(char c)
 
 }  // namespace
 
-// The block escaping takes the text up to its first byte outside ASCII; the
-// rest, short in most entries, goes a character at a time, in one pass that
-// is also the UTF-8 check.
-char* writeHtmlText(const char* from, const char* to, char* out)
+char* writeHtmlCharacters(const char* from, const char* to, char* out)
 {
-    const Escaped ascii = escapeMarkup(from, to, out);
-    out = ascii.escaped;
-    for (from = ascii.read; from != to;) {
+    while (from != to) {
         if (!portable::isNonAscii(*from)) {
             out = portable::escapeByte(*from++, out);
             continue;
@@ -53,6 +48,13 @@ char* writeHtmlText(const char* from, const char* to, char* out)
         from += point->length;
     }
     return out;
+}
+
+// The block escaping takes the text up to its first byte outside ASCII.
+char* writeHtmlText(const char* from, const char* to, char* out)
+{
+    const Escaped ascii = escapeMarkup(from, to, out);
+    return writeHtmlCharacters(ascii.read, to, ascii.escaped);
 }
 
 // A text of one piece is checked as it is written and kept only when it is

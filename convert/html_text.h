@@ -22,6 +22,11 @@ inline constexpr std::size_t longestHtmlPiece = (OutputBuffer::largestCapacity -
 // each byte of its character.
 char* writeHtmlText(const char* from, const char* to, char* out);
 
+// The same a character at a time, for the rest of a text from its first
+// byte outside ASCII, short in most entries: one pass that is also the UTF-8
+// check.
+char* writeHtmlCharacters(const char* from, const char* to, char* out);
+
 // Appends `text` as writeHtmlText writes it, in pieces that fit the buffer.
 // Returns false, with nothing appended, when `text` is not UTF-8.
 bool appendHtmlText(OutputBuffer& out, std::string_view text);

@@ -37,7 +37,7 @@ std::string_view PageWriter::writeAsciiPiecesBeforeTheLast(std::string_view entr
 bool PageWriter::writeRestOfPiece(std::string_view piece, std::size_t read, EscapedAndCopied ends)
 {
     const std::string_view rest = piece.substr(read);
-    char* const escaped = writeHtmlText(rest.data(), rest.data() + rest.size(), ends.escaped);
+    char* const escaped = writeHtmlCharacters(rest.data(), rest.data() + rest.size(), ends.escaped);
     if (escaped == nullptr) {
         return false;
     }
