@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
-and "<", the same as XSPF, one track whose title is N bytes, or one title
-waiting for its track over N bytes of directive lines."""
+and "<" and some letters outside ASCII, the same as XSPF, one track whose
+title is N bytes, or one title waiting for its track over N bytes of
+directive lines."""
 
 import argparse
 import random
@@ -19,6 +20,8 @@ def random_tracks(count):
             title += " & Friends"
         if i % 11 == 0:
             title += " <Live>"
+        if i % 13 == 0:
+            title += " (Caf\u00e9 Bj\u00f6rk \u6771\u4eac)"
         seconds = rng.randint(60, 600)
         album = " ".join(rng.choice(words) for _ in range(3))
         yield i, artist, title, seconds, album

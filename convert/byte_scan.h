@@ -38,8 +38,10 @@ inline std::uint64_t lineEndMask(const char* at)
 }
 
 // Writes [from, to) to `out` with & < > " escaped as &amp; &lt; &gt; &quot;,
-// and returns the end. `out` needs room for escapeRoom(to - from) bytes.
-inline char* escapeMarkup(const char* from, const char* to, char* out)
+// and says how far it read and where what it wrote ends. It stops short of
+// a byte outside ASCII, at most a block before it; the rest is the general
+// path's. `out` needs room for escapeRoom(to - from) bytes.
+inline Escaped escapeMarkup(const char* from, const char* to, char* out)
 {
     return scan::escapeMarkup(from, to, out);
 }
@@ -50,8 +52,8 @@ constexpr std::size_t escapeRoom(std::size_t size)
 }
 
 // Writes [from, to) escaped, as escapeMarkup does, to `escaped` and as it is
-// to `copied`, and returns where each ends. `copied` needs room for
-// copyRoom(to - from) bytes.
+// to `copied`, each as far as it read: the copy's length is how far.
+// `copied` needs room for copyRoom(to - from) bytes.
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
 {
     return scan::escapeAndCopy(from, to, escaped, copied);
@@ -75,6 +77,12 @@ inline const char* findNonLetter(const char* from, const char* to)
     return scan::findNonLetter(from, to);
 }
 
+// The first byte outside ASCII (0x80 and above) in [from, to), or `to`.
+inline const char* findNonAscii(const char* from, const char* to)
+{
+    return scan::findNonAscii(from, to);
+}
+
 // The first '<' in [from, to), or `to`.
 inline const char* findLessThan(const char* from, const char* to)
 {
@@ -87,10 +95,10 @@ inline const char* findAngleBracket(const char* from, const char* to)
     return scan::findAngleBracket(from, to);
 }
 
-// The first '<', '>' or '&' in [from, to), or `to`.
-inline const char* findAngleBracketOrAmpersand(const char* from, const char* to)
+// The first '<', '>', '&' or byte outside ASCII in [from, to), or `to`.
+inline const char* findAngleBracketAmpersandOrNonAscii(const char* from, const char* to)
 {
-    return scan::findAngleBracketOrAmpersand(from, to);
+    return scan::findAngleBracketAmpersandOrNonAscii(from, to);
 }
 
 // The first ',' or '"' in [from, to), or `to`.

@@ -10,7 +10,15 @@
 
 namespace playlist2html {
 
-// Where an escaped text and its plain copy end.
+// An escaping stops short of a byte outside ASCII, which it leaves to the
+// general path: how far it read, and where what it wrote ends.
+struct Escaped {
+    const char* read;  // the text's end, or at most a block before its first byte outside ASCII
+    char* escaped;
+};
+
+// The same with a plain copy, which ends as far after its start as the
+// escaping read: that tells how far.
 struct EscapedAndCopied {
     char* escaped;
     char* copied;
@@ -24,6 +32,12 @@ namespace playlist2html::portable {
 
 constexpr std::uint64_t ones = 0x0101010101010101U;
 constexpr std::uint64_t low7 = ones * 0x7FU;
+constexpr std::uint64_t highBits = ones * 0x80U;
+
+constexpr bool isNonAscii(char c)
+{
+    return static_cast<unsigned char>(c) >= 0x80U;
+}
 
 // 0x80 in each byte of `word` that is zero, and in no other.
 constexpr std::uint64_t zeroBytes(std::uint64_t word)
@@ -127,33 +141,45 @@ constexpr std::uint64_t markupBytes(std::uint64_t word)
     return bytesEqualTo(word | (ones * 0x04U), '&') | bytesEqualTo(word | (ones * 0x02U), '>');
 }
 
-// Writes [from, to) to `out` with & < > " escaped, and returns the end.
-// `out` needs room for six bytes for each one read, and eight more.
-inline char* escapeMarkup(const char* from, const char* to, char* out)
+// Writes [from, to) to `out` with & < > " escaped, up to the word that holds
+// its first byte outside ASCII. `out` needs room for six bytes for each one
+// read, and eight more.
+inline Escaped escapeMarkup(const char* from, const char* to, char* out)
 {
     if constexpr (std::endian::native == std::endian::little) {
         for (; to - from >= 8; from += 8) {
             const std::uint64_t word = wordAt(from);
-            if (markupBytes(word) == 0) {
+            if ((markupBytes(word) | (word & highBits)) == 0) {
                 std::memcpy(out, &word, sizeof word);
                 out += sizeof word;
                 continue;
+            }
+            if ((word & highBits) != 0) {
+                return {from, out};
             }
             for (int i = 0; i < 8; ++i) {
                 out = escapeByte(from[i], out);
             }
         }
     }
-    for (; from != to; ++from) {
+    for (; from != to && !isNonAscii(*from); ++from) {
         out = escapeByte(*from, out);
     }
-    return out;
+    return {from, out};
 }
 
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
 {
     std::memcpy(copied, from, static_cast<std::size_t>(to - from));
-    return {escapeMarkup(from, to, escaped), copied + (to - from)};
+    const Escaped ends = escapeMarkup(from, to, escaped);
+    return {ends.escaped, copied + (ends.read - from)};
+}
+
+// The first byte outside ASCII in [from, to), or `to`.
+inline const char* findNonAscii(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return w & highBits; }, isNonAscii);
 }
 
 // Marks with 0x80 each byte of `word` that is no ASCII letter and not '_'.
@@ -194,12 +220,12 @@ inline const char* findAngleBracket(const char* from, const char* to)
     return findMarked(from, to, angleBrackets, [](char c) { return c == '<' || c == '>'; });
 }
 
-// The first '<', '>' or '&' in [from, to), or `to`.
-inline const char* findAngleBracketOrAmpersand(const char* from, const char* to)
+// The first '<', '>', '&' or byte outside ASCII in [from, to), or `to`.
+inline const char* findAngleBracketAmpersandOrNonAscii(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](std::uint64_t w) { return angleBrackets(w) | bytesEqualTo(w, '&'); },
-        [](char c) { return c == '<' || c == '>' || c == '&'; });
+        from, to, [](std::uint64_t w) { return angleBrackets(w) | bytesEqualTo(w, '&') | (w & highBits); },
+        [](char c) { return c == '<' || c == '>' || c == '&' || isNonAscii(c); });
 }
 
 // The first ',' or '"' in [from, to), or `to`.

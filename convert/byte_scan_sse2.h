@@ -134,10 +134,13 @@ EscapedAndCopied escapeLastBlock(const char* start, const char* from, const char
     constexpr std::ptrdiff_t block = 16;
     const char* const last = to - block;
     const __m128i bytes = blockAt(last);
+    if (_mm_movemask_epi8(bytes) != 0) {
+        return {escaped, copied + (from - start)};
+    }
     if constexpr (copying) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + (last - start)), bytes);
-        copied += to - start;
     }
+    copied += to - start;
     if (_mm_movemask_epi8(markupBytes(bytes)) == 0) {
         _mm_storeu_si128(reinterpret_cast<__m128i*>(escaped - (from - last)), bytes);
         return {escaped + (to - from), copied};
@@ -169,11 +172,15 @@ inline char* escapeMarkedBytes(const char*& from, const char* to, unsigned found
 }
 
 // Writes [from, to) to `escaped` with & < > " escaped and, when `copying`,
-// to `copied` as it is, in one pass. Each block is stored whole, and the part
-// after its first markup byte is written again from there, so plain text
-// costs one load a block and one store for each output; the last bytes are
-// read as the block that ends at `to`, or as words in a short text. `escaped` needs room for six bytes for each one read, and
-// sixteen more; `copied` for one for each, and sixteen more.
+// to `copied` as it is, in one pass, up to the block that holds its first
+// byte outside ASCII (the last bytes of a short text are one block); the
+// copy's end, written or not, is as far from `copied` as the reading got
+// from `from`. Each block is stored whole, and the
+// part after its first markup byte is written again from there, so plain
+// text costs one load a block and one store for each output; the last bytes
+// are read as the block that ends at `to`, or as words in a short text.
+// `escaped` needs room for six bytes for each one read, and sixteen more;
+// `copied` for one for each, and sixteen more.
 template <bool copying>
 EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* escaped, char* copied)
 {
@@ -185,31 +192,44 @@ EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* esca
         if constexpr (copying) {
             _mm_storeu_si128(reinterpret_cast<__m128i*>(copied + (from - start)), bytes);
         }
-        const auto found = static_cast<unsigned>(_mm_movemask_epi8(markupBytes(bytes)));
+        // A byte outside ASCII has its top bit set, which the mask picks.
+        const auto found = static_cast<unsigned>(_mm_movemask_epi8(_mm_or_si128(markupBytes(bytes), bytes)));
         if (found == 0) {
             from += block;
             escaped += block;
             continue;
         }
+        if (const auto nonAscii = static_cast<unsigned>(_mm_movemask_epi8(bytes))) {
+            // The block is stored whole: the bytes before the first outside
+            // ASCII stand written, unless one of them is markup.
+            const unsigned before = (nonAscii & (0U - nonAscii)) - 1;
+            const auto kept = (found & before) == 0 ? static_cast<std::ptrdiff_t>(std::countr_zero(nonAscii)) : 0;
+            return {escaped + kept, copied + (from - start) + kept};
+        }
         escaped = escapeMarkedBytes(from, to, found, escaped);
     }
     if (from == to) {
-        return {escaped, copying ? copied + (to - start) : copied};
+        return {escaped, copied + (to - start)};
     }
     if (to - start >= block) {
         return escapeLastBlock<copying>(start, from, to, escaped, copied);
     }
     const Words words = lastBytesAsWords(start, from, to);
+    if (((words.low | words.high) & portable::highBits) != 0) {
+        return {escaped, copied};
+    }
     if constexpr (copying) {
         std::memcpy(copied, &words.low, sizeof words.low);
         std::memcpy(copied + sizeof words.low, &words.high, sizeof words.high);
     }
-    return {escapeWords(words, to - from, escaped), copying ? copied + (to - start) : copied};
+    return {escapeWords(words, to - from, escaped), copied + (to - start)};
 }
 
-inline char* escapeMarkup(const char* from, const char* to, char* out)
+// Without a copy, `copied` counts from `from`, and so ends where the reading did.
+inline Escaped escapeMarkup(const char* from, const char* to, char* out)
 {
-    return escapeAndMaybeCopy<false>(from, to, out, nullptr).escaped;
+    const EscapedAndCopied ends = escapeAndMaybeCopy<false>(from, to, out, const_cast<char*>(from));
+    return {ends.copied, ends.escaped};
 }
 
 inline EscapedAndCopied escapeAndCopy(const char* from, const char* to, char* escaped, char* copied)
@@ -230,6 +250,12 @@ inline const char* findNonLetter(const char* from, const char* to)
         portable::findNonLetter);
 }
 
+inline const char* findNonAscii(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](__m128i b) { return b; }, portable::findNonAscii);
+}
+
 inline const char* findLessThan(const char* from, const char* to)
 {
     return findMarked(
@@ -247,11 +273,12 @@ inline const char* findAngleBracket(const char* from, const char* to)
     return findMarked(from, to, angleBrackets, portable::findAngleBracket);
 }
 
-inline const char* findAngleBracketOrAmpersand(const char* from, const char* to)
+// A byte outside ASCII has its top bit set, which the mask picks.
+inline const char* findAngleBracketAmpersandOrNonAscii(const char* from, const char* to)
 {
     return findMarked(
-        from, to, [](__m128i b) { return _mm_or_si128(angleBrackets(b), bytesEqualTo(b, '&')); },
-        portable::findAngleBracketOrAmpersand);
+        from, to, [](__m128i b) { return _mm_or_si128(_mm_or_si128(angleBrackets(b), bytesEqualTo(b, '&')), b); },
+        portable::findAngleBracketAmpersandOrNonAscii);
 }
 
 inline const char* findCommaOrQuote(const char* from, const char* to)

@@ -10,11 +10,12 @@
 
 namespace playlist2html {
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist) : input_(playlist)
+PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy)
+    : legacy_(legacy), input_(playlist)
 {
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-        xml_.emplace(input_.text(), format == PlaylistFormat::itunesXml);
+        xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
     } else {
         lines_.emplace(input_.text());
     }
@@ -59,7 +60,7 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
 
 bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
-    PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title);
+    PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy_);
     try {
         readInto(page, title);
     } catch (...) {
@@ -78,9 +79,10 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
     return !page.echoFailed();
 }
 
-void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo)
+void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
+                   const LegacyDecoder& legacy)
 {
-    PlaylistConversion conversion(playlist);
+    PlaylistConversion conversion(playlist, legacy);
     if (!conversion.writePage(title, page, echo)) {
         throw FailureCode::cannotWrite;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure_code.h"
+#include "legacy_decoder.h"
 #include "line_reader.h"
 #include "playlist_input.h"
 #include "xml_playlist.h"
@@ -18,7 +19,8 @@ class PageWriter;
 // (cannotRead) before its owner opens any page.
 class PlaylistConversion {
 public:
-    explicit PlaylistConversion(std::istream& playlist);
+    // An entry, or the title, that is not UTF-8 is read with `legacy`.
+    explicit PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy = windows1252Decoder());
 
     // Writes the page titled `title` (the playlist path as the user gave it)
     // to `page` and one line per entry to `echo`, and flushes `echo`; `page`
@@ -32,6 +34,7 @@ public:
 private:
     void readInto(PageWriter& page, std::string_view title);
 
+    const LegacyDecoder& legacy_;
     PlaylistInput input_;
     std::optional<LineReader> lines_;
     std::optional<XmlPlaylist> xml_;
@@ -41,6 +44,7 @@ private:
 // UTF-8 or UTF-16), as PlaylistConversion; a playlist that is no playlist
 // raises cannotRead before anything is written, and a failed echo raises
 // cannotWrite too.
-void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo);
+void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
+                   const LegacyDecoder& legacy = windows1252Decoder());
 
 }  // namespace playlist2html

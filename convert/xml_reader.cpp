@@ -2,6 +2,7 @@
 
 #include "ascii_text.h"
 #include "byte_scan.h"
+#include "legacy_decoder.h"
 #include "utf8.h"
 
 #include <algorithm>
@@ -64,6 +65,15 @@ ReferenceDigits referenceDigitsOf(std::string_view text)
     return text.starts_with("&#") ? ReferenceDigits{2, 10} : ReferenceDigits{0, 0};
 }
 
+// The code points 128 to 159 are control characters that no title means:
+// the playlist's writer meant the Windows-1252 character of that byte, as
+// HTML readers take it.
+constexpr char32_t readAsHtmlDoes(char32_t referenced)
+{
+    return referenced >= 0x80 && referenced <= 0x9F ? windows1252Character(static_cast<unsigned char>(referenced))
+                                                    : referenced;
+}
+
 // The reference at the start of `text` (which begins with '&'): how many
 // bytes it takes, and what it stands for. A '&' that begins none stands for
 // itself.
@@ -87,22 +97,7 @@ Reference referenceAt(std::string_view text)
     if (at == from || at == text.size() || text[at] != ';') {
         return Reference{1, '&'};
     }
-    return Reference{at + 1, characterOfDigits(text.substr(from, at - from), base)};
-}
-
-// Whether `text`, from a '&' to the end of the bytes held, may begin a
-// reference that the bytes after it end: it then waits for them, so that a
-// reference reads the same wherever a read ends, whatever its length.
-bool mayBeCutReference(std::string_view text)
-{
-    for (const auto& entity : predefinedEntities) {
-        if (text.size() < entity.first.size() && entity.first.starts_with(text)) {
-            return true;
-        }
-    }
-    const ReferenceDigits digits = referenceDigitsOf(text);
-    return digits.base != 0 && std::all_of(text.begin() + static_cast<std::ptrdiff_t>(digits.from), text.end(),
-                                           [base = digits.base](char c) { return digitValue(c, base) >= 0; });
+    return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
 }
 
 // Whether character data holds "]]>", which only ends a CDATA section.
@@ -121,19 +116,6 @@ const char* beforeClosingBrackets(const char* from, const char* to)
     return to;
 }
 
-// Where character data cut by the end of the bytes held is read to now: a
-// reference the next bytes may end waits for them, and so does a ']' or "]]"
-// at the end, which may begin a "]]>".
-const char* endOfCutText(const char* from, const char* to)
-{
-    const char* const lastAmpersand = std::find(std::make_reverse_iterator(to), std::make_reverse_iterator(from), '&').base();
-    if (lastAmpersand != from &&
-        mayBeCutReference(std::string_view(lastAmpersand - 1, static_cast<std::size_t>(to - lastAmpersand + 1)))) {
-        return lastAmpersand - 1;
-    }
-    return beforeClosingBrackets(from, to);
-}
-
 }  // namespace
 
 std::string_view localName(std::string_view qualifiedName)
@@ -142,8 +124,8 @@ std::string_view localName(std::string_view qualifiedName)
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-XmlReader::XmlReader(ByteSource& source)
-    : buffer_(source, blockSize + readAlignment + slack, slack)
+XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
+    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(legacy)
 {
 }
 
@@ -174,7 +156,9 @@ XmlReader::Event XmlReader::fail()
 
 XmlReader::Event XmlReader::textEvent()
 {
-    textView_ = text_;
+    decodedText_.clear();
+    appendDecoded(decodedText_, text_);
+    textView_ = decodedText_;
     return Event::text;
 }
 
@@ -266,8 +250,10 @@ bool XmlReader::skipTextToTheEnd()
     return !holdsCdataEnd(from, stop);
 }
 
-// Character data up to the next '<' or the end of the bytes held, with
-// references decoded; needMore when all that is held waits for more.
+// Character data up to the next '<' or the end of the bytes held, kept as
+// its bytes until the text is whole: only then can it be told whether they
+// are UTF-8, and a reference cut by the end of the bytes held is whole.
+// needMore when all that is held waits for more.
 // Outside the root element only white space may stand. (Text in the root
 // that is not wanted never comes here: it is skipped.)
 XmlReader::Scan XmlReader::characterData()
@@ -281,12 +267,12 @@ XmlReader::Scan XmlReader::characterData()
         }
     } else {
         if (stop == to && !exhausted_) {
-            stop = endOfCutText(from, to);
+            stop = beforeClosingBrackets(from, to);
         }
         if (holdsCdataEnd(from, stop)) {
             return Scan::broken;
         }
-        appendDecoded(text_, from, stop);
+        text_.append(from, stop);
     }
     if (stop == from && !exhausted_) {
         return Scan::needMore;
@@ -295,19 +281,25 @@ XmlReader::Scan XmlReader::characterData()
     return text_.size() > longestHeld ? Scan::broken : Scan::done;
 }
 
-// Appends [from, to) with its references decoded; the text ends at `to`.
-void XmlReader::appendDecoded(std::string& into, const char* from, const char* to)
+// Appends `raw`, a whole text or attribute value, with its references
+// decoded, in UTF-8: its bytes between the references as they are when all
+// of its bytes are UTF-8, and else read in the legacy code page.
+void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
 {
-    while (from != to) {
-        const auto* const ampersand = static_cast<const char*>(std::memchr(from, '&', static_cast<std::size_t>(to - from)));
-        if (ampersand == nullptr) {
-            into.append(from, to);
+    const bool legacy = !isValidUtf8(raw);
+    while (!raw.empty()) {
+        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
+        if (legacy) {
+            legacy_.appendDecoded(into, raw.substr(0, ampersand));
+        } else {
+            into.append(raw.substr(0, ampersand));
+        }
+        if (ampersand == raw.size()) {
             return;
         }
-        into.append(from, ampersand);
-        const Reference reference = referenceAt(std::string_view(ampersand, static_cast<std::size_t>(to - ampersand)));
+        const Reference reference = referenceAt(raw.substr(ampersand));
         appendUtf8(into, reference.character);
-        from = ampersand + reference.length;
+        raw.remove_prefix(ampersand + reference.length);
     }
 }
 
@@ -334,7 +326,14 @@ XmlReader::Scan XmlReader::cdata()
         return Scan::needMore;
     }
     if (textsWanted_) {
-        text_.append(held.substr(opening.size(), close - opening.size()));
+        // Its '&'s are text, so they go in as the references that say so.
+        for (const char c : held.substr(opening.size(), close - opening.size())) {
+            if (c == '&') {
+                text_.append("&amp;");
+            } else {
+                text_ += c;
+            }
+        }
     }
     at_ += close + 3;
     return text_.size() > longestHeld ? Scan::broken : Scan::done;
@@ -491,7 +490,7 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
     Attribute& attribute = attributes_[attributeCount_++];
     attribute.name.assign(attributeName);
     attribute.value.clear();
-    appendDecoded(attribute.value, valueFrom, valueTo);
+    appendDecoded(attribute.value, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
     p = valueTo + 1;
     return Scan::done;
 }

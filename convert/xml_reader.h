@@ -4,6 +4,7 @@
 #include "byte_scan.h"
 #include "byte_source.h"
 #include "input_buffer.h"
+#include "legacy_decoder.h"
 #include "xml_name.h"
 
 #include <cstddef>
@@ -61,26 +62,28 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 // attributes, texts and end tags, in one pass and with no tree, so memory is
 // bounded by the longest text, name or tag (and the names of the elements
 // open). It declares, expands and fetches no entity: a document type
-// declaration with an internal subset is refused. Bytes pass as they are;
-// the declared encoding is not converted. A Ctrl-Z ends the data, as in
-// every format. Two tolerances real playlists need: a '&' that begins no
-// reference is a literal '&', and, once asked for, end tags match their
+// declaration with an internal subset is refused. The declared encoding is
+// not converted: a text or attribute value whose bytes, before its
+// references are decoded, are not UTF-8 is read in the legacy code page, and
+// its references still give their own characters. A Ctrl-Z ends the data,
+// as in every format. Two tolerances real playlists need: a '&' that begins
+// no reference is a literal '&', and, once asked for, end tags match their
 // start tags in any letter case.
 class XmlReader {
 public:
     enum class Event {
         startTag,  // name() and attributes(); an empty element also gives its endTag
         endTag,    // name()
-        text,      // text(): the character data up to the next tag, references decoded, CDATA included
+        text,      // text(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
         end,       // the document ended, or failed() says why not
     };
 
     struct Attribute {
         std::string name;
-        std::string value;  // references decoded
+        std::string value;  // references decoded, in UTF-8
     };
 
-    explicit XmlReader(ByteSource& source);
+    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder());
 
     // Most events are a plain tag, or a plain text that is wanted, with
     // plenty held: those are read here, in the caller's loop.
@@ -179,15 +182,16 @@ private:
         return true;
     }
 
-    // The usual text, character data with no reference and no '>' up to a
-    // tag, handed out where it stands. False, with nothing read, for any
-    // other, such as a text that goes on after a comment or CDATA section:
-    // the general scan joins those pieces into one text.
+    // The usual text, ASCII character data with no reference and no '>' up
+    // to a tag, handed out where it stands. False, with nothing read, for any
+    // other, such as a text that goes on after a comment or CDATA section,
+    // which the general scan joins into one text, or one that the general
+    // scan must check for UTF-8.
     bool plainText()
     {
         const char* const from = buffer_.data() + at_;
         const char* const to = buffer_.data() + end_;
-        const char* const mark = findAngleBracketOrAmpersand(from, to);
+        const char* const mark = findAngleBracketAmpersandOrNonAscii(from, to);
         if (to - mark < 2 || *mark != '<' || mark[1] == '!' || mark[1] == '?') {
             return false;
         }
@@ -259,17 +263,19 @@ private:
     bool isAttributeOfTag(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
-    void appendDecoded(std::string& into, const char* from, const char* to);
+    void appendDecoded(std::string& into, std::string_view raw) const;
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
+    const LegacyDecoder& legacy_;
     std::size_t at_ = 0;
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
-    std::string text_;  // the text read by the general scan
+    std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
+    std::string decodedText_;
     std::string_view textView_;
     std::string names_;
     std::vector<OpenName> open_;  // slots reused

@@ -12,7 +12,7 @@
 namespace playlist2html {
 
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
-                     std::string_view title, std::ostream& echo)
+                     std::string_view title, std::ostream& echo, const LegacyDecoder& legacy)
 {
     std::optional<HostFile> playlistFile = HostFile::openToRead(playlistPath);
     if (!playlistFile) {
@@ -26,7 +26,7 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     }
     FileReadBuffer playlistBuffer(*playlistFile);
     std::istream playlistStream(&playlistBuffer);
-    PlaylistConversion conversion(playlistStream);
+    PlaylistConversion conversion(playlistStream, legacy);
     PageFile page(pagePath, playlist);
     std::ostream pageStream(&page.buffer());
     const bool echoed = conversion.writePage(title, pageStream, echo);

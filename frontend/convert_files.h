@@ -1,5 +1,7 @@
 #pragma once
 
+#include "legacy_decoder.h"
+
 #include <filesystem>
 #include <iosfwd>
 #include <string_view>
@@ -11,8 +13,9 @@ namespace playlist2html {
 // user gave it. The playlist is opened, and its format told from its first
 // block, before the page. A page that is the playlist, and standard output
 // that is, are refused (cannotOpen); a page is replaced only when whole.
-// Raises a FailureCode when the conversion fails.
+// An entry, or the title, that is not UTF-8 is read with `legacy`. Raises a
+// FailureCode when the conversion fails.
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
-                     std::string_view title, std::ostream& echo);
+                     std::string_view title, std::ostream& echo, const LegacyDecoder& legacy);
 
 }  // namespace playlist2html

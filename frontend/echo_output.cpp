@@ -47,26 +47,23 @@ bool outputIsTerminal()
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
-std::wstring decoded(std::string_view title, UINT codePage, DWORD flags)
+std::wstring decoded(std::string_view title)
 {
     const int length = static_cast<int>(title.size());
-    const int wideLength = MultiByteToWideChar(codePage, flags, title.data(), length, nullptr, 0);
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, title.data(), length, nullptr, 0);
     if (wideLength <= 0) {
         return {};
     }
     std::wstring text(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(codePage, flags, title.data(), length, text.data(), wideLength);
+    MultiByteToWideChar(CP_UTF8, 0, title.data(), length, text.data(), wideLength);
     return text;
 }
 
-// A title as the console shows it: read as UTF-8 when it is valid UTF-8,
-// otherwise in the ANSI code page, each control character shown as '?'.
+// A title, which the conversion hands over in UTF-8, as the console shows
+// it: as its letters, each control character shown as '?'.
 std::wstring consoleText(std::string_view title)
 {
-    std::wstring text = decoded(title, CP_UTF8, MB_ERR_INVALID_CHARS);
-    if (text.empty() && !title.empty()) {
-        text = decoded(title, CP_ACP, 0);
-    }
+    std::wstring text = decoded(title);
     for (wchar_t& c : text) {
         if (isControl(c)) {
             c = static_cast<wchar_t>(shownForControl);

@@ -10,8 +10,8 @@ void keepRunningWhenOutputCloses();
 
 // Where the echo goes. Redirected standard output gets the titles byte for
 // byte. A terminal gets a view of them that cannot drive it: each control
-// character shows as '?'. A Windows console gets them as text, each title
-// read as UTF-8 when it is valid UTF-8 and in the ANSI code page otherwise.
+// character shows as '?'. A Windows console gets them, which are UTF-8, as
+// their letters.
 std::ostream& echoOutput();
 
 }  // namespace playlist2html

@@ -3,9 +3,12 @@
 // rest is the playlist.
 
 #include "byte_scan.h"
+#include "ascii_text.h"
 #include "convert_playlist.h"
+#include "legacy_decoder.h"
 #include "utf8.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -57,9 +60,9 @@ std::size_t characterReference(std::string_view text, std::string& out)
     return at + 1;
 }
 
-// Undoes the four escapes, and in the title the character references too;
-// anything else that looks like markup breaks the page.
-std::string unescaped(std::string_view entry, bool references = false)
+// Undoes the four escapes and the character references; anything else that
+// looks like markup breaks the page.
+std::string unescaped(std::string_view entry)
 {
     constexpr std::pair<std::string_view, char> entities[] = {
         {"&amp;"sv, '&'}, {"&lt;"sv, '<'}, {"&gt;"sv, '>'}, {"&quot;"sv, '"'}};
@@ -72,7 +75,7 @@ std::string unescaped(std::string_view entry, bool references = false)
             ++i;
             continue;
         }
-        if (const std::size_t length = references ? characterReference(entry.substr(i), out) : 0) {
+        if (const std::size_t length = characterReference(entry.substr(i), out)) {
             i += length;
             continue;
         }
@@ -90,6 +93,23 @@ std::string unescaped(std::string_view entry, bool references = false)
     return out;
 }
 
+bool isAscii(std::string_view bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The title's characters: its bytes when they are UTF-8, else their letters
+// in Windows-1252, the legacy code page the conversion reads by default.
+std::string titleCharacters(std::string_view title)
+{
+    if (playlist2html::isValidUtf8(title)) {
+        return std::string(title);
+    }
+    std::string characters;
+    playlist2html::windows1252Decoder().appendDecoded(characters, title);
+    return characters;
+}
+
 std::vector<std::string_view> split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string_view> pieces;
@@ -99,6 +119,23 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     }
     require(text.empty(), "every entry is followed by its separator");
     return pieces;
+}
+
+// An escaping reads an ASCII text whole, and any other up to at most a block
+// before its first byte outside ASCII; what it wrote is what the portable
+// escaping writes for what it read, which is ASCII.
+void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, const std::string& escaped)
+{
+    const auto nonAscii = static_cast<std::size_t>(
+        std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        bytes.begin());
+    require(read <= nonAscii && nonAscii - read < 16 && (read == bytes.size()) == (nonAscii == bytes.size()),
+            "an escaping stops at most a block before the first byte outside ASCII");
+    std::string portable(playlist2html::escapeRoom(read), '\0');
+    const playlist2html::Escaped ends = playlist2html::portable::escapeMarkup(bytes.data(), bytes.data() + read, portable.data());
+    portable.resize(static_cast<std::size_t>(ends.escaped - portable.data()));
+    require(ends.read == bytes.data() + read && escaped == portable,
+            "the vector escaping writes what the portable one writes");
 }
 
 // The masks, the escaping with its copy and the narrowing of UTF-16 in use
@@ -111,19 +148,18 @@ void requireBlockScansAgree(std::string_view bytes)
                 "the vector line end mask is the portable one");
     }
     using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
-    std::string outputs[2][2];
     const EscapeAndCopy paths[] = {playlist2html::escapeAndCopy, playlist2html::portable::escapeAndCopy};
-    for (int path = 0; path < 2; ++path) {
-        std::string& escaped = outputs[path][0];
-        std::string& copied = outputs[path][1];
-        escaped.assign(playlist2html::escapeRoom(bytes.size()), '\0');
-        copied.assign(playlist2html::copyRoom(bytes.size()), '\0');
-        const auto ends = paths[path](bytes.data(), end, escaped.data(), copied.data());
+    for (const EscapeAndCopy escapeAndCopy : paths) {
+        std::string escaped(playlist2html::escapeRoom(bytes.size()), '\0');
+        std::string copied(playlist2html::copyRoom(bytes.size()), '\0');
+        const auto ends = escapeAndCopy(bytes.data(), end, escaped.data(), copied.data());
         escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
         copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
+        require(bytes.starts_with(copied), "the copy is the bytes read");
+        requireEscapedUpToNonAscii(bytes, copied.size(), escaped);
     }
-    require(outputs[0][0] == outputs[1][0] && outputs[0][1] == outputs[1][1] && outputs[0][1] == bytes,
-            "the vector escaping and copy write what the portable ones write");
+    require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
+            "the UTF-8 check with the vector scan is the one with the portable scan");
     for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
         std::string active(bytes.size() / 2, '\0');
         std::string portable(active.size(), '\0');
@@ -144,7 +180,8 @@ void requireScansAgree(std::string_view bytes)
         {playlist2html::findLessThan, playlist2html::portable::findLessThan},
         {playlist2html::findAngleBracket, playlist2html::portable::findAngleBracket},
         {playlist2html::findNonLetter, playlist2html::portable::findNonLetter},
-        {playlist2html::findAngleBracketOrAmpersand, playlist2html::portable::findAngleBracketOrAmpersand},
+        {playlist2html::findAngleBracketAmpersandOrNonAscii, playlist2html::portable::findAngleBracketAmpersandOrNonAscii},
+        {playlist2html::findNonAscii, playlist2html::portable::findNonAscii},
     };
     const char* const end = bytes.data() + bytes.size();
     for (const auto& [active, portable] : scans) {
@@ -158,11 +195,9 @@ void requireScansAgree(std::string_view bytes)
         }
     }
     std::string active(playlist2html::escapeRoom(bytes.size()), '\0');
-    std::string portable(active.size(), '\0');
-    active.resize(static_cast<std::size_t>(playlist2html::escapeMarkup(bytes.data(), end, active.data()) - active.data()));
-    portable.resize(static_cast<std::size_t>(
-        playlist2html::portable::escapeMarkup(bytes.data(), end, portable.data()) - portable.data()));
-    require(active == portable, "the vector escaping writes what the portable one writes");
+    const playlist2html::Escaped ends = playlist2html::escapeMarkup(bytes.data(), end, active.data());
+    active.resize(static_cast<std::size_t>(ends.escaped - active.data()));
+    requireEscapedUpToNonAscii(bytes, static_cast<std::size_t>(ends.read - bytes.data()), active);
     requireBlockScansAgree(bytes);
 }
 
@@ -199,7 +234,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     require(titleEnd != std::string::npos && std::string_view(pageText).substr(titleEnd).starts_with(bodyStart),
             "the title holds no markup");
     const std::string_view shownTitle = std::string_view(pageText).substr(head.size(), titleEnd - head.size());
-    require(unescaped(shownTitle, true) == title, "the title, unescaped, is the playlist path");
+    require(isAscii(pageText), "the page holds no byte above 0x7F");
+    require(unescaped(shownTitle) == titleCharacters(title), "the title, unescaped, is the playlist path's characters");
     const std::size_t bodyFrom = titleEnd + bodyStart.size();
     require(pageText.ends_with(tail) == complete, "the page ends with the tail when, and only when, it is complete");
     const std::size_t tailSize = complete ? tail.size() : 0;
@@ -210,9 +246,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string echoText = echo.str();
     const std::vector<std::string_view> echoLines = split(echoText, "\n");
     require(entries.size() == echoLines.size(), "one <br> per echo line");
+    require(playlist2html::isValidUtf8(echoText), "the echo is valid UTF-8");
     for (std::size_t i = 0; i < entries.size(); ++i) {
         require(unescaped(entries[i]) == echoLines[i], "each entry unescaped equals its echo line");
         require(echoLines[i].find_first_of("\r\n") == std::string_view::npos, "no entry holds CR or LF");
+        require(playlist2html::withoutBlanksAround(echoLines[i]) == echoLines[i], "no entry has blanks around it");
     }
     return 0;
 }

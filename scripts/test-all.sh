@@ -7,8 +7,10 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# chromium renders the pages in the browser test; locales-all has the
+# locales the letters table runs in, which Wine takes its ANSI code page from.
 native_packages=(cmake make g++ git clang libclang-rt-dev libgtest-dev libgmock-dev python3 valgrind tmux
-    mandoc groff-base dpkg-dev lintian file)
+    mandoc groff-base dpkg-dev lintian file chromium locales-all)
 windows_packages=(g++-mingw-w64-x86-64-posix wine googletest)
 
 missing_of() {

@@ -1,5 +1,6 @@
 #include "byte_scan.h"
 #include "escaping_reference.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -37,22 +38,43 @@ const ScanPair scans[] = {
      [](const char* f, const char* t) {
          return std::find_if(f, t, [](char c) { return !((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_'); });
      }},
+    {"non-ASCII", playlist2html::findNonAscii, playlist2html::portable::findNonAscii,
+     [](const char* f, const char* t) {
+         return std::find_if(f, t, [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+     }},
     {"less-than", playlist2html::findLessThan, playlist2html::portable::findLessThan,
      [](const char* f, const char* t) { return firstOf(f, t, "<"); }},
     {"angle bracket", playlist2html::findAngleBracket, playlist2html::portable::findAngleBracket,
      [](const char* f, const char* t) { return firstOf(f, t, "<>"); }},
-    {"angle bracket or ampersand", playlist2html::findAngleBracketOrAmpersand,
-     playlist2html::portable::findAngleBracketOrAmpersand, [](const char* f, const char* t) { return firstOf(f, t, "<>&"); }},
+    {"angle bracket, ampersand or non-ASCII", playlist2html::findAngleBracketAmpersandOrNonAscii,
+     playlist2html::portable::findAngleBracketAmpersandOrNonAscii,
+     [](const char* f, const char* t) {
+         return std::find_if(f, t, [](char c) { return c == '<' || c == '>' || c == '&' || static_cast<unsigned char>(c) >= 0x80; });
+     }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
 };
 
-using Escape = char* (*)(const char*, const char*, char*);
+using Escape = playlist2html::Escaped (*)(const char*, const char*, char*);
 
 using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
 
-// The escaped text and the copy, each cut at the end returned.
-std::pair<std::string, std::string> escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from, const char* to)
+// What an escaping wrote, and how far it read.
+struct Written {
+    std::size_t read;
+    std::string escaped;
+    std::string copied;
+};
+
+Written escaped(Escape escape, const char* from, const char* to)
+{
+    std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
+    const playlist2html::Escaped ends = escape(from, to, out.data());
+    out.resize(static_cast<std::size_t>(ends.escaped - out.data()));
+    return {static_cast<std::size_t>(ends.read - from), out, {}};
+}
+
+Written escapedAndCopied(EscapeAndCopy escapeAndCopy, const char* from, const char* to)
 {
     const auto size = static_cast<std::size_t>(to - from);
     std::string escaped(playlist2html::escapeRoom(size), '\0');
@@ -60,7 +82,24 @@ std::pair<std::string, std::string> escapedAndCopied(EscapeAndCopy escapeAndCopy
     const auto ends = escapeAndCopy(from, to, escaped.data(), copied.data());
     escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
     copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
-    return {escaped, copied};
+    return {copied.size(), escaped, copied};
+}
+
+// An escaping reads a text whole when it is ASCII, and else stops at most a
+// block (sixteen bytes) before its first byte outside ASCII; what it wrote is
+// the escaping of what it read.
+void expectEscapedUpToNonAscii(const Written& written, std::string_view text, bool copying, const char* what)
+{
+    const auto nonAscii = static_cast<std::size_t>(
+        std::find_if(text.begin(), text.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
+        text.begin());
+    ASSERT_LE(written.read, nonAscii) << what;
+    ASSERT_EQ(written.read == text.size(), nonAscii == text.size()) << what;
+    ASSERT_LT(nonAscii - written.read, 16U) << what;
+    ASSERT_EQ(written.escaped, escapedOneByteAtATime(text.substr(0, written.read))) << what;
+    if (copying) {
+        ASSERT_EQ(written.copied, text.substr(0, written.read)) << what;
+    }
 }
 
 std::uint64_t lineEndsOneByteAtATime(const char* at)
@@ -72,11 +111,44 @@ std::uint64_t lineEndsOneByteAtATime(const char* at)
     return mask;
 }
 
-std::string escaped(Escape escape, const char* from, const char* to)
+// UTF-8 as the standard's table of well-formed byte sequences has it, one
+// byte at a time: the second byte's range depends on the first.
+bool isUtf8OneByteAtATime(std::string_view text)
 {
-    std::string out(playlist2html::escapeRoom(static_cast<std::size_t>(to - from)), '\0');
-    out.resize(static_cast<std::size_t>(escape(from, to, out.data()) - out.data()));
-    return out;
+    for (std::size_t i = 0; i < text.size();) {
+        const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U; };
+        const unsigned first = byte(i);
+        unsigned length = 1;
+        unsigned low = 0x80;
+        unsigned high = 0xBF;
+        if (first < 0x80) {
+            ++i;
+            continue;
+        }
+        if (first >= 0xC2 && first <= 0xDF) {
+            length = 2;
+        } else if (first >= 0xE0 && first <= 0xEF) {
+            length = 3;
+            low = first == 0xE0 ? 0xA0 : 0x80;
+            high = first == 0xED ? 0x9F : 0xBF;
+        } else if (first >= 0xF0 && first <= 0xF4) {
+            length = 4;
+            low = first == 0xF0 ? 0x90 : 0x80;
+            high = first == 0xF4 ? 0x8F : 0xBF;
+        } else {
+            return false;
+        }
+        if (byte(i + 1) < low || byte(i + 1) > high) {
+            return false;
+        }
+        for (unsigned k = 2; k < length; ++k) {
+            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
+                return false;
+            }
+        }
+        i += length;
+    }
+    return true;
 }
 
 // Every scan in use, and the portable one, against a byte-at-a-time search:
@@ -85,7 +157,9 @@ std::string escaped(Escape escape, const char* from, const char* to)
 TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
 {
     const std::string alphabet =
-        std::string("\r\n\x1A,\"&<>=#aZ@A[`{z_: \t\x0C\x0E\x24\x3D\x80\xA2\xA6\xBC\xBE\xC1\xDA\xE1\xFA\xFF") + '\0';
+        std::string("\r\n\x1A,\"&<>=#aZ@A[`{z_: \t\x0C\x0E\x24\x3D\x7F\x80\x8F\x90\x9F\xA0\xA2\xA6\xBC\xBE\xBF\xC0\xC1\xC2"
+                    "\xDA\xDF\xE0\xE1\xED\xEF\xF0\xF4\xF5\xFA\xFF") +
+        '\0';
     std::mt19937 random(2026);
     for (int round = 0; round < 400; ++round) {
         const std::size_t length = random() % 100;
@@ -109,14 +183,19 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     ASSERT_EQ(scan.portable(data + from, data + to), expected) << scan.what << " portable";
                     ASSERT_EQ(scan.active(data + from, data + to), expected) << scan.what << " in use";
                 }
-                const std::string expected = escapedOneByteAtATime(std::string_view(data + from, to - from));
-                ASSERT_EQ(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), expected) << "portable";
-                ASSERT_EQ(escaped(playlist2html::escapeMarkup, data + from, data + to), expected) << "in use";
-                const std::pair<std::string, std::string> both{expected, std::string(data + from, to - from)};
-                ASSERT_EQ(escapedAndCopied(playlist2html::portable::escapeAndCopy, data + from, data + to), both)
-                    << "escaped and copied, portable";
-                ASSERT_EQ(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), both)
-                    << "escaped and copied, in use";
+                const std::string_view text(data + from, to - from);
+                expectEscapedUpToNonAscii(escaped(playlist2html::portable::escapeMarkup, data + from, data + to), text,
+                                          false, "escaped, portable");
+                expectEscapedUpToNonAscii(escaped(playlist2html::escapeMarkup, data + from, data + to), text, false,
+                                          "escaped, in use");
+                expectEscapedUpToNonAscii(
+                    escapedAndCopied(playlist2html::portable::escapeAndCopy, data + from, data + to), text, true,
+                    "escaped and copied, portable");
+                expectEscapedUpToNonAscii(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), text,
+                                          true, "escaped and copied, in use");
+                const bool utf8 = isUtf8OneByteAtATime(text);
+                ASSERT_EQ(playlist2html::isValidUtf8(text, playlist2html::portable::findNonAscii), utf8) << "UTF-8, portable";
+                ASSERT_EQ(playlist2html::isValidUtf8(text), utf8) << "UTF-8, in use";
             }
         }
     }

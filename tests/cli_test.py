@@ -26,13 +26,15 @@ WRONG_ARGUMENTS = "Error filename invalid or not given!.\n"
 CANNOT_OPEN = "Error file could not be opened!\n"
 CANNOT_READ = "Error file could not be read!\n"
 CANNOT_WRITE = "Error file could not be written!\n"
+CODE_PAGE_NOT_SUPPORTED = "Error code page not supported!\n"
 UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
-    "Usage: playlist2html PLAYLIST PAGE\n"
+    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
     "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
     "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
+    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
     "The manual: man playlist2html, or README.md beside the program.\n"
 )
 
@@ -46,8 +48,14 @@ PLAYLIST = (
 ECHO = 'Simon & Garfunkel - The Boxer\n<News> 24h\n'
 
 
+def references(text):
+    """Text as the page writes it: characters outside ASCII as &#x...;."""
+    return "".join(c if ord(c) < 0x80 else f"&#x{ord(c):X};" for c in text)
+
+
 def page(title, body):
-    return f"<HTML><TITLE> {title}</TITLE><BODY>{body}</BODY></HTML>".encode()
+    """The page for an escaped title and body, which may hold characters outside ASCII."""
+    return f"<HTML><TITLE> {references(title)}</TITLE><BODY>{references(body)}</BODY></HTML>".encode()
 
 
 PAGE = page("list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")
@@ -210,8 +218,16 @@ CONTROL_TITLES = [
     b"\x1b]2;renamed\x07Window title",
     b"\x1b[2JCleared",
     b"C1 \xc2\x9b31mred\xc2\x85 \x7fdel \x00nul",
-    b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too",
+    b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay",
+    b"In Windows-1252 \x9b and \x85 are letters",
 ]
+# The echo is UTF-8: the last title is read in Windows-1252.
+CONTROL_ECHO = b"".join(title + b"\n" for title in CONTROL_TITLES[:-1]) + \
+    "In Windows-1252 \u203a and \u2026 are letters\n".encode()
+# The page keeps C0 controls and DEL; C1 controls are characters outside ASCII.
+CONTROL_PAGE = (b"<HTML><TITLE> controls.m3u</TITLE><BODY>\x1b]2;renamed\x07Window title<br>\x1b[2JCleared<br>"
+                b"C1 &#x9B;31mred&#x85; \x7fdel \x00nul<br>Tab\tand Bj&#xF6;rk&#xA0;stay<br>"
+                b"In Windows-1252 &#x203A; and &#x2026; are letters<br></BODY></HTML>")
 # A NUL byte in the first block would make the file no text; past it, it is
 # a byte of a title like any other.
 FIRST_BLOCK_COMMENT = b"#" + b"=" * 4096 + b"\n"
@@ -220,7 +236,8 @@ CONTROL_SHOWN = (
     b"?]2;renamed?Window title\n"
     b"?[2JCleared\n"
     b"C1 ?31mred? ?del ?nul\n"
-    b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay, a lone \x9b too\n"
+    b"Tab\tand Bj\xc3\xb6rk\xc2\xa0stay\n"
+    b"In Windows-1252 \xe2\x80\xba and \xe2\x80\xa6 are letters\n"
 )
 # As Windows PowerShell 5.1 writes `Get-ChildItem -Name *.mp3 > list.m3u`.
 POWERSHELL_PLAYLIST = "\ufeff\u0414\u0414\u0422 - \u041e\u0441\u0435\u043d\u044c.mp3\r\n" \
@@ -399,11 +416,6 @@ PLAYER_CASES = [
 ]
 
 
-def references(text):
-    """The title as the page writes it: characters outside ASCII as &#x...;."""
-    return "".join(c if ord(c) < 0x80 else f"&#x{ord(c):X};" for c in text)
-
-
 CASES = [
     Case("converts a playlist", ["list.m3u", "page.html"], ECHO, 0,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
@@ -458,11 +470,7 @@ CASES = [
     Case("broken XML creates no page", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1,
          files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b"}),
     Case("control characters reach a pipe byte for byte", ["controls.m3u", "page.html"],
-         b"".join(title + b"\n" for title in CONTROL_TITLES).decode("latin-1"), 0,
-         files={"controls.m3u": CONTROL_PLAYLIST}, stdout_bytes=True,
-         after={"page.html": b"<HTML><TITLE> controls.m3u</TITLE><BODY>"
-                + b"".join(title + b"<br>" for title in CONTROL_TITLES)
-                + b"</BODY></HTML>"}),
+         CONTROL_ECHO.decode(), 0, files={"controls.m3u": CONTROL_PLAYLIST}, after={"page.html": CONTROL_PAGE}),
     Case("names in Cyrillic, CJK and emoji", [f"{CYRILLIC} {CJK} {EMOJI}.m3u", f"{CJK}.html"], ECHO, 0,
          files={f"{CYRILLIC} {CJK} {EMOJI}.m3u": PLAYLIST},
          after={f"{CJK}.html": page(references(f"{CYRILLIC} {CJK} {EMOJI}.m3u"),
@@ -487,6 +495,18 @@ CASES = [
     Case("one argument", ["list.m3u"], WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
     Case("three arguments", ["list.m3u", "page.html", "more"], WRONG_ARGUMENTS, 1,
          files={"list.m3u": PLAYLIST}),
+    Case("--code-page=N before the paths", ["--code-page=1251", "list.m3u", "page.html"], "\u0416\n", 0,
+         files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("--code-page=N after the paths is the argument error", ["list.m3u", "page.html", "--code-page=1251"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--code-page=N with one path is a playlist path", ["--code-page=1251", "list.m3u"],
+         CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
+    Case("--help after --code-page=N is a playlist path", ["--code-page=1251", "--help", "page.html"],
+         CANNOT_OPEN, 1),
+    *[Case(f"--code-page={number} is not supported and opens nothing",
+           [f"--code-page={number}", "list.m3u", "page.html"], CODE_PAGE_NOT_SUPPORTED, 1,
+           files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE})
+      for number in ["", "x", "12x", "-1251", "+1251", "0", "1", "37", "1200", "99999", "4294968547", "\u0661\u0662"]],
     Case("empty playlist argument", ["", "page.html"], CANNOT_OPEN, 1),
     Case("empty page argument", ["list.m3u", ""], CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
     Case("missing playlist leaves the page alone", ["missing.m3u", "page.html"], CANNOT_OPEN, 1,
@@ -571,6 +591,80 @@ CASES = [
          ECHO, 0, files={"list.m3u": PLAYLIST}, prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
          after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
          cwd="ro", other_user=True, posix_only=True),
+]
+
+
+def windows_1252(data):
+    """Windows-1252 as browsers read it: its five unassigned bytes are their own code points."""
+    return "".join(chr(b) if b in (0x81, 0x8D, 0x8F, 0x90, 0x9D) else bytes([b]).decode("cp1252") for b in data)
+
+
+def letters(raw, code_page):
+    """What an entry is: its text, or its bytes as UTF-8 when they are UTF-8 and else in the code page."""
+    if isinstance(raw, str):
+        return raw
+    try:
+        return raw.decode("utf-8")
+    except UnicodeDecodeError:
+        return windows_1252(raw) if code_page == 1252 else raw.decode(f"cp{code_page}", "replace")
+
+
+def html(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
+
+
+@dataclass
+class Fixture:
+    """A playlist as a player writes it, and what each entry is: a text the same in every
+    code page, or bytes read in the code page. `meant` holds the letters the player meant,
+    in the code page it wrote in."""
+    name: object  # str, or bytes that are not UTF-8
+    data: bytes
+    entries: list
+    meant: tuple = None  # (code page, [letters])
+    posix_only: bool = False
+
+
+FIXTURES = [
+    Fixture("polish.pls",
+            b"[playlist]\r\nNumberOfEntries=2\r\nFile1=http://radio.example.invalid/1\r\n"
+            b"Title1=Myslovitz - Sprzedawcy Marze\xc5\x84\r\nFile2=C:\\Muzyka\\Kult - Arahja.mp3\r\n",
+            ["Myslovitz - Sprzedawcy Marze\u0144", "Kult - Arahja"]),
+    Fixture("danish.m3u",
+            b"#EXTM3U\r\n#EXTINF:245,Gasolin' - Kvinde v\xe6r dig selv\r\nMusik\\01.mp3\r\n"
+            b"#EXTINF:198,Kim Larsen - Bl\xe5b\xe6rgr\xf8d\r\nMusik\\02.mp3\r\n",
+            [b"Gasolin' - Kvinde v\xe6r dig selv", b"Kim Larsen - Bl\xe5b\xe6rgr\xf8d"],
+            (1252, ["Gasolin' - Kvinde v\u00e6r dig selv", "Kim Larsen - Bl\u00e5b\u00e6rgr\u00f8d"])),
+    Fixture("cyrillic.m3u", "#EXTM3U\r\n#EXTINF:280,\u041a\u0418\u041d\u041e - \u0413\u0420\u0423\u041f\u041f\u0410 "
+            "\u041a\u0420\u041e\u0412\u0418\r\nkino.mp3\r\n".encode("cp1251"),
+            ["\u041a\u0418\u041d\u041e - \u0413\u0420\u0423\u041f\u041f\u0410 \u041a\u0420\u041e\u0412\u0418"
+             .encode("cp1251")],
+            (1251, ["\u041a\u0418\u041d\u041e - \u0413\u0420\u0423\u041f\u041f\u0410 \u041a\u0420\u041e\u0412\u0418"])),
+    Fixture("japanese.m3u", "#EXTM3U\r\n#EXTINF:240,\u6771\u4eac - \u3055\u304f\u3089\r\nsakura.mp3\r\n".encode("cp932"),
+            ["\u6771\u4eac - \u3055\u304f\u3089".encode("cp932")], (932, ["\u6771\u4eac - \u3055\u304f\u3089"])),
+    Fixture("kodi.xspf",
+            b'<?xml version="1.0" encoding="UTF-8"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">\n'
+            b"  <trackList>\n    <track><title>Don&#146;t Stop</title><location>a.mp3</location></track>\n"
+            b"    <track><title>&#x80;uro &#x81;</title><location>b.mp3</location></track>\n"
+            b"  </trackList>\n</playlist>\n",
+            ["Don\u2019t Stop", "\u20acuro \x81"]),
+    Fixture(b"Caf\xe9.m3u", b"#EXTINF:1,x\nx.mp3\n", ["x"], posix_only=True),
+    Fixture("blanks.m3u", b'#EXTM3U\r\n#EXTINF:-1 tvg-id="x", Channel One \t\r\nhttp://tv.example.invalid/1\r\n',
+            ["Channel One"]),
+    Fixture("mixed.m3u",
+            b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\na.mp3\r\n#EXTINF:2,Sigur R\xf3s - Hopp\xedpolla\r\nb.mp3\r\n",
+            ["Bj\u00f6rk - J\u00f3ga", b"Sigur R\xf3s - Hopp\xedpolla"]),
+]
+
+# The locale (whose language gives the code page on Linux, and Wine's ANSI code page), and any
+# code page asked for: each with the code page it reads in. The option wins over the locale.
+LETTER_SETTINGS = [
+    ("C", None, 1252),
+    ("ru_RU.UTF-8", None, 1251),
+    ("ja_JP.UTF-8", None, 932),
+    ("pl_PL.UTF-8", None, 1250),
+    ("C", 850, 850),
+    ("ja_JP.UTF-8", 1251, 1251),
 ]
 
 
@@ -684,6 +778,38 @@ class CommandLineCases(unittest.TestCase):
                 continue
             with self.subTest(case.name), tempfile.TemporaryDirectory() as work:
                 self.run_case(case, Path(work))
+
+
+class Letters(unittest.TestCase):
+    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right."""
+
+    host = None
+
+    def test_fixtures_in_every_code_page(self):
+        for locale, option, code_page in LETTER_SETTINGS:
+            for fixture in FIXTURES:
+                if fixture.posix_only and self.host.windows:
+                    continue
+                shown = [letters(raw, code_page) for raw in fixture.entries]
+                if fixture.meant and fixture.meant[0] == code_page:
+                    self.assertEqual(shown, fixture.meant[1], "the table's own letters")
+                name = fixture.name if isinstance(fixture.name, str) else os.fsdecode(fixture.name)
+                with self.subTest(fixture=name, locale=locale, code_page=option), \
+                        tempfile.TemporaryDirectory() as work:
+                    self.check(Path(work), fixture, locale, option, code_page, shown)
+
+    def check(self, work, fixture, locale, option, code_page, shown):
+        name = os.fsdecode(fixture.name) if isinstance(fixture.name, bytes) else fixture.name
+        (work / name).write_bytes(fixture.data)
+        args = ([f"--code-page={option}"] if option else []) + [name, "page.html"]
+        result = subprocess.run(self.host.command(args), cwd=work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, timeout=120,
+                                env=dict(os.environ, LC_ALL=locale))
+        title = letters(os.fsencode(name), code_page)
+        self.assertEqual(result.stdout, self.host.console("".join(s + "\n" for s in shown) + PROMPT).encode())
+        self.assertEqual(result.returncode, 0)
+        expected = page(html(title), "".join(html(s) + "<br>" for s in shown))
+        self.assertEqual((work / "page.html").read_bytes(), expected)
 
 
 class Pause(unittest.TestCase):
@@ -866,7 +992,8 @@ class Screen(unittest.TestCase):
     def test_windows_console_shows_utf8_and_ansi_titles_as_letters(self):
         if not self.host.windows:
             self.skipTest("a Windows console case")
-        # The second title is in the ANSI code page, Windows-1252 here.
+        # The second title is in the ANSI code page, Windows-1252 here: the conversion reads it,
+        # and the console shows the echo, UTF-8, as its letters.
         lines = self.show(b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\na.mp3\r\n#EXTINF:1,Caf\xe9 \x96 cr\xe8me\r\n"
                           b"b.mp3\r\n#EXTINF:1,Esc \x1b[2Jgone\r\nc.mp3\r\n")
         self.assertIn("marker", lines, "the screen was cleared")
@@ -889,7 +1016,7 @@ def main():
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit,
                 os.path.abspath(options.fault_library) if options.fault_library else None)
-    for case in (CommandLineCases, Pause, TerminalEcho, Screen):
+    for case in (CommandLineCases, Letters, Pause, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

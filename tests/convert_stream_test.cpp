@@ -1,5 +1,7 @@
 #include "convert_playlist.h"
+#include "html_text.h"
 #include "line_reader.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -83,12 +85,23 @@ Outcome convert(std::istream& playlist, LimitedSink& page, LimitedSink& echo,
     return outcome;
 }
 
-Outcome convert(const std::string& playlistBytes, const std::string& title = "list.m3u")
+Outcome convert(const std::string& playlistBytes, const std::string& title = "list.m3u",
+                const playlist2html::LegacyDecoder& legacy = playlist2html::windows1252Decoder())
 {
     std::istringstream playlist(playlistBytes);
     LimitedSink page;
     LimitedSink echo;
-    return convert(playlist, page, echo, title);
+    std::ostream pageStream(&page);
+    std::ostream echoStream(&echo);
+    Outcome outcome;
+    try {
+        convertStream(playlist, title, pageStream, echoStream, legacy);
+    } catch (FailureCode code) {
+        outcome.failure = code;
+    }
+    outcome.page = page.bytes();
+    outcome.echo = echo.bytes();
+    return outcome;
 }
 
 struct PageCase {
@@ -124,7 +137,7 @@ TEST(ConvertStream, PagesAndEchoes)
         {"Apple Music: CR line ends",
          "#EXTM3U\r#EXTINF:250,Bj\xC3\xB6rk - J\xC3\xB3ga\r/Users/me/Music/03 J\xC3\xB3ga.m4a\r"
          "/Users/me/Music/04 Untitled.m4a\r",
-         "Bj\xC3\xB6rk - J\xC3\xB3ga<br>04 Untitled<br>", "Bj\xC3\xB6rk - J\xC3\xB3ga\n04 Untitled\n"},
+         "Bj&#xF6;rk - J&#xF3;ga<br>04 Untitled<br>", "Bj\xC3\xB6rk - J\xC3\xB3ga\n04 Untitled\n"},
         {"markup is escaped in the page, raw in the echo",
          "#EXTINF:1,<b>Tom & \"Jerry\"</b> 'live'\nt.mp3\n",
          "&lt;b&gt;Tom &amp; &quot;Jerry&quot;&lt;/b&gt; 'live'<br>",
@@ -179,7 +192,7 @@ TEST(ConvertStream, PlsPlaylists)
          "[playlist]\nFile10=ten.mp3\nFile2=two.mp3\nTitle10=Ten\nFile1=C:\\Music\\one.flac\n",
          "one<br>two<br>Ten<br>", "one\ntwo\nTen\n"},
         {"keys in any letter case, blanks before and after the key",
-         "  [PlayList]  \n  FILE1 = a.mp3\n\ttitle1\t=  Spaced A \n", "  Spaced A <br>", "  Spaced A \n"},
+         "  [PlayList]  \n  FILE1 = a.mp3\n\ttitle1\t=  Spaced A \n", "Spaced A<br>", "Spaced A\n"},
         {"a blank title is no title", "[playlist]\nFile1=a.mp3\nTitle1=  \n", "a<br>", "a\n"},
         {"a title without a file, and a blank file, give nothing",
          "[playlist]\nTitle1=Lonely\nFile2=  \nTitle2=Blank\nFile3=c.mp3\n", "c<br>", "c\n"},
@@ -198,6 +211,61 @@ TEST(ConvertStream, PlsPlaylists)
     });
 }
 
+// The page is ASCII: every character outside it a reference. An entry that
+// is not UTF-8 is read, as a whole, in the legacy code page (Windows-1252
+// here), and the echo gets its characters in UTF-8. Blanks around an entry
+// do not count.
+TEST(ConvertStream, Letters)
+{
+    expectPagesAndEchoes({
+        {"Polish in UTF-8", "[playlist]\nFile1=a\nTitle1=Myslovitz - Sprzedawcy Marze\xC5\x84\n",
+         "Myslovitz - Sprzedawcy Marze&#x144;<br>", "Myslovitz - Sprzedawcy Marze\xC5\x84\n"},
+        {"Latin-1 in Windows-1252", "#EXTINF:1,Bl\xE5" "b\xE6rgr\xF8" "d\na.mp3\n", "Bl&#xE5;b&#xE6;rgr&#xF8;d<br>",
+         "Bl\xC3\xA5" "b\xC3\xA6rgr\xC3\xB8" "d\n"},
+        {"Windows-1252's own letters, and its five unassigned bytes as their code points",
+         "#EXTINF:1,\x80\x92\x9F \x81\x8D\x8F\x90\x9D\na.mp3\n", "&#x20AC;&#x2019;&#x178; &#x81;&#x8D;&#x8F;&#x90;&#x9D;<br>",
+         "\xE2\x82\xAC\xE2\x80\x99\xC5\xB8 \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\n"},
+        {"UTF-8 beside an entry that is not", "\xC3\xA9.mp3\n\xE9.mp3\n", "&#xE9;<br>&#xE9;<br>",
+         "\xC3\xA9\n\xC3\xA9\n"},
+        {"one byte that is not UTF-8 has the whole entry read in the legacy code page", "\xC3\xA9 \xE9.mp3\n",
+         "&#xC3;&#xA9; &#xE9;<br>", "\xC3\x83\xC2\xA9 \xC3\xA9\n"},
+        {"markup and references", "#EXTINF:1,Caf\xC3\xA9 & <\xF0\x9F\x8E\xB9>\na.mp3\n",
+         "Caf&#xE9; &amp; &lt;&#x1F3B9;&gt;<br>", "Caf\xC3\xA9 & <\xF0\x9F\x8E\xB9>\n"},
+        {"control characters: C0 raw, C1 a reference", "#EXTINF:1,\x1B[1m\xC2\x85\na.mp3\n", "\x1B[1m&#x85;<br>",
+         "\x1B[1m\xC2\x85\n"},
+        {"blanks around an entry do not count, in every format",
+         "#EXTINF:-1 tvg-id=\"x\", Channel One \t\na.mp3\n\t file:///m/%20b%09.ogg \n",
+         "Channel One<br>b<br>", "Channel One\nb\n"},
+        {"blanks inside stay", "#EXTINF:1,\tA \t B\xC3\xA9 \na.mp3\n", "A \t B&#xE9;<br>", "A \t B\xC3\xA9\n"},
+    });
+}
+
+// Reads each byte outside ASCII as the letter U+0400 above it.
+class ShiftedDecoder final : public playlist2html::LegacyDecoder {
+public:
+    void appendDecoded(std::string& out, std::string_view bytes) const override
+    {
+        for (const char c : bytes) {
+            const auto byte = static_cast<unsigned char>(c);
+            playlist2html::appendUtf8(out, byte < 0x80 ? byte : 0x400 + byte);
+        }
+    }
+};
+
+// The decoder the conversion is given reads entries, titles, XML texts and
+// attributes that are not UTF-8; UTF-8 and XML references need none.
+TEST(ConvertStream, TheGivenDecoderReadsWhatIsNotUtf8)
+{
+    const ShiftedDecoder shifted;
+    const Outcome m3u = convert("#EXTINF:1,\xE9\na.mp3\n\xC3\xA9\n", "\xE9.m3u", shifted);
+    EXPECT_EQ(m3u.page, "<HTML><TITLE> &#x4E9;.m3u</TITLE><BODY>&#x4E9;<br>&#xE9;<br>" + tail);
+    EXPECT_EQ(m3u.echo, "\xD3\xA9\n\xC3\xA9\n");
+    const Outcome xml = convert("<smil><body><seq><media src='\xE9&#233;'/><media src='a' trackTitle='\xE9&#146;'/>"
+                                "</seq></body></smil>",
+                                "list", shifted);
+    EXPECT_EQ(xml.echo, "\xD3\xA9\xC3\xA9\n\xD3\xA9\xE2\x80\x99\n");
+}
+
 struct TitleCase {
     const char* what;
     std::string title;
@@ -213,11 +281,12 @@ TEST(ConvertStream, Titles)
         {"Cyrillic", "\xD0\xA1\xD0\xB1.m3u", "&#x421;&#x431;.m3u"},
         {"an emoji is one reference", "\xF0\x9F\x8E\xB9.m3u", "&#x1F3B9;.m3u"},
         {"UTF-8 and markup", "\xE2\x80\x93&<.m3u", "&#x2013;&amp;&lt;.m3u"},
-        {"not UTF-8: the bytes stay", "Zo\xEB & co.m3u8", "Zo\xEB &amp; co.m3u8"},
-        {"a cut-short sequence is not UTF-8", "\xC3\xAB\xC3", "\xC3\xAB\xC3"},
-        {"an overlong form is not UTF-8", "\xC0\xAF\xC3\xAB", "\xC0\xAF\xC3\xAB"},
-        {"a surrogate is not UTF-8", "\xED\xA0\x80\xC3\xAB", "\xED\xA0\x80\xC3\xAB"},
-        {"past U+10FFFF is not UTF-8", "\xF4\x90\x80\x80\xC3\xAB", "\xF4\x90\x80\x80\xC3\xAB"},
+        // A path that is not UTF-8 is read, as a whole, in Windows-1252.
+        {"not UTF-8", "Zo\xEB & co.m3u8", "Zo&#xEB; &amp; co.m3u8"},
+        {"a cut-short sequence is not UTF-8", "\xC3\xAB\xC3", "&#xC3;&#xAB;&#xC3;"},
+        {"an overlong form is not UTF-8", "\xC0\xAF\xC3\xAB", "&#xC0;&#xAF;&#xC3;&#xAB;"},
+        {"a surrogate is not UTF-8", "\xED\xA0\x80\xC3\xAB", "&#xED;&#xA0;&#x20AC;&#xC3;&#xAB;"},
+        {"past U+10FFFF is not UTF-8", "\xF4\x90\x80\x80\xC3\xAB", "&#xF4;&#x90;&#x20AC;&#x20AC;&#xC3;&#xAB;"},
         {"the largest character", "\xF4\x8F\xBF\xBF", "&#x10FFFF;"},
     };
     for (const TitleCase& c : cases) {
@@ -236,6 +305,15 @@ TEST(ConvertStream, EntriesLargerThanTheBuffersPassWhole)
     const Outcome outcome = convert("#EXTINF:1," + title + "\na.mp3\n#EXTINF:2,x\nb.mp3\n");
     EXPECT_EQ(outcome.page, head + escaped + "<br>x<br>" + tail);
     EXPECT_EQ(outcome.echo, title + "\nx\n");
+    // ASCII pieces, then one that is not: UTF-8, or not and so all read in
+    // the legacy code page.
+    const std::string ascii(2 * playlist2html::longestHtmlPiece + 5, 'a');
+    const std::string after[][3] = {{"\xC3\xA9", "&#xE9;", "\xC3\xA9"}, {"\xE9", "&#xE9;", "\xC3\xA9"}};
+    for (const auto& [bytes, page, echo] : after) {
+        const Outcome late = convert("#EXTINF:1," + ascii + bytes + "&\na.mp3\n");
+        EXPECT_EQ(late.page, head + ascii + page + "&amp;<br>" + tail);
+        EXPECT_EQ(late.echo, ascii + echo + "&\n");
+    }
 }
 
 TEST(ConvertStream, ReadFailureKeepsWhatWasConvertedAndLeavesNoTail)

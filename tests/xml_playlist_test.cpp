@@ -248,6 +248,29 @@ TEST(XmlPlaylist, BrokenDocumentsKeepWhatWasWrittenWithoutTheTail)
         }
     }
 }
+// A text or attribute is told UTF-8 or not by its own bytes, before its
+// references are decoded; each reference gives its own character, those to
+// 128 to 159 the Windows-1252 character of that byte.
+TEST(XmlPlaylist, Letters)
+{
+    const auto xspf = [](const std::string& title) {
+        return "<playlist><trackList><track><title>" + title + "</title></track></trackList></playlist>";
+    };
+    expectEntries({
+        {"Kodi's &#146; and the other references to 128 to 159",
+         xspf("Don&#146;t &#x80; &#159; &#x81;&#141;&#x8F;&#144;&#157;"),
+         "Don\xE2\x80\x99t \xE2\x82\xAC \xC5\xB8 \xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D\n"},
+        {"raw UTF-8 beside references", xspf("Caf\xC3\xA9 &#233; &amp;"), "Caf\xC3\xA9 \xC3\xA9 &\n"},
+        {"raw Windows-1252 beside references", xspf("Caf\xE9 &#233; &#xC3;&#xA9; &amp;"),
+         "Caf\xC3\xA9 \xC3\xA9 \xC3\x83\xC2\xA9 &\n"},
+        {"Windows-1252 in plain text", xspf("\xE6\xF8\xE5 \x92"), "\xC3\xA6\xC3\xB8\xC3\xA5 \xE2\x80\x99\n"},
+        {"CDATA is raw bytes too, and its & stays", xspf("<![CDATA[\xE6 &amp; ]]>x"), "\xC3\xA6 &amp; x\n"},
+        {"a CDATA section and the text around it are one text", xspf("\xC3<![CDATA[\xA9]]>"), "\xC3\xA9\n"},
+        {"attributes", "<smil><body><seq><media src='a' trackTitle='Bj\xF6rk &#246;'/>"
+                       "<media src='Bj\xC3\xB6rk &#246;.wma'/></seq></body></smil>",
+         "Bj\xC3\xB6rk \xC3\xB6\nBj\xC3\xB6rk \xC3\xB6\n"},
+    });
+}
 
 // Documents at the edges of well-formedness, and what each gives: its
 // entries, and whether it reads (a break before the root is no playlist).
@@ -406,13 +429,16 @@ TEST(XmlPlaylist, TokensAcrossTheReadBoundary)
 {
     constexpr std::size_t block = 64 * 1024;
     const std::string track = "<track><title>A &amp; &#xE9; <![CDATA[<c>]]><!-- x --></title>"
-                              "<location attribute='&lt;v&gt;'>b</location></track>";
+                              "<location attribute='&lt;v&gt;'>b</location></track>"
+                              "<track><title>\xC3\xA9 \xE2\x80\x93 &#233;</title></track>"
+                              "<track><title>\xE9 \x96 &#233;</title></track>";
+    const std::string echoed = "A & \xC3\xA9 <c>\n\xC3\xA9 \xE2\x80\x93 \xC3\xA9\n\xC3\xA9 \xE2\x80\x93 \xC3\xA9\n";
     const std::string start = "<playlist><trackList>";
     for (std::size_t shift = 0; shift < track.size() + 2; ++shift) {
         const std::string padding(block - start.size() - shift, ' ');
         const Outcome outcome = convert(start + padding + track + track + "</trackList></playlist>");
         ASSERT_EQ(outcome.failure, std::nullopt) << shift;
-        ASSERT_EQ(outcome.echo, "A & \xC3\xA9 <c>\nA & \xC3\xA9 <c>\n") << shift;
+        ASSERT_EQ(outcome.echo, echoed + echoed) << shift;
     }
     // A text long enough to be read where it stands, ended by a comment
     // whose "<!" may be cut by the end of the block.
@@ -422,7 +448,7 @@ TEST(XmlPlaylist, TokensAcrossTheReadBoundary)
         const Outcome outcome = convert(start + padding + "<track><title>" + plain + "<!-- c -->q</title></track>" + track +
                                         "</trackList></playlist>");
         ASSERT_EQ(outcome.failure, std::nullopt) << shift;
-        ASSERT_EQ(outcome.echo, plain + "q\nA & \xC3\xA9 <c>\n") << shift;
+        ASSERT_EQ(outcome.echo, plain + "q\n" + echoed) << shift;
     }
     const std::string longText(3 * block, 'x');
     const std::string longValue(3 * block, 'v');

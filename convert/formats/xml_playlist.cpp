@@ -117,7 +117,8 @@ struct OpenRegion {
 
 }  // namespace
 
-XmlPlaylist::XmlPlaylist(ByteSource& text, bool trackTableAhead) : xml_(text)
+XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead)
+    : xml_(text, legacy)
 {
     if (xml_.next() != XmlReader::Event::startTag) {
         throw FailureCode::cannotRead;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "byte_source.h"
+#include "legacy_decoder.h"
 #include "page_writer.h"
 #include "xml_reader.h"
 
@@ -69,7 +70,7 @@ inline constexpr XmlEntryRules b4sRules{
 // breaks before its root.
 class XmlPlaylist {
 public:
-    XmlPlaylist(ByteSource& text, bool trackTableAhead);
+    XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead);
 
     void readInto(PageWriter& page);
     bool failed() const { return xml_.failed(); }

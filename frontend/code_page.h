@@ -1,0 +1,28 @@
+#pragma once
+
+#include "legacy_decoder.h"
+
+#include <memory>
+#include <string_view>
+
+namespace playlist2html {
+
+// An entry that is not UTF-8 is read in a Windows code page, which the host
+// decodes: through iconv on Linux, MultiByteToWideChar on Windows.
+
+// The host's decoder for Windows code page `codePage`, or null when the host
+// cannot decode it.
+std::unique_ptr<LegacyDecoder> hostDecoder(unsigned codePage);
+
+// The code page read when none is asked for: on Windows the system's ANSI
+// code page, which Windows players write in; elsewhere the one Windows has
+// for the language of the user's locale, as the same user's Windows would.
+unsigned systemCodePage();
+
+#ifndef _WIN32
+// The ANSI code page Windows has for the language (and for Chinese the
+// territory) of a locale name such as ru_RU.UTF-8; 1252 for any other.
+unsigned ansiCodePageOfLocale(std::string_view localeName);
+#endif
+
+}  // namespace playlist2html
