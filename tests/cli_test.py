@@ -8,6 +8,7 @@ Host class says so.
 """
 
 import argparse
+import atexit
 import hashlib
 import os
 import shlex
@@ -75,8 +76,20 @@ class Host:
             raise SystemExit(f"no fault library at {fault_library}")
         self.fault_library = fault_library
 
-    def command(self, args):
-        return self.emulator + [self.exe] + args
+    def command(self, args, other_user=False):
+        exe = self.exe_for_other_user() if other_user else self.exe
+        return self.emulator + [exe] + args
+
+    def exe_for_other_user(self):
+        """The executable where another user may run it: a build folder made by
+        mkdtemp, as the source tarball's test makes one, is the owner's alone."""
+        if not hasattr(self, "shared_exe"):
+            folder = tempfile.mkdtemp()
+            atexit.register(shutil.rmtree, folder, ignore_errors=True)
+            os.chmod(folder, 0o755)
+            self.shared_exe = os.path.join(folder, os.path.basename(self.exe))
+            shutil.copy(self.exe, self.shared_exe)
+        return self.shared_exe
 
     @staticmethod
     def environment():
@@ -753,7 +766,7 @@ class CommandLineCases(unittest.TestCase):
                 result = subprocess.run(self.host.command(case.args), stdout=sink, **options)
             stdout = None
         else:
-            result = subprocess.run(self.host.command(case.args), stdout=subprocess.PIPE,
+            result = subprocess.run(self.host.command(case.args, case.other_user), stdout=subprocess.PIPE,
                                     **options)
             stdout = result.stdout
         if stdout is not None:
