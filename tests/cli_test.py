@@ -91,6 +91,18 @@ class Host:
             shutil.copy(self.exe, self.shared_exe)
         return self.shared_exe
 
+    def other_user_can_run(self):
+        """Whether another user may start the program here at all: under a root
+        folder that only its owner may enter, as in a fresh chroot, no one can."""
+        if not hasattr(self, "other_user_runs"):
+            try:
+                subprocess.run(self.command(["--version"], other_user=True), stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, timeout=60, preexec_fn=become_nobody)
+                self.other_user_runs = True
+            except PermissionError:
+                self.other_user_runs = False
+        return self.other_user_runs
+
     @staticmethod
     def environment():
         # Wine turns the arguments' bytes into wide names in the locale's
@@ -729,15 +741,21 @@ def child_setup(case):
             os.close(0)
             os.close(1)
         if case.other_user and os.geteuid() == 0:
-            os.setgid(65534)
-            os.setuid(65534)
+            become_nobody()
     return setup
+
+
+def become_nobody():
+    os.setgid(65534)
+    os.setuid(65534)
 
 
 class CommandLineCases(unittest.TestCase):
     host = None
 
     def run_case(self, case, work):
+        if case.other_user and os.geteuid() == 0 and not self.host.other_user_can_run():
+            self.skipTest("another user cannot start programs here")
         for name, data in case.files.items():
             (work / name).write_bytes(data)
         if case.prepare:
