@@ -6,6 +6,7 @@
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -186,6 +187,13 @@ TEST(ConvertStream, PlsPlaylists)
         {"File01 is File1", "[playlist]\nFile01=a.mp3\nTitle1=A\nFile002=b.mp3\n", "A<br>b<br>", "A\nb\n"},
         {"a key given twice: the last counts", "[playlist]\nFile1=old.mp3\nFile1=new.mp3\nTitle1=X\nTitle1=Y\n",
          "Y<br>", "Y\n"},
+        {"the last file counts even when blank, the last title even when blank",
+         "[playlist]\nFile1=a.mp3\nFile1=  \nFile2=\nFile2=b.mp3\nTitle3=T\nFile3=c.mp3\nTitle3= \n",
+         "b<br>c<br>", "b\nc\n"},
+        {"numbers past 64 bits, zero, and the same number written three ways, out of order",
+         "[playlist]\nFile123456789012345678901234=big.mp3\nFile99=small.mp3\nFile00=zero.mp3\nTitle0=Zero\n"
+         "File000099=again.mp3\nFile12345678901234567890123=less.mp3\n",
+         "Zero<br>again<br>less<br>big<br>", "Zero\nagain\nless\nbig\n"},
         {"the value is all after the first =", "[playlist]\nFile1=http://x/?a=b\nTitle1=a = b\n", "a = b<br>",
          "a = b\n"},
         {"not keys: a blank inside, no number, no =",
@@ -236,6 +244,28 @@ TEST(ConvertStream, EntriesLargerThanTheBuffersPassWhole)
     const Outcome outcome = convert("#EXTINF:1," + title + "\na.mp3\n#EXTINF:2,x\nb.mp3\n");
     EXPECT_EQ(outcome.page, head + escaped + "<br>x<br>" + tail);
     EXPECT_EQ(outcome.echo, title + "\nx\n");
+}
+
+TEST(ConvertStream, PlsValuesAreHeldWholeUntilTheEnd)
+{
+    // Many blocks' worth of values, one of them larger than a block, each
+    // entry's title given before its file and every tenth out of order.
+    const auto titleOf = [](int number) {
+        return number == 30'000 ? std::string(3'000'000, 't') : "Title " + std::to_string(number) + std::string(30, '.');
+    };
+    std::string pls = "[playlist]\n";
+    std::set<int> numbers;
+    for (int n = 1; n <= 40'000; ++n) {
+        const int number = n % 10 == 0 ? 50'000 - n : n;
+        numbers.insert(number);
+        pls += "Title" + std::to_string(number) + "=" + titleOf(number) + "\nFile" + std::to_string(number) +
+               "=C:\\Music\\" + std::to_string(number) + ".mp3\n";
+    }
+    std::string echo;
+    for (const int number : numbers) {
+        echo += titleOf(number) + "\n";
+    }
+    EXPECT_EQ(convert(pls).echo, echo);
 }
 
 TEST(ConvertStream, ReadFailureKeepsWhatWasConvertedAndLeavesNoTail)
