@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -307,6 +308,39 @@ TEST(ConvertStream, WriteFailures)
         EXPECT_EQ(outcome.failure, FailureCode::cannotWrite) << c.what;
         EXPECT_EQ(outcome.page, c.pageAfter) << c.what;
         EXPECT_EQ(outcome.echo, c.echoAfter) << c.what;
+    }
+}
+
+// Outputs of many full buffers, which go to a writer thread: a write that
+// fails there fails the conversion as one in the converter's own thread,
+// and every byte before it arrives in order.
+TEST(ConvertStream, WriteFailuresOfALongConversion)
+{
+    std::string playlistBytes;
+    std::string wholeEcho;
+    std::string body;
+    for (int i = 0; i < 200'000; ++i) {
+        const std::string title = "Track & " + std::to_string(i);
+        playlistBytes += "#EXTINF:1," + title + "\nt.mp3\n";
+        wholeEcho += title + "\n";
+        body += "Track &amp; " + std::to_string(i) + "<br>";
+    }
+    const std::string wholePage = head + body + tail;
+    const std::size_t pageLimit = 3'000'000;
+    WriteFailureCase cases[] = {
+        {"page refuses bytes", LimitedSink(pageLimit), LimitedSink(), wholePage.substr(0, pageLimit), wholeEcho},
+        {"echo refuses bytes", LimitedSink(), LimitedSink(1'500'000), wholePage, wholeEcho.substr(0, 1'500'000)},
+        {"echo fails to flush", LimitedSink(), LimitedSink(std::string::npos, true), wholePage, wholeEcho},
+    };
+    for (WriteFailureCase& c : cases) {
+        std::istringstream playlist(playlistBytes);
+        const Outcome outcome = convert(playlist, c.page, c.echo);
+        EXPECT_EQ(outcome.failure, FailureCode::cannotWrite) << c.what;
+        EXPECT_EQ(outcome.page, c.pageAfter) << c.what;
+        // The conversion stops once the page's failure is known, a few
+        // buffers on.
+        EXPECT_EQ(c.echoAfter.substr(0, outcome.echo.size()), outcome.echo) << c.what;
+        EXPECT_GE(outcome.echo.size(), std::min(c.echoAfter.size(), std::size_t{1'000'000})) << c.what;
     }
 }
 
