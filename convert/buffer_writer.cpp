@@ -11,8 +11,12 @@ bool writeWhole(std::streambuf& target, std::string_view bytes)
 }
 
 BufferWriter::BufferWriter(std::streambuf& target, std::size_t capacity, std::atomic<bool>& failed)
-    : target_(target), capacity_(capacity), failed_(failed), thread_([this] { writeQueued(); })
+    : target_(target), capacity_(capacity), failed_(failed)
 {
+    // Made here, so that no hand-over runs out of memory halfway.
+    queued_.reserve(buffersAStream);
+    written_.reserve(buffersAStream);
+    thread_ = std::thread([this] { writeQueued(); });
 }
 
 BufferWriter::~BufferWriter()

@@ -59,7 +59,7 @@ private:
     std::size_t made_ = 1;         // the caller's first buffer among them
     bool writing_ = false;
     bool stopping_ = false;
-    std::thread thread_;  // last, so that it starts once the rest is made
+    std::thread thread_;
 };
 
 }  // namespace playlist2html

@@ -1,5 +1,7 @@
 #include "output_buffer.h"
 
+#include <utility>
+
 namespace playlist2html {
 namespace {
 
@@ -63,12 +65,13 @@ void OutputBuffer::handOver()
     if (used_ == 0) {
         return;
     }
+    // Nothing is held after a hand-over that ran out of memory.
+    const std::size_t size = std::exchange(used_, 0);
     if (writer_) {
-        buffer_ = writer_->handOver(std::move(buffer_), used_);
+        buffer_ = writer_->handOver(std::move(buffer_), size);
     } else {
-        write(std::string_view(buffer_.get(), used_));
+        write(std::string_view(buffer_.get(), size));
     }
-    used_ = 0;
 }
 
 void OutputBuffer::write(std::string_view bytes)
