@@ -135,7 +135,7 @@ public:
         std::string_view value = keyed.value;
         if (keyed.isFile) {
             kind = isBlank(value) ? Kind::blankFile : Kind::file;
-            value = kind == Kind::file ? displayName(value, scratch) : std::string_view();
+            value = kind == Kind::file ? displayName(value, scratch) : value.substr(0, 0);
         }
         char* const digits = arena_.allocate(keyed.number.size() + value.size());
         std::memcpy(digits, keyed.number.data(), keyed.number.size());
