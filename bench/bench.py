@@ -31,9 +31,25 @@ def make_playlists(work):
     xspf = work / "list.xspf"
     subprocess.run(make + [str(xspf), "--tracks", "1000000", "--xspf"], check=True)
     playlists["one million tracks, XSPF"] = xspf
+    for ends in ("lf", "crlf", "cr"):
+        path = work / f"library-{ends}.m3u"
+        subprocess.run(make + [str(path), "--tracks", "1000000", "--library", "--line-end", ends], check=True)
+        playlists[f"a library of a million tracks, {ends.upper()} line ends"] = path
+    library16 = work / "library-utf16.m3u"
+    library16.write_bytes("\ufeff".encode("utf-16-le")
+                          + (work / "library-crlf.m3u").read_bytes().decode().encode("utf-16-le"))
+    playlists["a library of a million tracks, UTF-16, CRLF line ends"] = library16
+    for kind in ("xspf", "pls"):
+        path = work / f"library.{kind}"
+        subprocess.run(make + [str(path), "--tracks", "1000000", "--library", f"--{kind}"], check=True)
+        playlists[f"a library of a million tracks, {kind.upper()}"] = path
     long = work / "long.m3u"
     subprocess.run(make + [str(long), "--title-bytes", str(64 << 20)], check=True)
     playlists["one 64 MiB title"] = long
+    for text in ("plain", "markup"):
+        path = work / f"long-{text}.m3u"
+        subprocess.run(make + [str(path), "--title-bytes", str(64 << 20), "--title-text", text], check=True)
+        playlists[f"one 64 MiB title of {'plain text' if text == 'plain' else 'dense markup (a&b<c)'}"] = path
     directives = work / "directives.m3u"
     subprocess.run(make + [str(directives), "--directive-bytes", str(64 << 20)], check=True)
     playlists["a title waiting over 64 MiB of directive lines"] = directives

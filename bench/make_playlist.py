@@ -1,12 +1,15 @@
 #!/usr/bin/env python3
 """Writes a benchmark playlist: an extended M3U of N tracks with CRLF line
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
-and "<" and some letters outside ASCII, the same as XSPF, one track whose
-title is N bytes, or one title waiting for its track over N bytes of
-directive lines."""
+and "<" and some letters outside ASCII, the same as XSPF; or N tracks shaped like a real library (titles as
+long as most, half of them with markup or letters outside ASCII, Windows
+paths) as M3U, XSPF or PLS; one track whose title is N bytes (mixed, plain or
+dense markup), or one title waiting for its track over N bytes of directive
+lines."""
 
 import argparse
 import random
+from urllib.parse import quote
 
 
 def random_tracks(count):
@@ -25,6 +28,70 @@ def random_tracks(count):
         seconds = rng.randint(60, 600)
         album = " ".join(rng.choice(words) for _ in range(3))
         yield i, artist, title, seconds, album
+
+
+def library_tracks(count):
+    """The same tracks every time, as a library names them: number, artist,
+    title of about 55 bytes, seconds and album. About half the titles hold
+    "&", "<" or letters outside ASCII, some of them whole words of such."""
+    rng = random.Random(11)
+    words = ["Blue", "Night", "River", "Song", "Fire", "Heart", "Road", "Rain", "Gold", "Sky", "Summer", "Dancing"]
+    foreign = ["Björk", "Sigur Rós", "Motörhead", "Beyoncé", "Кино", "Мумий Тролль", "東京事変", "Mötley Crüe"]
+    for i in range(count):
+        artist = " ".join(rng.choice(words) for _ in range(2))
+        title = " ".join(rng.choice(words) for _ in range(rng.randint(2, 4)))
+        kind = i % 6
+        if kind == 0:
+            artist += " & " + rng.choice(words)
+        elif kind == 1:
+            title += " <Live>"
+        elif kind == 2:
+            artist = rng.choice(foreign)
+        title += f" (Remastered {rng.randint(1960, 2020)})"
+        album = " ".join(rng.choice(words) for _ in range(3))
+        yield i, artist, title, rng.randint(60, 600), album
+
+
+def windows_path(i, artist, title, album):
+    """Where Windows keeps the track; it takes no "<" or ">" in a name."""
+    name = title.replace("<", "").replace(">", "")
+    return f"C:\\Users\\me\\Music\\{artist}\\{album}\\{i % 20 + 1:02d} {name}.mp3"
+
+
+def library(count, line_end):
+    out = [b"#EXTM3U" + line_end]
+    for i, artist, title, seconds, album in library_tracks(count):
+        out.append(f"#EXTINF:{seconds},{artist} - {title}".encode() + line_end)
+        out.append(windows_path(i, artist, title, album).encode() + line_end)
+    return b"".join(out)
+
+
+def escaped(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def library_xspf(count):
+    """The library as VLC writes it: a file URI and a title a track."""
+    out = [b'<?xml version="1.0" encoding="UTF-8"?>\n<playlist xmlns="http://xspf.org/ns/0/" version="1">\n'
+           b"\t<title>Library</title>\n\t<trackList>\n"]
+    for i, artist, title, seconds, album in library_tracks(count):
+        uri = "file:///" + quote(windows_path(i, artist, title, album).replace("\\", "/"), safe="/:")
+        out.append(f"\t\t<track>\n\t\t\t<location>{escaped(uri)}</location>\n"
+                   f"\t\t\t<title>{escaped(artist + ' - ' + title)}</title>\n"
+                   f"\t\t\t<duration>{seconds * 1000}</duration>\n\t\t</track>\n".encode())
+    out.append(b"\t</trackList>\n</playlist>\n")
+    return b"".join(out)
+
+
+def library_pls(count):
+    """The library as Winamp writes a PLS: CRLF, entries in order."""
+    out = [f"[playlist]\r\nNumberOfEntries={count}\r\n".encode()]
+    for i, artist, title, seconds, album in library_tracks(count):
+        n = i + 1
+        out.append(f"File{n}={windows_path(i, artist, title, album)}\r\nTitle{n}={artist} - {title}\r\n"
+                   f"Length{n}={seconds}\r\n".encode())
+    out.append(b"Version=2\r\n")
+    return b"".join(out)
 
 
 def tracks(count, line_end):
@@ -53,14 +120,19 @@ def main():
     parser.add_argument("path")
     parser.add_argument("--tracks", type=int, default=1_000_000)
     parser.add_argument("--title-bytes", type=int, help="one track with a title this long")
+    parser.add_argument("--title-text", choices=["mixed", "plain", "markup"], default="mixed",
+                        help="what the long title repeats")
     parser.add_argument("--directive-bytes", type=int, help="a title, then this many bytes of directive lines")
     parser.add_argument("--line-end", choices=["crlf", "cr", "lf"], default="crlf")
     parser.add_argument("--xspf", action="store_true", help="the tracks as an XSPF playlist")
+    parser.add_argument("--library", action="store_true", help="tracks shaped like a real library")
+    parser.add_argument("--pls", action="store_true", help="the library's tracks as a PLS")
     options = parser.parse_args()
     with open(options.path, "wb") as f:
         if options.title_bytes:
             f.write(b"#EXTM3U\r\n#EXTINF:1,")
-            chunk = b"Long title & more <x> " * 4096
+            chunk = {"mixed": b"Long title & more <x> ", "plain": b"Long plain title, no markup ",
+                     "markup": b"a&b<c"}[options.title_text] * 4096
             left = options.title_bytes
             while left > 0:
                 f.write(chunk[:left])
@@ -72,6 +144,12 @@ def main():
             for _ in range(options.directive_bytes // len(chunk) + 1):
                 f.write(chunk)
             f.write(b"waiting.mp3\r\n")
+        elif options.library and options.pls:
+            f.write(library_pls(options.tracks))
+        elif options.library and options.xspf:
+            f.write(library_xspf(options.tracks))
+        elif options.library:
+            f.write(library(options.tracks, {"crlf": b"\r\n", "cr": b"\r", "lf": b"\n"}[options.line_end]))
         elif options.xspf:
             f.write(xspf(options.tracks))
         else:

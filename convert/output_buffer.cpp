@@ -1,5 +1,7 @@
 #include "output_buffer.h"
 
+#include <utility>
+
 namespace playlist2html {
 namespace {
 
@@ -15,14 +17,16 @@ OutputBuffer::OutputBuffer(std::streambuf& target)
 
 void OutputBuffer::drain()
 {
-    write(std::string_view(buffer_.get(), used_));
-    used_ = 0;
+    handOver();
+    if (writer_) {
+        writer_->waitUntilWritten();
+    }
 }
 
 void OutputBuffer::flush()
 {
     drain();
-    if (!failed_ && target_.pubsync() == -1) {
+    if (!failed() && target_.pubsync() == -1) {
         failed_ = true;
     }
 }
@@ -33,6 +37,8 @@ void OutputBuffer::appendLarge(std::string_view bytes)
 {
     makeRoom();
     if (bytes.size() >= capacity_) {
+        // Written here, after what the writer holds, in its place in order.
+        writer_->waitUntilWritten();
         write(bytes);
         return;
     }
@@ -41,20 +47,36 @@ void OutputBuffer::appendLarge(std::string_view bytes)
 
 void OutputBuffer::makeRoom()
 {
-    drain();
-    if (capacity_ < largestCapacity) {
-        buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
-        capacity_ = largestCapacity;
+    if (writer_) {
+        handOver();
+        return;
+    }
+    write(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+    buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
+    capacity_ = largestCapacity;
+    writer_ = std::make_unique<BufferWriter>(target_, largestCapacity, failed_);
+}
+
+// The bytes held go to the writer when there is one, and are written here
+// when there is none.
+void OutputBuffer::handOver()
+{
+    if (used_ == 0) {
+        return;
+    }
+    // Nothing is held after a hand-over that ran out of memory.
+    const std::size_t size = std::exchange(used_, 0);
+    if (writer_) {
+        buffer_ = writer_->handOver(std::move(buffer_), size);
+    } else {
+        write(std::string_view(buffer_.get(), size));
     }
 }
 
 void OutputBuffer::write(std::string_view bytes)
 {
-    if (failed_ || bytes.empty()) {
-        return;
-    }
-    const auto size = static_cast<std::streamsize>(bytes.size());
-    if (target_.sputn(bytes.data(), size) != size) {
+    if (!failed() && !bytes.empty() && !writeWhole(target_, bytes)) {
         failed_ = true;
     }
 }

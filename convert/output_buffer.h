@@ -1,5 +1,8 @@
 #pragma once
 
+#include "buffer_writer.h"
+
+#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
@@ -8,16 +11,22 @@
 
 namespace playlist2html {
 
-// Gathers many small writes into large ones. After the first failed write it
-// drops everything and reports the failure through failed().
+// Gathers many small writes into large ones. A short conversion writes them
+// itself; once the first small buffer fills, full buffers go to a writer
+// thread while the next one fills. After the first failed write it drops
+// everything and reports the failure through failed(), a write or two late
+// when the writer thread made it.
 class OutputBuffer {
 public:
     // Each write to a file costs the kernel time stamps and journal work, so
     // writes are made this large: at 64 KiB that cost was over a third of the
     // system time on a page of a million tracks.
-    static constexpr std::size_t largestCapacity = 1024 * 1024;
+    static constexpr std::size_t largestCapacity = 512 * 1024;
 
     explicit OutputBuffer(std::streambuf& target);
+
+    OutputBuffer(const OutputBuffer&) = delete;
+    OutputBuffer& operator=(const OutputBuffer&) = delete;
 
     void append(std::string_view bytes)
     {
@@ -40,24 +49,26 @@ public:
     }
     void commit(const char* end) { used_ = static_cast<std::size_t>(end - buffer_.get()); }
 
-    // Hands everything held to the target.
+    // Hands everything held to the target, and returns once it is written.
     void drain();
 
     // Hands everything held to the target and has the target pass it on.
     void flush();
 
-    bool failed() const { return failed_; }
+    bool failed() const { return failed_.load(std::memory_order_relaxed); }
 
 private:
     void appendLarge(std::string_view bytes);
     void makeRoom();
+    void handOver();
     void write(std::string_view bytes);
 
     std::streambuf& target_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
-    bool failed_ = false;
+    std::atomic<bool> failed_ = false;
+    std::unique_ptr<BufferWriter> writer_;  // once the conversion is no short one; last, stopped first
 };
 
 }  // namespace playlist2html

@@ -52,8 +52,12 @@ void percentDecode(std::string_view text, std::string& decoded)
 // it ends in a separator.
 std::string_view fileName(std::string_view path)
 {
-    const std::size_t lastSeparator = path.find_last_of("/\\");
-    const std::string_view name = lastSeparator == std::string_view::npos ? path : path.substr(lastSeparator + 1);
+    // find_last_of would search the separators once for every byte.
+    std::size_t nameBegin = path.size();
+    while (nameBegin > 0 && path[nameBegin - 1] != '/' && path[nameBegin - 1] != '\\') {
+        --nameBegin;
+    }
+    const std::string_view name = path.substr(nameBegin);
     if (name.empty()) {
         return path;
     }

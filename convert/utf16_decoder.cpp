@@ -21,6 +21,41 @@ constexpr bool isLowSurrogate(char32_t unit)
     return unit >= 0xDC00 && unit <= 0xDFFF;
 }
 
+constexpr bool isSurrogate(char32_t unit)
+{
+    return isHighSurrogate(unit) || isLowSurrogate(unit);
+}
+
+struct EncodedRun {
+    std::size_t units;
+    std::size_t bytes;
+};
+
+// Letters outside ASCII seldom come alone: a word of Cyrillic or kana is a
+// run of them, encoded here without a stop for each character. The run ends
+// before an ASCII unit (narrowed faster a block at a time), a surrogate
+// (paired one by one) and a character near the end of the room.
+EncodedRun encodeRunOutsideAscii(const char* units, std::size_t count, ByteOrder order, char* out, std::size_t room)
+{
+    std::size_t taken = 0;
+    std::size_t written = 0;
+    for (; taken < count; ++taken) {
+        const char32_t unit = utf16UnitAt(units + 2 * taken, order);
+        if (unit < 0x80 || isSurrogate(unit)) {
+            break;
+        }
+        // All four bytes are copied, which costs less than copying as many
+        // as there are, and the ones past the character are written over.
+        const Utf8 utf8 = encodeUtf8(unit);
+        if (room - written < utf8.bytes.size()) {
+            break;
+        }
+        std::memcpy(out + written, utf8.bytes.data(), utf8.bytes.size());
+        written += utf8.length;
+    }
+    return {taken, written};
+}
+
 }  // namespace
 
 Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
@@ -34,13 +69,22 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
     while (written < size) {
         if (pendingBegin_ == pending_.length) {
             // Most playlists are ASCII: the held run of it passes a block at a
-            // time, and the character after it, or after a refill, one by one.
-            const std::size_t units = std::min((raw_.end() - rawBegin_) / 2, size - written);
-            const std::size_t narrowed = narrowAsciiUnits(raw_.data() + rawBegin_, units, order_, into + written);
+            // time, then a run outside it; a character after a refill, a
+            // surrogate pair and one that does not fit the read pass one by one.
+            const std::size_t held = (raw_.end() - rawBegin_) / 2;
+            const std::size_t narrowed =
+                narrowAsciiUnits(raw_.data() + rawBegin_, std::min(held, size - written), order_, into + written);
             rawBegin_ += 2 * narrowed;
             written += narrowed;
             if (written == size) {
                 break;
+            }
+            const EncodedRun run =
+                encodeRunOutsideAscii(raw_.data() + rawBegin_, held - narrowed, order_, into + written, size - written);
+            rawBegin_ += 2 * run.units;
+            written += run.bytes;
+            if (run.units > 0) {
+                continue;
             }
             const char32_t character = nextCharacter();
             if (character == noCharacter) {

@@ -51,6 +51,7 @@ fi
 
 cmake --workflow --preset check
 cmake --workflow --preset sanitize
+cmake --workflow --preset thread-sanitize
 cmake --workflow --preset portable
 scripts/fuzz.sh 60
 if [[ $windows == yes ]]; then

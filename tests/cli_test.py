@@ -222,6 +222,12 @@ def many_tracks(count):
     return b"".join(b"#EXTINF:1,Track %d\ntrack%d.mp3\n" % (i, i) for i in range(count))
 
 
+# Outputs of many full buffers, which a writer thread writes while the
+# conversion goes on; a file this large is compared by its digest.
+LONG_PLAYLIST = many_tracks(200_000)
+LONG_ECHO = "".join(f"Track {i}\n" for i in range(200_000))
+LONG_PAGE = ("digest", hashlib.sha256(page("list.m3u", "".join(f"Track {i}<br>" for i in range(200_000)))).hexdigest())
+
 FIFO_PAGE = FifoPage("page.fifo", page("list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>"))
 
 
@@ -607,6 +613,18 @@ CASES = [
          faults={"FAULT_READ_PATH": "list.m3u", "FAULT_READ_FROM": str(16 << 10)}),
     Case("a full disk leaves the old page", ["list.m3u", "page.html"], ECHO + CANNOT_WRITE, 1,
          files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, faults={"FAULT_WRITE_FILES": "1"}),
+    Case("a long playlist: page and echo whole", ["list.m3u", "page.html"], LONG_ECHO, 0,
+         files={"list.m3u": LONG_PLAYLIST}, after={"page.html": LONG_PAGE}),
+    Case("a long playlist's page on a full disk", ["list.m3u", "/dev/full"], CANNOT_WRITE, 1,
+         files={"list.m3u": LONG_PLAYLIST}, stdout_tail=True, posix_only=True),
+    Case("a long playlist: a full disk leaves the old page", ["list.m3u", "page.html"], CANNOT_WRITE, 1,
+         files={"list.m3u": LONG_PLAYLIST, "page.html": OLD_PAGE}, stdout_tail=True,
+         faults={"FAULT_WRITE_FILES": "1"}),
+    Case("a long playlist, standard output on a full disk", ["list.m3u", "page.html"], "", 1,
+         files={"list.m3u": LONG_PLAYLIST}, after={"page.html": LONG_PAGE}, stdout_to="/dev/full",
+         posix_only=True),
+    Case("a long playlist, standard output a closed pipe", ["list.m3u", "page.html"], "", 1,
+         files={"list.m3u": LONG_PLAYLIST}, after={"page.html": LONG_PAGE}, stdout_to="closed pipe"),
     Case("a page that cannot be replaced gets the finished page copied in", ["list.m3u", "page.html"], ECHO, 0,
          files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, after={"page.html": PAGE},
          faults={"FAULT_RENAME": "1"}),

@@ -5,9 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <istream>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 #include <streambuf>
@@ -199,6 +201,13 @@ TEST(ConvertStream, PlsPlaylists)
         {"File01 is File1", "[playlist]\nFile01=a.mp3\nTitle1=A\nFile002=b.mp3\n", "A<br>b<br>", "A\nb\n"},
         {"a key given twice: the last counts", "[playlist]\nFile1=old.mp3\nFile1=new.mp3\nTitle1=X\nTitle1=Y\n",
          "Y<br>", "Y\n"},
+        {"the last file counts even when blank, the last title even when blank",
+         "[playlist]\nFile1=a.mp3\nFile1=  \nFile2=\nFile2=b.mp3\nTitle3=T\nFile3=c.mp3\nTitle3= \n",
+         "b<br>c<br>", "b\nc\n"},
+        {"numbers past 64 bits, zero, and the same number written three ways, out of order",
+         "[playlist]\nFile123456789012345678901234=big.mp3\nFile99=small.mp3\nFile00=zero.mp3\nTitle0=Zero\n"
+         "File000099=again.mp3\nFile12345678901234567890123=less.mp3\n",
+         "Zero<br>again<br>less<br>big<br>", "Zero\nagain\nless\nbig\n"},
         {"the value is all after the first =", "[playlist]\nFile1=http://x/?a=b\nTitle1=a = b\n", "a = b<br>",
          "a = b\n"},
         {"not keys: a blank inside, no number, no =",
@@ -316,6 +325,28 @@ TEST(ConvertStream, EntriesLargerThanTheBuffersPassWhole)
     }
 }
 
+TEST(ConvertStream, PlsValuesAreHeldWholeUntilTheEnd)
+{
+    // Many blocks' worth of values, one of them larger than a block, each
+    // entry's title given before its file and every tenth out of order.
+    const auto titleOf = [](int number) {
+        return number == 30'000 ? std::string(3'000'000, 't') : "Title " + std::to_string(number) + std::string(30, '.');
+    };
+    std::string pls = "[playlist]\n";
+    std::set<int> numbers;
+    for (int n = 1; n <= 40'000; ++n) {
+        const int number = n % 10 == 0 ? 50'000 - n : n;
+        numbers.insert(number);
+        pls += "Title" + std::to_string(number) + "=" + titleOf(number) + "\nFile" + std::to_string(number) +
+               "=C:\\Music\\" + std::to_string(number) + ".mp3\n";
+    }
+    std::string echo;
+    for (const int number : numbers) {
+        echo += titleOf(number) + "\n";
+    }
+    EXPECT_EQ(convert(pls).echo, echo);
+}
+
 TEST(ConvertStream, ReadFailureKeepsWhatWasConvertedAndLeavesNoTail)
 {
     // Many reads succeed before one fails; the line it cut short is lost.
@@ -355,6 +386,39 @@ TEST(ConvertStream, WriteFailures)
         EXPECT_EQ(outcome.failure, FailureCode::cannotWrite) << c.what;
         EXPECT_EQ(outcome.page, c.pageAfter) << c.what;
         EXPECT_EQ(outcome.echo, c.echoAfter) << c.what;
+    }
+}
+
+// Outputs of many full buffers, which go to a writer thread: a write that
+// fails there fails the conversion as one in the converter's own thread,
+// and every byte before it arrives in order.
+TEST(ConvertStream, WriteFailuresOfALongConversion)
+{
+    std::string playlistBytes;
+    std::string wholeEcho;
+    std::string body;
+    for (int i = 0; i < 200'000; ++i) {
+        const std::string title = "Track & " + std::to_string(i);
+        playlistBytes += "#EXTINF:1," + title + "\nt.mp3\n";
+        wholeEcho += title + "\n";
+        body += "Track &amp; " + std::to_string(i) + "<br>";
+    }
+    const std::string wholePage = head + body + tail;
+    const std::size_t pageLimit = 3'000'000;
+    WriteFailureCase cases[] = {
+        {"page refuses bytes", LimitedSink(pageLimit), LimitedSink(), wholePage.substr(0, pageLimit), wholeEcho},
+        {"echo refuses bytes", LimitedSink(), LimitedSink(1'500'000), wholePage, wholeEcho.substr(0, 1'500'000)},
+        {"echo fails to flush", LimitedSink(), LimitedSink(std::string::npos, true), wholePage, wholeEcho},
+    };
+    for (WriteFailureCase& c : cases) {
+        std::istringstream playlist(playlistBytes);
+        const Outcome outcome = convert(playlist, c.page, c.echo);
+        EXPECT_EQ(outcome.failure, FailureCode::cannotWrite) << c.what;
+        EXPECT_EQ(outcome.page, c.pageAfter) << c.what;
+        // The conversion stops once the page's failure is known, a few
+        // buffers on.
+        EXPECT_EQ(c.echoAfter.substr(0, outcome.echo.size()), outcome.echo) << c.what;
+        EXPECT_GE(outcome.echo.size(), std::min(c.echoAfter.size(), std::size_t{1'000'000})) << c.what;
     }
 }
 

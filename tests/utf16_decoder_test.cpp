@@ -1,9 +1,12 @@
 #include "byte_source.h"
 #include "convert_playlist.h"
 #include "utf16_decoder.h"
+#include "utf8.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
+#include <random>
 #include <sstream>
 #include <string>
 
@@ -89,6 +92,45 @@ TEST(Utf16Decoder, SplitAcrossTheReadBoundary)
         const std::u16string tail = u"\U0001F3B9\r\nx";
         const std::string text = decoded(utf16(filler + tail, ByteOrder::littleEndian) + "z", ByteOrder::littleEndian);
         EXPECT_EQ(text, std::string(filler.size(), 'a') + "\xF0\x9F\x8E\xB9\r\nx\xEF\xBF\xBD") << "shift " << shift;
+    }
+}
+
+// The decoder's meaning, a unit at a time.
+std::string decodedOneByOne(const std::u16string& units)
+{
+    std::string text;
+    for (std::size_t i = 0; i < units.size(); ++i) {
+        const char32_t unit = units[i];
+        const bool paired = unit >= 0xD800 && unit <= 0xDBFF && i + 1 < units.size() && units[i + 1] >= 0xDC00 &&
+                            units[i + 1] <= 0xDFFF;
+        if (paired) {
+            playlist2html::appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (units[++i] - 0xDC00));
+        } else {
+            playlist2html::appendUtf8(text, unit >= 0xD800 && unit <= 0xDFFF ? 0xFFFD : unit);
+        }
+    }
+    return text;
+}
+
+// Runs of letters of every length in every script, mixed with ASCII and
+// surrogates, read in parts of every size that cut characters apart.
+TEST(Utf16Decoder, RunsDecodeLikeOneUnitAtATime)
+{
+    const char16_t kinds[][2] = {{u'a', u'~'}, {0x80, 0x7FF}, {0x800, 0xD7FF}, {0xE000, 0xFFFF}, {0xD800, 0xDFFF}};
+    std::mt19937 random(24);
+    for (int round = 0; round < 200; ++round) {
+        std::u16string units;
+        while (units.size() < 300) {
+            const auto& [low, high] = kinds[random() % std::size(kinds)];
+            for (std::size_t run = random() % 40; run > 0; --run) {
+                units += static_cast<char16_t>(low + random() % (high - low + 1));
+            }
+        }
+        for (const ByteOrder order : {ByteOrder::littleEndian, ByteOrder::bigEndian}) {
+            for (const std::size_t step : {1, 2, 3, 4, 7, 64, 4096}) {
+                EXPECT_EQ(decoded(utf16(units, order), order, step), decodedOneByOne(units)) << round << ", " << step;
+            }
+        }
     }
 }
 
