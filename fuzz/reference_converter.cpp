@@ -1,5 +1,6 @@
 #include "reference_converter.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <vector>
@@ -22,16 +23,6 @@ bool isXmlSpace(char c)
     return isBlank(c) || c == '\r' || c == '\n';
 }
 
-bool isAllBlank(std::string_view text)
-{
-    for (const char c : text) {
-        if (!isBlank(c)) {
-            return false;
-        }
-    }
-    return true;
-}
-
 std::string_view withoutBlanksAround(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) {
@@ -43,6 +34,11 @@ std::string_view withoutBlanksAround(std::string_view text)
     return text;
 }
 
+bool isAllBlank(std::string_view text)
+{
+    return withoutBlanksAround(text).empty();
+}
+
 char lowerCase(char c)
 {
     return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
@@ -50,15 +46,8 @@ char lowerCase(char c)
 
 bool equalsIgnoringCase(std::string_view text, std::string_view other)
 {
-    if (text.size() != other.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (lowerCase(text[i]) != lowerCase(other[i])) {
-            return false;
-        }
-    }
-    return true;
+    return std::equal(text.begin(), text.end(), other.begin(), other.end(),
+                      [](char a, char b) { return lowerCase(a) == lowerCase(b); });
 }
 
 bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
@@ -74,21 +63,11 @@ int digitValue(char c, int base)
 
 void appendUtf8(std::string& out, char32_t c)
 {
-    const auto byte = [&](char32_t bits) { out += static_cast<char>(bits); };
-    if (c < 0x80) {
-        byte(c);
-    } else if (c < 0x800) {
-        byte(0xC0 | (c >> 6));
-        byte(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        byte(0xE0 | (c >> 12));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
-    } else {
-        byte(0xF0 | (c >> 18));
-        byte(0x80 | ((c >> 12) & 0x3F));
-        byte(0x80 | ((c >> 6) & 0x3F));
-        byte(0x80 | (c & 0x3F));
+    constexpr unsigned char leads[] = {0x00, 0xC0, 0xE0, 0xF0};
+    const int following = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out += static_cast<char>(leads[following] | c >> 6 * following);
+    for (int i = following - 1; i >= 0; --i) {
+        out += static_cast<char>(0x80 | ((c >> 6 * i) & 0x3F));
     }
 }
 
@@ -407,21 +386,17 @@ public:
 
     XmlDocument read()
     {
-        while (at_ < text_.size() && nextMarkupOrText()) {
+        bool readable = true;
+        while (readable && at_ < text_.size()) {
+            readable = nextMarkupOrText();
         }
-        document_.wellFormed = at_ == text_.size() && !document_.elements.empty() && open_.empty() && !broken_;
+        document_.wellFormed = readable && !document_.elements.empty() && open_.empty();
         return std::move(document_);
     }
 
 private:
     bool startsWith(std::string_view prefix) const { return text_.substr(at_).starts_with(prefix); }
     bool rootEnded() const { return !document_.elements.empty() && open_.empty(); }
-
-    bool fail()
-    {
-        broken_ = true;
-        return false;
-    }
 
     bool nextMarkupOrText()
     {
@@ -450,7 +425,7 @@ private:
     {
         const std::size_t found = text_.find(terminator, at_ + opening);
         if (found == std::string_view::npos) {
-            return fail();
+            return false;
         }
         at_ = found + terminator.size();
         return true;
@@ -463,15 +438,10 @@ private:
         const std::string_view data = text_.substr(at_, end - at_);
         at_ = end;
         if (open_.empty()) {
-            for (const char c : data) {
-                if (!isXmlSpace(c)) {
-                    return fail();
-                }
-            }
-            return true;
+            return std::all_of(data.begin(), data.end(), isXmlSpace);
         }
         if (data.find("]]>") != std::string_view::npos) {
-            return fail();
+            return false;
         }
         document_.elements[open_.back()].text += decodedReferences(data);
         return true;
@@ -481,7 +451,7 @@ private:
     {
         const std::size_t end = text_.find("]]>", at_ + 9);
         if (open_.empty() || end == std::string_view::npos) {
-            return fail();
+            return false;
         }
         document_.elements[open_.back()].text += text_.substr(at_ + 9, end - at_ - 9);
         at_ = end + 3;
@@ -494,7 +464,7 @@ private:
     {
         at_ += 9;
         if (doctypeSeen_ || !document_.elements.empty() || skipSpaces() == 0 || readName().empty()) {
-            return fail();
+            return false;
         }
         doctypeSeen_ = true;
         char quote = 0;
@@ -505,13 +475,13 @@ private:
             } else if (c == '"' || c == '\'') {
                 quote = c;
             } else if (c == '[') {
-                return fail();
+                return false;
             } else if (c == '>') {
                 ++at_;
                 return true;
             }
         }
-        return fail();
+        return false;
     }
 
     std::size_t skipSpaces()
@@ -540,7 +510,7 @@ private:
         ++at_;
         Element element{readName(), {}, "", open_.empty() ? noParent : open_.back()};
         if (element.name.empty() || rootEnded()) {
-            return fail();
+            return false;
         }
         while (true) {
             const std::size_t spaces = skipSpaces();
@@ -548,7 +518,7 @@ private:
                 break;
             }
             if (spaces == 0 || !attribute(element.attributes)) {
-                return fail();
+                return false;
             }
         }
         const bool empty = startsWith("/>");
@@ -601,11 +571,11 @@ private:
         const std::string name = readName();
         skipSpaces();
         if (open_.empty() || !startsWith(">")) {
-            return fail();
+            return false;
         }
         Element& element = document_.elements[open_.back()];
         if (anyCase_ ? !equalsIgnoringCase(name, element.name) : name != element.name) {
-            return fail();
+            return false;
         }
         ++at_;
         element.closed = true;
@@ -655,7 +625,6 @@ private:
     std::vector<std::size_t> open_;  // the open elements, innermost last
     bool doctypeSeen_ = false;
     bool anyCase_ = false;
-    bool broken_ = false;
 };
 
 // ---- XML playlists: which elements and attributes give the entries.
@@ -696,32 +665,29 @@ std::optional<std::string> entryOf(const std::optional<std::string>& title, cons
     return std::nullopt;
 }
 
-struct Names {
-    bool anyCase;
+// Names match by their local part, and in ASX in any letter case.
+class XmlEntries {
+public:
+    XmlEntries(const XmlDocument& document, bool anyCase) : elements_(document.elements), anyCase_(anyCase) {}
 
     bool same(std::string_view name, std::string_view wanted) const
     {
-        return anyCase ? equalsIgnoringCase(localName(name), wanted) : localName(name) == wanted;
+        return anyCase_ ? equalsIgnoringCase(localName(name), wanted) : localName(name) == wanted;
     }
 
-    std::optional<std::string> attribute(const Element& element, std::string_view wanted) const
+    bool is(std::size_t index, std::string_view name) const
     {
-        for (const Attribute& attribute : element.attributes) {
-            if (same(attribute.name, wanted)) {
+        return index != noParent && same(elements_[index].name, name);
+    }
+
+    std::optional<std::string> attribute(std::size_t index, std::string_view name) const
+    {
+        for (const Attribute& attribute : elements_[index].attributes) {
+            if (same(attribute.name, name)) {
                 return attribute.value;
             }
         }
         return std::nullopt;
-    }
-};
-
-class XmlEntries {
-public:
-    XmlEntries(const XmlDocument& document, bool anyCase) : elements_(document.elements), names_{anyCase} {}
-
-    bool is(std::size_t index, std::string_view name) const
-    {
-        return index != noParent && names_.same(elements_[index].name, name);
     }
 
     // An entry inside another is read as part of that one, not as an entry.
@@ -742,7 +708,7 @@ public:
     {
         for (std::size_t child = index + 1; child < elements_.size(); ++child) {
             if (elements_[child].parent == index && is(child, name) &&
-                (attribute.empty() || names_.attribute(elements_[child], attribute))) {
+                (attribute.empty() || this->attribute(child, attribute))) {
                 return child;
             }
         }
@@ -775,9 +741,9 @@ public:
     {
         Entries entries;
         for (std::size_t i = 0; i < elements_.size(); ++i) {
-            const auto source = names_.attribute(elements_[i], "src");
+            const auto source = attribute(i, "src");
             if (is(i, "media") && is(elements_[i].parent, "seq") && hasText(source)) {
-                add(entries, entryOf(names_.attribute(elements_[i], "trackTitle"), source));
+                add(entries, entryOf(attribute(i, "trackTitle"), source));
             }
         }
         return entries;
@@ -792,7 +758,7 @@ public:
         for (std::size_t i = 0; i < elements_.size(); ++i) {
             if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
                 const auto ref = firstChild(i, "ref", "href");
-                add(entries, entryOf(childText(i, "title"), ref ? names_.attribute(elements_[*ref], "href") : std::nullopt));
+                add(entries, entryOf(childText(i, "title"), ref ? attribute(*ref, "href") : std::nullopt));
             }
         }
         return entries;
@@ -807,7 +773,7 @@ private:
     }
 
     const std::vector<Element>& elements_;
-    Names names_;
+    bool anyCase_;
 };
 
 // Entries of an XML playlist, or nothing when its root names no playlist.

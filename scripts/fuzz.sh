@@ -18,7 +18,7 @@ fuzz_target() {
     local target=$1 work=build/fuzz/run/$1 status=0
     rm -rf "$work"
     mkdir -p "$work/corpus" "$work/artifacts"
-    "build/fuzz/fuzz/$target" -max_total_time="$share" -print_final_stats=1 \
+    "build/fuzz/fuzz/$target" -max_total_time="$share" -print_final_stats=1 -dict=fuzz/playlist.dict \
         -artifact_prefix="$work/artifacts/" "$work/corpus" fuzz/corpus fuzz/regressions \
         >"$work/log" 2>&1 || status=$?
     echo "$target:"
