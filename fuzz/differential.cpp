@@ -1,9 +1,8 @@
 // Holds the converter to the reference converter: for any bytes, the page,
-// the echo and the outcome must be the same. The first byte gives the length
-// of the title, which follows it; the rest is the playlist, as for the
-// properties target, so that both start from the same seeds.
+// the echo and the outcome must be the same.
 
 #include "convert_playlist.h"
+#include "fuzz_input.h"
 #include "reference_converter.h"
 
 #include <cstdint>
@@ -67,12 +66,7 @@ void report(const char* what, std::string_view fast, std::string_view truth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t titleLength = input.empty() ? 0 : data[0] % 32;
-    const std::string_view rest = input.substr(std::min<std::size_t>(size, 1));
-    const std::string_view title = rest.substr(0, titleLength);
-    const std::string_view playlist = rest.substr(title.size());
-
+    const auto [title, playlist] = fuzzInput(data, size);
     const Result fast = converted(playlist, title);
     const reference::Conversion truth = reference::convert(playlist, title);
     const bool sameOutcome = fast.outcome == static_cast<int>(truth.outcome);
