@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <map>
 #include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 namespace reference {
@@ -23,11 +26,17 @@ bool isXmlSpace(char c)
     return isBlank(c) || c == '\r' || c == '\n';
 }
 
-std::string_view withoutBlanksAround(std::string_view text)
+std::string_view withoutLeadingBlanks(std::string_view text)
 {
     while (!text.empty() && isBlank(text.front())) {
         text.remove_prefix(1);
     }
+    return text;
+}
+
+std::string_view withoutBlanksAround(std::string_view text)
+{
+    text = withoutLeadingBlanks(text);
     while (!text.empty() && isBlank(text.back())) {
         text.remove_suffix(1);
     }
@@ -223,10 +232,7 @@ std::size_t titleSeparator(std::string_view attributes)
 
 std::optional<std::string> informationTitle(std::string_view line)
 {
-    while (isBlank(line.front())) {
-        line.remove_prefix(1);
-    }
-    const std::string_view attributes = line.substr(informationTag.size());
+    const std::string_view attributes = withoutLeadingBlanks(line).substr(informationTag.size());
     const std::size_t separator = titleSeparator(attributes);
     if (separator == std::string_view::npos || isAllBlank(attributes.substr(separator + 1))) {
         return std::nullopt;
@@ -266,9 +272,7 @@ struct PlsLine {
 
 std::optional<PlsLine> plsLine(std::string_view line)
 {
-    while (!line.empty() && isBlank(line.front())) {
-        line.remove_prefix(1);
-    }
+    line = withoutLeadingBlanks(line);
     PlsLine keyed{startsWithIgnoringCase(line, "file"), "", ""};
     if (!keyed.isFile && !startsWithIgnoringCase(line, "title")) {
         return std::nullopt;
@@ -287,9 +291,7 @@ std::optional<PlsLine> plsLine(std::string_view line)
     }
     keyed.number = line.substr(zeros, digits - zeros);
     line.remove_prefix(digits);
-    while (!line.empty() && isBlank(line.front())) {
-        line.remove_prefix(1);
-    }
+    line = withoutLeadingBlanks(line);
     if (line.empty() || line.front() != '=') {
         return std::nullopt;
     }
