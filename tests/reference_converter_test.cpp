@@ -49,6 +49,7 @@ TEST(ReferenceConverter, ThePageOfTheReadmeExample)
     EXPECT_EQ(truth.page, "<HTML><TITLE> Zo&#xEB; &amp; &#x1F3B9;.m3u</TITLE><BODY>Simon &amp; Garfunkel - The Boxer<br>"
                           "Night Radio &lt;Live&gt;<br></BODY></HTML>");
     EXPECT_EQ(truth.echo, "Simon & Garfunkel - The Boxer\nNight Radio <Live>\n");
+    expectSame(playlist, "the README's example", "Zo\xC3\xAB & \xF0\x9F\x8E\xB9.m3u");
     EXPECT_EQ(reference::convert("", "Zo\xEB.m3u").page, "<HTML><TITLE> Zo\xEB.m3u</TITLE><BODY></BODY></HTML>");
 }
 
