@@ -1,0 +1,160 @@
+// The reference converter reads the README's examples as the README says,
+// and the converter gives what it gives, also where reads split the tokens.
+
+#include "convert_playlist.h"
+#include "reference_converter.h"
+
+#include <gtest/gtest.h>
+
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using reference::Outcome;
+
+reference::Conversion converted(const std::string& playlist, const std::string& title)
+{
+    std::istringstream in(playlist);
+    std::ostringstream page;
+    std::ostringstream echo;
+    Outcome outcome = Outcome::written;
+    try {
+        playlist2html::convertStream(in, title, page, echo);
+    } catch (playlist2html::FailureCode code) {
+        EXPECT_EQ(code, playlist2html::FailureCode::cannotRead);
+        outcome = Outcome::cannotRead;
+    }
+    return {page.str(), echo.str(), outcome};
+}
+
+void expectSame(const std::string& playlist, const std::string& what, const std::string& title = "list")
+{
+    const reference::Conversion truth = reference::convert(playlist, title);
+    const reference::Conversion fast = converted(playlist, title);
+    EXPECT_EQ(fast.page, truth.page) << what;
+    EXPECT_EQ(fast.echo, truth.echo) << what;
+    EXPECT_EQ(fast.outcome, truth.outcome) << what;
+}
+
+TEST(ReferenceConverter, ThePageOfTheReadmeExample)
+{
+    const std::string playlist =
+        "#EXTM3U\n#EXTINF:211,Simon & Garfunkel - The Boxer\n"
+        "Music/Simon & Garfunkel/Bridge Over Troubled Water/03 The Boxer.mp3\n"
+        "#EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\",Night Radio <Live>\n"
+        "http://radio.example.invalid/night\n";
+    const reference::Conversion truth = reference::convert(playlist, "Zo\xC3\xAB & \xF0\x9F\x8E\xB9.m3u");
+    EXPECT_EQ(truth.page, "<HTML><TITLE> Zo&#xEB; &amp; &#x1F3B9;.m3u</TITLE><BODY>Simon &amp; Garfunkel - The Boxer<br>"
+                          "Night Radio &lt;Live&gt;<br></BODY></HTML>");
+    EXPECT_EQ(truth.echo, "Simon & Garfunkel - The Boxer\nNight Radio <Live>\n");
+    expectSame(playlist, "the README's example", "Zo\xC3\xAB & \xF0\x9F\x8E\xB9.m3u");
+    EXPECT_EQ(reference::convert("", "Zo\xEB.m3u").page, "<HTML><TITLE> Zo\xEB.m3u</TITLE><BODY></BODY></HTML>");
+}
+
+struct ExampleCase {
+    const char* what;
+    std::string playlist;
+    std::string echo;
+    Outcome outcome = Outcome::written;
+};
+
+TEST(ReferenceConverter, ReadsTheReadmeExamples)
+{
+    const std::vector<ExampleCase> cases = {
+        {"a title waits for its track", "#EXTINF:1,A\n#EXTINF:2,B\nb.mp3\n#EXTINF:3,No track follows\n", "B\n"},
+        {"commas in quotes", "#EXTINF:-1 tvg-name=\"News, 24h\" group-title=\"News\",News 24h\nn\n", "News 24h\n"},
+        {"a quote left open", "#EXTINF:-1 tvg-name=\"News, 24h\nn.mp3\n", " 24h\n"},
+        {"no title outside quotes", "#EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\"\nr.mp3\n", "r\n"},
+        {"indented lines", "\t\t#EXTINF:-1,News\n  # note\n  n.mp3\n", "News\n"},
+        {"display names",
+         "file:///D:/Music/01%20Invisible%20(RED).mp3\nMusic/Bj\xC3\xB6rk/03 J\xC3\xB3ga.flac\ntwo.dots.ogg\nMusic/.hidden\n"
+         "http://r.example/a.mp3\nMusic/\nfile:///a%0Ab%zz.mp3\n",
+         "01 Invisible (RED)\n03 J\xC3\xB3ga\ntwo.dots\n.hidden\nhttp://r.example/a.mp3\nMusic/\na%0Ab%zz\n"},
+        {"PLS", "[playlist]\nNumberOfEntries=2\nFile2=http://radio.example/b\nFile1=http://radio.example/a\n"
+                "Title1=Radio A\nTitle3=No file, no entry\n",
+         "Radio A\nhttp://radio.example/b\n"},
+        {"PLS keys", " [PlayList] \n file01 =a=b.mp3\nFile1=c.mp3\nFile 2=d.mp3\nTITLE1= \nFile10=e.mp3\nfile9=f\n",
+         "c\nf\ne\n"},
+        {"XSPF", "<playlist xmlns=\"http://xspf.org/ns/0/\" version=\"1\"><trackList>\n"
+                 "  <track><location>file:///D:/Music/01%20Invisible%20(RED).mp3</location></track>\n"
+                 "  <track><title>Night &amp; Day</title><location>http://radio.example/a</location></track>\n"
+                 "</trackList></playlist>",
+         "01 Invisible (RED)\nNight & Day\n"},
+        {"WPL", "<smil><body><seq><media src=\"..\\Music\\Artist\\01 Song.wma\"/><media trackTitle=\"T\" src=\" \"/>"
+                "<media trackTitle=\"Named\" src=\"x\"/></seq></body></smil>",
+         "01 Song\nNamed\n"},
+        {"ASX", "<ASX version=\"3.0\"><Entry><Title>Morning Show</Title><Abstract>x</abstract>"
+                "<Ref href=\"http://radio.example/live\"/></entry><entry><ref/><REF HREF=\"http://x/?a=1&b=2\"/></ENTRY></asx>",
+         "Morning Show\nhttp://x/?a=1&b=2\n"},
+        {"texts", "<playlist><trackList><track><title>\r\n A<![CDATA[ <b>&amp; ]]>&#x1F3B9;&#0;\r\nB \n</title></track>"
+                  "<track><title> </title></track></trackList></playlist>",
+         "A <b>&amp; \xF0\x9F\x8E\xB9\xEF\xBF\xBD B\n"},
+        {"references past Unicode", "<asx><entry><title>&#x110000;&#x100000041;&#4294967361;&#55296;</title></entry></asx>",
+         "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n"},
+        {"a '<' in an attribute", "<smil><seq><media src='a.mp3'/><media src='<b.mp3'/></seq></smil>", "a\n",
+         Outcome::cannotRead},
+        {"a '<' in text", "<asx><entry><title>A</title></entry><entry><title>a < b</title></entry></asx>", "A\n",
+         Outcome::cannotRead},
+        {"a mismatched end tag", "<playlist><trackList><track><title>A</title></track></tracklist></playlist>", "A\n",
+         Outcome::cannotRead},
+        {"text after the root", "<asx><entry><title>A</title></entry></asx>\n x", "A\n", Outcome::cannotRead},
+        {"an unclosed comment at the end", "<asx/><!-- x", "", Outcome::cannotRead},
+        {"a root that is no playlist", "<rss><channel/></rss>", "", Outcome::cannotRead},
+        {"an internal subset", "<!DOCTYPE playlist [<!ENTITY a 'b'>]><playlist/>", "", Outcome::cannotRead},
+        {"broken after an entry", "<asx><entry><title>A</title></entry><entry></asx>", "A\n", Outcome::cannotRead},
+        {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0.\0m\0p\0\x3C\xD8\x39\xDF\x1A\0b\0", 18), "a\n"},
+        {"UTF-16 big-endian, broken", std::string("\xFE\xFF\xD8\x3C\0a\xDC\0\0b\0", 11), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n"},
+    };
+    for (const ExampleCase& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list");
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what);
+    }
+}
+
+std::string utf16LittleEndian(const std::string& ascii)
+{
+    std::string units;
+    for (const char c : ascii) {
+        units += c;
+        units += '\0';
+    }
+    return units;
+}
+
+// Each piece is moved across the places where the converter's reads end, a
+// byte at a time, behind padding that gives no entry.
+TEST(ReferenceConverter, SameWhereverReadsEnd)
+{
+    struct Piece {
+        const char* what;
+        std::string before;  // the start of the playlist and of the padding
+        char filler;         // the padding, as many as it takes
+        std::string piece;   // the end of the padding and the piece
+        std::string after;
+    };
+    const std::vector<Piece> pieces = {
+        {"M3U", "#EXTM3U\r\n#", 'x', "\r\n\xEF\xBB\xBF#EXTINF:1,\"a,b\",T &amp;\r\n\r\nfile:///x/%41%0A.mp3\r\n", "z.mp3"},
+        {"PLS", "[playlist]\r\n", 'x', "\r\nFile7 =\tone.mp3\rTitle07=Seven\r", "File8=two"},
+        {"XSPF", "<playlist><trackList><!--", 'x',
+         "--><track><title>&#x1F3B9;&amp;&#65;<![CDATA[&]]></title></track><track><location>a\r\nb.ogg</location></track>",
+         "</trackList></playlist>"},
+        {"ASX", "<asx>", ' ', "<Entry><REF href='&lt;&#x41;'/></ENTRY>", "</ASX>"},
+        {"UTF-16", "\xFF\xFE" + utf16LittleEndian("#"), 'x',
+         utf16LittleEndian("\r\n#EXTINF:1,T") + "\x3C\xD8\x39\xDF" + utf16LittleEndian("\r\nt.mp3\r\n"), "\x3C\xD8"},
+    };
+    for (const Piece& p : pieces) {
+        for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}}) {
+            const std::size_t firstPadding = boundary - p.before.size() - p.piece.size();
+            for (std::size_t padding = firstPadding; padding < firstPadding + p.piece.size() + 2; ++padding) {
+                const std::string playlist = p.before + std::string(padding, p.filler) + p.piece + p.after;
+                expectSame(playlist, std::string(p.what) + " after " + std::to_string(padding));
+            }
+        }
+    }
+}
+
+}  // namespace
