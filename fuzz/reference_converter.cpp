@@ -1,6 +1,7 @@
 #include "reference_converter.h"
 
 #include <algorithm>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
@@ -262,41 +263,78 @@ Entries m3uEntries(std::string_view text)
     return entries;
 }
 
-// ---- PLS.
+// ---- The formats that number their entries: PLS, and by its rules the
+// INI-style ASX, PotPlayer's and MPC-HC's lists.
 
-struct PlsLine {
+// How one format spells its keys: `FileN=` with the name first, or
+// `N*file*` with the number first.
+struct KeyedFormat {
+    std::string_view header;
+    std::string_view fileKey;
+    std::string_view titleKey;  // empty where the format has no titles
+    char separator;
+    bool numberFirst;
+};
+
+constexpr KeyedFormat pls{"[playlist]", "file", "title", '=', false};
+constexpr KeyedFormat iniAsx{"[reference]", "ref", "", '=', false};
+constexpr KeyedFormat potPlayer{"daumplaylist", "file", "title", '*', true};
+constexpr KeyedFormat mpcHc{"mpcplaylist", "filename", "label", ',', true};
+
+struct KeyedLine {
     bool isFile;
     std::string number;  // without leading zeros
     std::string value;
 };
 
-std::optional<PlsLine> plsLine(std::string_view line)
+// The digits `line` begins with, without leading zeros; empty when none.
+std::string numberAt(std::string_view& line)
 {
-    line = withoutLeadingBlanks(line);
-    PlsLine keyed{startsWithIgnoringCase(line, "file"), "", ""};
-    if (!keyed.isFile && !startsWithIgnoringCase(line, "title")) {
-        return std::nullopt;
-    }
-    line.remove_prefix(keyed.isFile ? 4 : 5);
     std::size_t digits = 0;
     while (digits < line.size() && digitValue(line[digits], 10) >= 0) {
         ++digits;
-    }
-    if (digits == 0) {
-        return std::nullopt;
     }
     std::size_t zeros = 0;
     while (zeros + 1 < digits && line[zeros] == '0') {
         ++zeros;
     }
-    keyed.number = line.substr(zeros, digits - zeros);
+    const std::string number(line.substr(zeros, digits - zeros));
     line.remove_prefix(digits);
+    return number;
+}
+
+// Which of the format's two names `line` begins with, removed from it.
+std::optional<bool> keyNameAt(std::string_view& line, const KeyedFormat& format)
+{
+    for (const bool isFile : {true, false}) {
+        const std::string_view name = isFile ? format.fileKey : format.titleKey;
+        if (!name.empty() && startsWithIgnoringCase(line, name)) {
+            line.remove_prefix(name.size());
+            return isFile;
+        }
+    }
+    return std::nullopt;
+}
+
+// Blanks before the key and before its separator, none inside it.
+std::optional<KeyedLine> keyedLine(std::string_view line, const KeyedFormat& format)
+{
     line = withoutLeadingBlanks(line);
-    if (line.empty() || line.front() != '=') {
+    std::string number = format.numberFirst ? numberAt(line) : "";
+    if (format.numberFirst && (number.empty() || !line.starts_with(format.separator))) {
         return std::nullopt;
     }
-    keyed.value = line.substr(1);
-    return keyed;
+    line.remove_prefix(format.numberFirst ? 1 : 0);
+    const std::optional<bool> isFile = keyNameAt(line, format);
+    if (!isFile) {
+        return std::nullopt;
+    }
+    number = format.numberFirst ? number : numberAt(line);
+    line = withoutLeadingBlanks(line);
+    if (number.empty() || !line.starts_with(format.separator)) {
+        return std::nullopt;
+    }
+    return KeyedLine{*isFile, number, std::string(line.substr(1))};
 }
 
 // Numbers without leading zeros compare as numbers by length, then by digits.
@@ -307,11 +345,20 @@ struct ByNumber {
     }
 };
 
-Entries plsEntries(std::string_view text)
+bool isHeader(std::string_view line, std::string_view header)
+{
+    return equalsIgnoringCase(withoutBlanksAround(line), header);
+}
+
+// The lines after the first header count; of a key given twice, the last.
+Entries keyedEntries(std::string_view text, const KeyedFormat& format)
 {
     std::map<std::string, std::pair<std::string, std::string>, ByNumber> tracks;  // file, title
+    bool afterHeader = false;
     for (const std::string_view line : linesOf(text)) {
-        if (const auto keyed = plsLine(line)) {
+        if (!afterHeader) {
+            afterHeader = isHeader(line, format.header);
+        } else if (const auto keyed = keyedLine(line, format)) {
             auto& [file, title] = tracks[keyed->number];
             (keyed->isFile ? file : title) = keyed->value;
         }
@@ -321,6 +368,139 @@ Entries plsEntries(std::string_view text)
         const auto& [file, title] = track;
         if (!isAllBlank(file)) {
             entries.push_back(!isAllBlank(title) ? title : displayName(file));
+        }
+    }
+    return entries;
+}
+
+// ---- HLS: one stream, named by the playlist's own path.
+
+Entries hlsEntries(std::string_view path)
+{
+    std::string oneLine;
+    for (std::size_t at = 0; at < path.size(); ++at) {
+        const bool lineEnd = path[at] == '\r' || path[at] == '\n';
+        oneLine += lineEnd ? ' ' : path[at];
+        at += path[at] == '\r' && at + 1 < path.size() && path[at + 1] == '\n';
+    }
+    return {displayName(oneLine)};
+}
+
+// ---- CUE sheets.
+
+// The keyword a line begins with, after blanks, and the rest after it.
+std::pair<std::string_view, std::string_view> cueKeyword(std::string_view line)
+{
+    line = withoutLeadingBlanks(line);
+    std::size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) {
+        ++end;
+    }
+    return {line.substr(0, end), line.substr(end)};
+}
+
+bool isCueKeyword(std::string_view line, std::string_view keyword)
+{
+    return equalsIgnoringCase(cueKeyword(line).first, keyword);
+}
+
+// Quoted, to the closing quote or the line's end, or bare without the blanks
+// around it; a blank value is none.
+std::optional<std::string> cueValue(std::string_view rest)
+{
+    rest = withoutLeadingBlanks(rest);
+    if (rest.starts_with('"')) {
+        rest = rest.substr(1, rest.find('"', 1) - 1);
+    } else {
+        rest = withoutBlanksAround(rest);
+    }
+    return isAllBlank(rest) ? std::nullopt : std::optional(std::string(rest));
+}
+
+struct CueTrack {
+    std::string number;
+    std::optional<std::string> title;
+    std::optional<std::string> performer;
+    std::optional<std::string> outerPerformer;  // the last one outside a track before it
+};
+
+std::string cueEntry(const CueTrack& track)
+{
+    const std::optional<std::string> performer = track.performer ? track.performer : track.outerPerformer;
+    if (track.title && performer) {
+        return *performer + " - " + *track.title;
+    }
+    return track.title ? *track.title : "Track " + track.number;
+}
+
+// A track's lines run to the next TRACK or FILE line.
+Entries cueEntries(std::string_view text)
+{
+    std::vector<CueTrack> tracks;
+    std::optional<std::string> outerPerformer;
+    bool inTrack = false;
+    for (const std::string_view line : linesOf(text)) {
+        const auto [keyword, rest] = cueKeyword(line);
+        if (equalsIgnoringCase(keyword, "file")) {
+            inTrack = false;
+        } else if (equalsIgnoringCase(keyword, "track")) {
+            tracks.push_back({std::string(cueKeyword(rest).first), std::nullopt, std::nullopt, outerPerformer});
+            inTrack = true;
+        } else if (equalsIgnoringCase(keyword, "performer")) {
+            (inTrack ? tracks.back().performer : outerPerformer) = cueValue(rest);
+        } else if (equalsIgnoringCase(keyword, "title") && inTrack) {
+            tracks.back().title = cueValue(rest);
+        }
+    }
+    Entries entries;
+    std::transform(tracks.begin(), tracks.end(), std::back_inserter(entries), cueEntry);
+    return entries;
+}
+
+// ---- iTunes and Apple Music text exports.
+
+std::vector<std::string_view> fieldsOf(std::string_view row)
+{
+    std::vector<std::string_view> fields;
+    std::size_t begin = 0;
+    for (std::size_t tab = row.find('\t'); tab != std::string_view::npos; tab = row.find('\t', begin)) {
+        fields.push_back(row.substr(begin, tab - begin));
+        begin = tab + 1;
+    }
+    fields.push_back(row.substr(begin));
+    return fields;
+}
+
+bool isTextExportHeader(std::string_view line)
+{
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    return fields[0] == "Name" && std::find(fields.begin(), fields.end(), "Artist") != fields.end();
+}
+
+// The field of `row` in the header's column `name`; empty when there is none.
+std::string_view fieldNamed(const std::vector<std::string_view>& header, const std::vector<std::string_view>& row,
+                            std::string_view name)
+{
+    const std::size_t column = std::find(header.begin(), header.end(), name) - header.begin();
+    return column < row.size() ? row[column] : std::string_view();
+}
+
+Entries textExportEntries(std::string_view text)
+{
+    const std::vector<std::string_view> lines = linesOf(text);
+    const std::vector<std::string_view> header = fieldsOf(lines[0]);
+    Entries entries;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string_view> row = fieldsOf(lines[i]);
+        const std::string_view name = fieldNamed(header, row, "Name");
+        const std::string_view artist = fieldNamed(header, row, "Artist");
+        const std::string_view location = fieldNamed(header, row, "Location");
+        if (!isAllBlank(name) && !isAllBlank(artist)) {
+            entries.push_back(std::string(artist) + " - " + std::string(name));
+        } else if (!isAllBlank(name)) {
+            entries.emplace_back(name);
+        } else if (!isAllBlank(location)) {
+            entries.push_back(displayName(location));
         }
     }
     return entries;
@@ -737,22 +917,24 @@ public:
         return entries;
     }
 
-    // WPL and ZPL: a media in a seq, at its start tag, by trackTitle or else
-    // src; with no src, or a blank one, none.
-    Entries wpl() const
+    // SMIL, WPL and ZPL: a media, audio, video or ref inside body, at its
+    // start tag, by trackTitle or title or else src; with no src, or a blank
+    // one, none. Inside a switch only its first such element counts.
+    Entries smil() const
     {
         Entries entries;
         for (std::size_t i = 0; i < elements_.size(); ++i) {
             const auto source = attribute(i, "src");
-            if (is(i, "media") && is(elements_[i].parent, "seq") && hasText(source)) {
-                add(entries, entryOf(attribute(i, "trackTitle"), source));
+            if (isMedia(i) && hasAncestor(i, "body") && isFirstOfItsSwitches(i) && hasText(source)) {
+                const auto trackTitle = attribute(i, "trackTitle");
+                add(entries, entryOf(hasText(trackTitle) ? trackTitle : attribute(i, "title"), source));
             }
         }
         return entries;
     }
 
     // ASX: an entry, once it has ended, by its first title or else the href
-    // of its first ref that has one.
+    // of its first ref that has one; an entryref by its href.
     Entries asx() const
     {
         const auto isEntry = [&](std::size_t i) { return is(i, "entry"); };
@@ -761,12 +943,156 @@ public:
             if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
                 const auto ref = firstChild(i, "ref", "href");
                 add(entries, entryOf(childText(i, "title"), ref ? attribute(*ref, "href") : std::nullopt));
+            } else if (is(i, "entryref") && !isInsideEntry(i, isEntry)) {
+                add(entries, entryOf(std::nullopt, attribute(i, "href")));
+            }
+        }
+        return entries;
+    }
+
+    // B4S: an entry in a playlist, once it has ended, by its first Name or
+    // else its Playstring.
+    Entries b4s() const
+    {
+        const auto isEntry = [&](std::size_t i) { return is(i, "entry") && is(elements_[i].parent, "playlist"); };
+        Entries entries;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
+                add(entries, entryOf(childText(i, "Name"), attribute(i, "Playstring")));
+            }
+        }
+        return entries;
+    }
+
+    // An iTunes library: the first playlist's items, once each has ended, by
+    // the tracks of the Tracks dictionary that came before.
+    Entries itunes() const
+    {
+        std::map<std::string, std::string> tracks;  // Track ID, entry
+        Entries entries;
+        const auto top = firstChild(0, "dict");
+        if (!top) {
+            return entries;
+        }
+        for (const auto& [key, value] : pairsOf(*top)) {
+            if (key == "Tracks" && is(value, "dict")) {
+                addTracks(value, tracks);
+            } else if (key == "Playlists" && is(value, "array")) {
+                addItems(value, tracks, entries);
+                break;
             }
         }
         return entries;
     }
 
 private:
+    bool isMedia(std::size_t index) const
+    {
+        return is(index, "media") || is(index, "audio") || is(index, "video") || is(index, "ref");
+    }
+
+    bool isAncestor(std::size_t ancestor, std::size_t index) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            if (parent == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool hasAncestor(std::size_t index, std::string_view name) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            if (is(parent, name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool isFirstOfItsSwitches(std::size_t index) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            for (std::size_t other = parent + 1; other < index && is(parent, "switch"); ++other) {
+                if (isMedia(other) && isAncestor(parent, other)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::size_t> childrenOf(std::size_t index) const
+    {
+        std::vector<std::size_t> children;
+        for (std::size_t child = index + 1; child < elements_.size(); ++child) {
+            if (elements_[child].parent == index) {
+                children.push_back(child);
+            }
+        }
+        return children;
+    }
+
+    // A dictionary's keys with the elements that follow them.
+    std::vector<std::pair<std::string, std::size_t>> pairsOf(std::size_t dict) const
+    {
+        const std::vector<std::size_t> children = childrenOf(dict);
+        std::vector<std::pair<std::string, std::size_t>> pairs;
+        for (std::size_t i = 0; i + 1 < children.size(); ++i) {
+            if (is(children[i], "key")) {
+                pairs.emplace_back(cleaned(elements_[children[i]].text), children[i + 1]);
+            }
+        }
+        return pairs;
+    }
+
+    // A dictionary's value of `key` that is a `type`, the last when it is given twice.
+    std::optional<std::string> valueOf(std::size_t dict, std::string_view key, std::string_view type) const
+    {
+        std::optional<std::string> value;
+        for (const auto& [name, element] : pairsOf(dict)) {
+            if (name == key && is(element, type)) {
+                value = elements_[element].text;
+            }
+        }
+        return value;
+    }
+
+    void addTracks(std::size_t dict, std::map<std::string, std::string>& tracks) const
+    {
+        for (const auto& [key, track] : pairsOf(dict)) {
+            const auto id = valueOf(track, "Track ID", "integer");
+            if (!is(track, "dict") || !id) {
+                continue;
+            }
+            const auto name = valueOf(track, "Name", "string");
+            const auto artist = valueOf(track, "Artist", "string");
+            const auto location = valueOf(track, "Location", "string");
+            const auto entry = hasText(name) && hasText(artist) ? std::optional(cleaned(*artist) + " - " + cleaned(*name))
+                                                                : entryOf(name, location);
+            if (entry) {
+                tracks[cleaned(*id)] = *entry;
+            }
+        }
+    }
+
+    void addItems(std::size_t playlists, const std::map<std::string, std::string>& tracks, Entries& entries) const
+    {
+        const auto playlist = firstChild(playlists, "dict");
+        for (const auto& [key, items] : playlist ? pairsOf(*playlist) : decltype(pairsOf(0)){}) {
+            if (key != "Playlist Items" || !is(items, "array")) {
+                continue;
+            }
+            for (const std::size_t item : childrenOf(items)) {
+                const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID", "integer") : std::nullopt;
+                if (id && tracks.contains(cleaned(*id))) {
+                    entries.push_back(tracks.at(cleaned(*id)));
+                }
+            }
+        }
+    }
+
     static void add(Entries& entries, std::optional<std::string> entry)
     {
         if (entry) {
@@ -779,7 +1105,7 @@ private:
 };
 
 // Entries of an XML playlist, or nothing when its root names no playlist.
-std::optional<Entries> xmlEntries(const XmlDocument& document)
+std::optional<Entries> xmlEntries(const XmlDocument& document, bool isItunesLibrary)
 {
     if (document.elements.empty()) {
         return std::nullopt;
@@ -789,30 +1115,99 @@ std::optional<Entries> xmlEntries(const XmlDocument& document)
         return XmlEntries(document, false).xspf();
     }
     if (root == "smil") {
-        return XmlEntries(document, false).wpl();
+        return XmlEntries(document, false).smil();
     }
     if (isAsxRoot(root)) {
         return XmlEntries(document, true).asx();
     }
+    if (root == "WinampXML") {
+        return XmlEntries(document, false).b4s();
+    }
+    if (root == "plist" && isItunesLibrary) {
+        return XmlEntries(document, false).itunes();
+    }
     return std::nullopt;
 }
 
-// ---- The format, told by content.
+// ---- The format, told by content: by the first 4,096 bytes from the first
+// byte that is not a blank or a line end.
 
-enum class Format { m3u, pls, xml };
+constexpr std::size_t formatBlock = 4096;
 
-Format formatOf(std::string_view text)
+std::string_view withoutLeadingSpace(std::string_view text)
 {
-    std::size_t first = 0;
-    while (first < text.size() && isXmlSpace(text[first])) {
-        ++first;
+    while (!text.empty() && isXmlSpace(text.front())) {
+        text.remove_prefix(1);
     }
-    if (first < text.size() && text[first] == '<') {
-        return Format::xml;
+    return text;
+}
+
+std::string_view firstLineOf(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return lines.empty() ? std::string_view() : lines[0];
+}
+
+// The first line that is not blank and not REM names a sheet's keyword, and
+// a FILE line follows somewhere in the block.
+bool isCueSheet(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](std::string_view line) { return !isAllBlank(line) && !isCueKeyword(line, "rem"); });
+    if (first == lines.end()) {
+        return false;
     }
-    const std::string_view rest = text.substr(first);
-    const std::string_view firstLine = rest.substr(0, rest.find_first_of("\r\n"));
-    return equalsIgnoringCase(withoutBlanksAround(firstLine), "[playlist]") ? Format::pls : Format::m3u;
+    constexpr std::string_view opening[] = {"performer", "title", "file", "catalog", "songwriter", "cdtextfile"};
+    return std::any_of(std::begin(opening), std::end(opening),
+                       [&](std::string_view keyword) { return isCueKeyword(*first, keyword); }) &&
+           std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return isCueKeyword(line, "file"); });
+}
+
+// A [playlist] line with no #EXT line before it.
+bool isPls(std::string_view block)
+{
+    for (const std::string_view line : linesOf(block)) {
+        if (isHeader(line, pls.header)) {
+            return true;
+        }
+        if (startsWithIgnoringCase(line, "#ext")) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool isHls(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+        return line.starts_with("#EXT-X-TARGETDURATION") || line.starts_with("#EXT-X-STREAM-INF");
+    });
+}
+
+// The entries of every format but XML, told by `block`, which `text` begins with.
+Entries textEntries(std::string_view text, std::string_view block, std::string_view title)
+{
+    const std::string_view firstLine = firstLineOf(block);
+    for (const KeyedFormat* format : {&iniAsx, &potPlayer, &mpcHc}) {
+        if (isHeader(firstLine, format->header)) {
+            return keyedEntries(text, *format);
+        }
+    }
+    if (isTextExportHeader(firstLine)) {
+        return textExportEntries(text);
+    }
+    if (isCueSheet(block)) {
+        return cueEntries(text);
+    }
+    if (isPls(block)) {
+        return keyedEntries(text, pls);
+    }
+    if (isHls(block)) {
+        return hlsEntries(title);
+    }
+    return m3uEntries(text);
 }
 
 // ---- The page and the echo.
@@ -893,17 +1288,18 @@ Conversion written(std::string_view title, const Entries& entries, bool complete
 
 Conversion convert(std::string_view playlistFile, std::string_view title)
 {
-    const std::string text = textOf(playlistFile);
-    switch (formatOf(text)) {
-    case Format::m3u:
-        return written(title, m3uEntries(text), true);
-    case Format::pls:
-        return written(title, plsEntries(text), true);
-    case Format::xml:
-        break;
+    const std::string file = textOf(playlistFile);
+    const std::string_view text = withoutLeadingSpace(file);
+    const std::string_view block = text.substr(0, formatBlock);
+    if (block.find('\0') != std::string_view::npos) {
+        return {"", "", Outcome::cannotRead};  // no text
+    }
+    if (!block.starts_with('<')) {
+        return written(title, textEntries(text, block, title), true);
     }
     const XmlDocument document = XmlParser(text).read();
-    const std::optional<Entries> entries = xmlEntries(document);
+    const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;
+    const std::optional<Entries> entries = xmlEntries(document, isItunesLibrary);
     if (!entries) {
         return {"", "", Outcome::cannotRead};
     }

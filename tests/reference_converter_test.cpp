@@ -93,7 +93,7 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
          "A <b>&amp; \xF0\x9F\x8E\xB9\xEF\xBF\xBD B\n"},
         {"references past Unicode", "<asx><entry><title>&#x110000;&#x100000041;&#4294967361;&#55296;</title></entry></asx>",
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n"},
-        {"a '<' in an attribute", "<smil><seq><media src='a.mp3'/><media src='<b.mp3'/></seq></smil>", "a\n",
+        {"a '<' in an attribute", "<smil><body><media src='a.mp3'/><media src='<b.mp3'/></body></smil>", "a\n",
          Outcome::cannotRead},
         {"a '<' in text", "<asx><entry><title>A</title></entry><entry><title>a < b</title></entry></asx>", "A\n",
          Outcome::cannotRead},
