@@ -316,7 +316,7 @@ std::optional<bool> keyNameAt(std::string_view& line, const KeyedFormat& format)
     return std::nullopt;
 }
 
-// Blanks before the key and before its separator, none inside it.
+// Blanks before the key, and before the `=` of a name first; none inside it.
 std::optional<KeyedLine> keyedLine(std::string_view line, const KeyedFormat& format)
 {
     line = withoutLeadingBlanks(line);
@@ -330,7 +330,7 @@ std::optional<KeyedLine> keyedLine(std::string_view line, const KeyedFormat& for
         return std::nullopt;
     }
     number = format.numberFirst ? number : numberAt(line);
-    line = withoutLeadingBlanks(line);
+    line = format.numberFirst ? line : withoutLeadingBlanks(line);
     if (number.empty() || !line.starts_with(format.separator)) {
         return std::nullopt;
     }
@@ -375,15 +375,18 @@ Entries keyedEntries(std::string_view text, const KeyedFormat& format)
 
 // ---- HLS: one stream, named by the playlist's own path.
 
+// The display name of the path as given; a line end in it then becomes a
+// space, so that the entry stays one line.
 Entries hlsEntries(std::string_view path)
 {
+    const std::string name = displayName(path);
     std::string oneLine;
-    for (std::size_t at = 0; at < path.size(); ++at) {
-        const bool lineEnd = path[at] == '\r' || path[at] == '\n';
-        oneLine += lineEnd ? ' ' : path[at];
-        at += path[at] == '\r' && at + 1 < path.size() && path[at + 1] == '\n';
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const bool lineEnd = name[at] == '\r' || name[at] == '\n';
+        oneLine += lineEnd ? ' ' : name[at];
+        at += name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n';
     }
-    return {displayName(oneLine)};
+    return {oneLine};
 }
 
 // ---- CUE sheets.
@@ -482,7 +485,7 @@ std::string_view fieldNamed(const std::vector<std::string_view>& header, const s
                             std::string_view name)
 {
     const std::size_t column = std::find(header.begin(), header.end(), name) - header.begin();
-    return column < row.size() ? row[column] : std::string_view();
+    return column < header.size() && column < row.size() ? row[column] : std::string_view();
 }
 
 Entries textExportEntries(std::string_view text)
@@ -925,7 +928,7 @@ public:
         Entries entries;
         for (std::size_t i = 0; i < elements_.size(); ++i) {
             const auto source = attribute(i, "src");
-            if (isMedia(i) && hasAncestor(i, "body") && isFirstOfItsSwitches(i) && hasText(source)) {
+            if (isBodyMedia(i) && isFirstOfItsSwitches(i) && hasText(source)) {
                 const auto trackTitle = attribute(i, "trackTitle");
                 add(entries, entryOf(hasText(trackTitle) ? trackTitle : attribute(i, "title"), source));
             }
@@ -965,30 +968,30 @@ public:
     }
 
     // An iTunes library: the first playlist's items, once each has ended, by
-    // the tracks of the Tracks dictionary that came before.
+    // the tracks of the Tracks dictionary that came before, in the keys of
+    // every dictionary the root holds.
     Entries itunes() const
     {
         std::map<std::string, std::string> tracks;  // Track ID, entry
         Entries entries;
-        const auto top = firstChild(0, "dict");
-        if (!top) {
-            return entries;
-        }
-        for (const auto& [key, value] : pairsOf(*top)) {
-            if (key == "Tracks" && is(value, "dict")) {
-                addTracks(value, tracks);
-            } else if (key == "Playlists" && is(value, "array")) {
-                addItems(value, tracks, entries);
-                break;
+        for (const std::size_t top : childrenOf(0)) {
+            for (const auto& [key, value] : is(top, "dict") ? pairsOf(top) : Pairs{}) {
+                if (key == "Tracks" && is(value, "dict")) {
+                    addTracks(value, tracks);
+                } else if (key == "Playlists" && is(value, "array")) {
+                    addItems(value, tracks, entries);
+                    return entries;
+                }
             }
         }
         return entries;
     }
 
 private:
-    bool isMedia(std::size_t index) const
+    bool isBodyMedia(std::size_t index) const
     {
-        return is(index, "media") || is(index, "audio") || is(index, "video") || is(index, "ref");
+        return (is(index, "media") || is(index, "audio") || is(index, "video") || is(index, "ref")) &&
+               hasAncestor(index, "body");
     }
 
     bool isAncestor(std::size_t ancestor, std::size_t index) const
@@ -1015,7 +1018,7 @@ private:
     {
         for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
             for (std::size_t other = parent + 1; other < index && is(parent, "switch"); ++other) {
-                if (isMedia(other) && isAncestor(parent, other)) {
+                if (isBodyMedia(other) && isAncestor(parent, other)) {
                     return false;
                 }
             }
@@ -1035,10 +1038,12 @@ private:
     }
 
     // A dictionary's keys with the elements that follow them.
-    std::vector<std::pair<std::string, std::size_t>> pairsOf(std::size_t dict) const
+    using Pairs = std::vector<std::pair<std::string, std::size_t>>;
+
+    Pairs pairsOf(std::size_t dict) const
     {
         const std::vector<std::size_t> children = childrenOf(dict);
-        std::vector<std::pair<std::string, std::size_t>> pairs;
+        Pairs pairs;
         for (std::size_t i = 0; i + 1 < children.size(); ++i) {
             if (is(children[i], "key")) {
                 pairs.emplace_back(cleaned(elements_[children[i]].text), children[i + 1]);
@@ -1047,12 +1052,13 @@ private:
         return pairs;
     }
 
-    // A dictionary's value of `key` that is a `type`, the last when it is given twice.
-    std::optional<std::string> valueOf(std::size_t dict, std::string_view key, std::string_view type) const
+    // The text of a dictionary's value of `key`, whatever its type; the last
+    // when the key is given twice.
+    std::optional<std::string> valueOf(std::size_t dict, std::string_view key) const
     {
         std::optional<std::string> value;
         for (const auto& [name, element] : pairsOf(dict)) {
-            if (name == key && is(element, type)) {
+            if (name == key) {
                 value = elements_[element].text;
             }
         }
@@ -1061,14 +1067,14 @@ private:
 
     void addTracks(std::size_t dict, std::map<std::string, std::string>& tracks) const
     {
-        for (const auto& [key, track] : pairsOf(dict)) {
-            const auto id = valueOf(track, "Track ID", "integer");
+        for (const std::size_t track : childrenOf(dict)) {
+            const auto id = valueOf(track, "Track ID");
             if (!is(track, "dict") || !id) {
                 continue;
             }
-            const auto name = valueOf(track, "Name", "string");
-            const auto artist = valueOf(track, "Artist", "string");
-            const auto location = valueOf(track, "Location", "string");
+            const auto name = valueOf(track, "Name");
+            const auto artist = valueOf(track, "Artist");
+            const auto location = valueOf(track, "Location");
             const auto entry = hasText(name) && hasText(artist) ? std::optional(cleaned(*artist) + " - " + cleaned(*name))
                                                                 : entryOf(name, location);
             if (entry) {
@@ -1080,12 +1086,12 @@ private:
     void addItems(std::size_t playlists, const std::map<std::string, std::string>& tracks, Entries& entries) const
     {
         const auto playlist = firstChild(playlists, "dict");
-        for (const auto& [key, items] : playlist ? pairsOf(*playlist) : decltype(pairsOf(0)){}) {
+        for (const auto& [key, items] : playlist ? pairsOf(*playlist) : Pairs{}) {
             if (key != "Playlist Items" || !is(items, "array")) {
                 continue;
             }
             for (const std::size_t item : childrenOf(items)) {
-                const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID", "integer") : std::nullopt;
+                const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID") : std::nullopt;
                 if (id && tracks.contains(cleaned(*id))) {
                     entries.push_back(tracks.at(cleaned(*id)));
                 }
@@ -1164,14 +1170,15 @@ bool isCueSheet(std::string_view block)
            std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return isCueKeyword(line, "file"); });
 }
 
-// A [playlist] line with no #EXT line before it.
+// A [playlist] line with no #EXT line before it; indented lines too are
+// what their first byte other than a blank says.
 bool isPls(std::string_view block)
 {
     for (const std::string_view line : linesOf(block)) {
         if (isHeader(line, pls.header)) {
             return true;
         }
-        if (startsWithIgnoringCase(line, "#ext")) {
+        if (startsWithIgnoringCase(withoutLeadingBlanks(line), "#ext")) {
             return false;
         }
     }
@@ -1182,7 +1189,8 @@ bool isHls(std::string_view block)
 {
     const std::vector<std::string_view> lines = linesOf(block);
     return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
-        return line.starts_with("#EXT-X-TARGETDURATION") || line.starts_with("#EXT-X-STREAM-INF");
+        line = withoutLeadingBlanks(line);
+        return startsWithIgnoringCase(line, "#ext-x-targetduration") || startsWithIgnoringCase(line, "#ext-x-stream-inf");
     });
 }
 

@@ -50,6 +50,9 @@ TEST(ReferenceConverter, ThePageOfTheReadmeExample)
                           "Night Radio &lt;Live&gt;<br></BODY></HTML>");
     EXPECT_EQ(truth.echo, "Simon & Garfunkel - The Boxer\nNight Radio <Live>\n");
     expectSame(playlist, "the README's example", "Zo\xC3\xAB & \xF0\x9F\x8E\xB9.m3u");
+    // HLS names its one entry by the path; a line end in it becomes a space.
+    EXPECT_EQ(reference::convert("#EXT-X-TARGETDURATION:1\n", "tv/late\r\nnews\n").echo, "late news \n");
+    expectSame("#EXT-X-TARGETDURATION:1\n", "HLS", "tv/late\r\nnews\n");
     EXPECT_EQ(reference::convert("", "Zo\xEB.m3u").page, "<HTML><TITLE> Zo\xEB.m3u</TITLE><BODY></BODY></HTML>");
 }
 
@@ -104,6 +107,69 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
         {"a root that is no playlist", "<rss><channel/></rss>", "", Outcome::cannotRead},
         {"an internal subset", "<!DOCTYPE playlist [<!ENTITY a 'b'>]><playlist/>", "", Outcome::cannotRead},
         {"broken after an entry", "<asx><entry><title>A</title></entry><entry></asx>", "A\n", Outcome::cannotRead},
+        {"blanks and line ends before the format", std::string(5000, ' ') + "\r\n<asx><entry><title>A</title></entry></asx>",
+         "A\n"},
+        {"a NUL in the first block", std::string("#EXTM3U\na\0b.mp3\n", 15), "", Outcome::cannotRead},
+        {"a NUL after Ctrl-Z, or past the first block", std::string("a.mp3\n\x1A\0", 8) + "\n" + std::string(4096, ' ') +
+                                                        std::string("#\0\n", 3),
+         "a\n"},
+        {"CUE", "REM DATE 1991\nPERFORMER \"Nirvana\"\nFILE \"Nevermind.wav\" WAVE\n  TRACK 01 AUDIO\n"
+                "    TITLE \"Smells Like Teen Spirit\"\n    INDEX 01 00:00:00\n  TRACK 02 AUDIO\n    TITLE \"In Bloom\"\n"
+                "    PERFORMER \"Guest\"\n  TRACK 03 AUDIO\n",
+         "Nirvana - Smells Like Teen Spirit\nGuest - In Bloom\nTrack 03\n"},
+        {"CUE values and blocks", "rem x\n title x\nperformer  Bare Band \nfile a.wav\ntrack 7\ntitle \"Open quote\n"
+                                  "FILE b.wav\nPERFORMER \"\"\nTRACK 08\nTITLE \"Alone\" x\nTITLES \"no\"\nTRACK 09\nTITLE \" \"\n",
+         "Bare Band - Open quote\nAlone\nTrack 09\n"},
+        {"no FILE line: no CUE", "TITLE x\nTRACK 01 AUDIO\n", "TITLE x\nTRACK 01 AUDIO\n"},
+        {"HLS: the playlist's own name", "#EXTM3U\n  #ext-x-targetduration:10\n#EXTINF:10,\nseg1.ts\nseg2.ts\n", "list\n"},
+        {"HLS only by the first block", "#" + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n",
+         "low\n"},
+        {"PLS after a preamble", "ICY 200 OK\nFile3=before\n[playlist]\nFile2=b\nFile1=a\nTitle1=A\n", "A\nb\n"},
+        {"no PLS after an #EXT line", "\t#EXTM3U\n[playlist]\nFile1=a\n", "[playlist]\nFile1=a\n"},
+        {"the INI-style ASX", " [REFERENCE] \nRef2=mms://r/b\nRef1=http://r/a\nRef01 = http://r/last\nRef3=\nTitle4=no\n",
+         "http://r/last\nmms://r/b\n"},
+        {"PotPlayer", "DAUMPLAYLIST\n10*file*C:\\M\\10 Ten.mp3\n 2*FILE*b.mp3\n2*title*Bee\n3*title*No file\n1*file *blank\n",
+         "Bee\n10 Ten\n"},
+        {"MPC-HC", "MPCPLAYLIST\n1,type,0\n1,filename,D:\\Videos\\Holiday 2019.mkv\n2,type,0\n2,label,Radio & TV\n"
+                   "2,filename,http://tv.example/live\n3,filename ,x\n",
+         "Holiday 2019\nRadio & TV\n"},
+        {"text export", "Name\tLocation\tArtist\r\nOne\tfile://localhost/a.mp3\tBand\r\n\tMusic/02 Two.mp3\tBand\r\n"
+                        "Alone\t\t \r\n\t \t\r\n",
+         "Band - One\n02 Two\nAlone\n"},
+        {"text export without Location", "Name\tArtist\tx\n\t\tc/d.mp3\n", ""},
+        {"SMIL", "<smil><head><audio src='head.mp3'/></head><body><seq><audio src='Music/01 One.mp3' title='One'/>"
+                 "<switch><audio src='high/02 Two.ogg'/><seq><audio src='low/02 Two.ogg'/></seq></switch>"
+                 "<par><video src='v.mp4' title=' '/><ref src='http://x/live'/></par></seq>"
+                 "<media src='b.wma' trackTitle='Two' title='not this'/><audio title='no source'/></body></smil>",
+         "One\n02 Two\nv\nhttp://x/live\nTwo\n"},
+        {"a switch counts only what stands in body", "<smil><switch><audio src='a'/><body><audio src='b'/></body></switch></smil>",
+         "b\n"},
+        {"B4S", "<WinampXML><playlist><entry Playstring=\"file:C:\\Music\\01 Song.mp3\"><Name>Song</Name></entry>"
+                "<entry Playstring=\"file:C:\\Music\\02%20Other.mp3\"><Length>1</Length><Name> </Name></entry><entry/>"
+                "</playlist><entry Playstring=\"file:outside.mp3\"/></WinampXML>",
+         "Song\n02 Other\n"},
+        {"ASX entryrefs", "<ASX><Entry><Title>A</Title><Ref href='http://a/live'/></entry>"
+                          "<ENTRYREF HREF='http://radio.example/more.asx'/><entryref/><EntryRef href=' '/></asx>",
+         "A\nhttp://radio.example/more.asx\n"},
+        {"iTunes library",
+         "<?xml version=\"1.0\"?><plist version=\"1.0\"><dict><key>Tracks</key><dict>"
+         "<key>1788</key><dict><key>Track ID</key><integer>1788</integer><key>Name</key><string>The Weight</string>"
+         "<key>Artist</key><string>The Band</string></dict>"
+         "<key>2</key><dict><key>Track ID</key><string>2</string><key>Location</key>"
+         "<string>file://localhost/C:/Music/02%20Untitled.m4a</string></dict>"
+         "<dict><key>Track ID</key><integer>3</integer><key>Name</key><integer>Three</integer><key>Artist</key><string> </string></dict>"
+         "</dict><key>Playlists</key><array><dict><key>Playlist Items</key><array>"
+         "<dict><key>Track ID</key><integer>3</integer></dict><dict><key>Track ID</key><integer>1788</integer></dict>"
+         "<dict><key>Track ID</key><integer>9</integer></dict><dict><key>Track ID</key><integer>2</integer></dict>"
+         "</array></dict><dict><key>Playlist Items</key><array><dict><key>Track ID</key><integer>2</integer></dict></array>"
+         "</dict></array></dict></plist>",
+         "Three\nThe Band - The Weight\n02 Untitled\n"},
+        {"an iTunes library without playlists", "<plist><dict><key>Tracks</key><dict/></dict></plist>", ""},
+        {"a plist that is no library", "<plist><dict><key>CFBundleName</key><string>x</string></dict></plist>", "",
+         Outcome::cannotRead},
+        {"a library's Tracks past the first block",
+         "<plist><dict><key>Pad</key><string>" + std::string(4096, 'x') + "</string><key>Tracks</key><dict/></dict></plist>",
+         "", Outcome::cannotRead},
         {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0.\0m\0p\0\x3C\xD8\x39\xDF\x1A\0b\0", 18), "a\n"},
         {"UTF-16 big-endian, broken", std::string("\xFE\xFF\xD8\x3C\0a\xDC\0\0b\0", 11), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n"},
     };
@@ -143,6 +209,8 @@ TEST(ReferenceConverter, SameWhereverReadsEnd)
          "--><track><title>&#x1F3B9;&amp;&#65;<![CDATA[&]]></title></track><track><location>a\r\nb.ogg</location></track>",
          "</trackList></playlist>"},
         {"ASX", "<asx>", ' ', "<Entry><REF href='&lt;&#x41;'/></ENTRY>", "</ASX>"},
+        {"CUE", "FILE a.wav\r\nREM ", 'x', "\r\n  TRACK 01 AUDIO\r\n    TITLE \"T\"\r\n  PERFORMER \"P\"\r", "TRACK 2"},
+        {"MPC-HC", "MPCPLAYLIST\r\n1,type,", 'x', "\r\n2,label,Two\r\n1,filename,one.mkv\r", "2,filename,two"},
         {"UTF-16", "\xFF\xFE" + utf16LittleEndian("#"), 'x',
          utf16LittleEndian("\r\n#EXTINF:1,T") + "\x3C\xD8\x39\xDF" + utf16LittleEndian("\r\nt.mp3\r\n"), "\x3C\xD8"},
     };
