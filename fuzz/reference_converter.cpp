@@ -911,13 +911,7 @@ public:
     Entries xspf() const
     {
         const auto isTrack = [&](std::size_t i) { return is(i, "track") && is(elements_[i].parent, "trackList"); };
-        Entries entries;
-        for (std::size_t i = 0; i < elements_.size(); ++i) {
-            if (isTrack(i) && !isInsideEntry(i, isTrack) && elements_[i].closed) {
-                add(entries, entryOf(childText(i, "title"), childText(i, "location")));
-            }
-        }
-        return entries;
+        return endedEntries(isTrack, [&](std::size_t i) { return entryOf(childText(i, "title"), childText(i, "location")); });
     }
 
     // SMIL, WPL and ZPL: a media, audio, video or ref inside body, at its
@@ -958,13 +952,7 @@ public:
     Entries b4s() const
     {
         const auto isEntry = [&](std::size_t i) { return is(i, "entry") && is(elements_[i].parent, "playlist"); };
-        Entries entries;
-        for (std::size_t i = 0; i < elements_.size(); ++i) {
-            if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
-                add(entries, entryOf(childText(i, "Name"), attribute(i, "Playstring")));
-            }
-        }
-        return entries;
+        return endedEntries(isEntry, [&](std::size_t i) { return entryOf(childText(i, "Name"), attribute(i, "Playstring")); });
     }
 
     // An iTunes library: the first playlist's items, once each has ended, by
@@ -988,6 +976,20 @@ public:
     }
 
 private:
+    // The entries of the elements `isEntry` names, not inside another such,
+    // once each has ended.
+    template <typename IsEntry, typename EntryOf>
+    Entries endedEntries(IsEntry isEntry, EntryOf entryOfElement) const
+    {
+        Entries entries;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
+                add(entries, entryOfElement(i));
+            }
+        }
+        return entries;
+    }
+
     bool isBodyMedia(std::size_t index) const
     {
         return (is(index, "media") || is(index, "audio") || is(index, "video") || is(index, "ref")) &&
