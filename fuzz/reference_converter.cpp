@@ -81,6 +81,70 @@ void appendUtf8(std::string& out, char32_t c)
     }
 }
 
+// The character that begins `text`, with its length, or length 0 where the
+// bytes are not UTF-8.
+std::pair<char32_t, std::size_t> utf8Character(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() < length) {
+        return {0, 0};
+    }
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) {
+            return {0, 0};
+        }
+        value = value << 6 | (byte & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+        return {0, 0};
+    }
+    return {value, length};
+}
+
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = utf8Character(text.substr(at)).second;
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// Windows-1252's characters for 0x80 to 0x9F; the five bytes it leaves
+// unassigned stay their own code points, as browsers read them.
+char32_t windows1252Character(unsigned char byte)
+{
+    constexpr char32_t from80[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return byte >= 0x80 && byte <= 0x9F ? from80[byte - 0x80] : byte;
+}
+
+// The characters of a text that is not UTF-8, read in Windows-1252: 0x80 to
+// 0x9F from the table, every other byte its own code point.
+std::string fromWindows1252(std::string_view bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        appendUtf8(text, windows1252Character(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// An entry or the title, as characters in UTF-8.
+std::string charactersOf(std::string_view text)
+{
+    return isUtf8(text) ? std::string(text) : fromWindows1252(text);
+}
+
 // ---- The text of the file: UTF-16 decoded, the byte-order mark skipped, and
 // cut at Ctrl-Z.
 
@@ -545,16 +609,32 @@ bool isAsxRoot(std::string_view name)
     return equalsIgnoringCase(localName(name), "asx");
 }
 
-// XML's name rules for ASCII; bytes outside it pass, as in every text. A
-// colon may not begin a name, as it ends a namespace prefix.
-bool startsName(char c)
+// XML's NameStartChar, but for the colon, which ends a namespace prefix.
+bool startsName(char32_t c)
 {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || static_cast<unsigned char>(c) >= 0x80;
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
 }
 
-bool continuesName(char c)
+// XML's NameChar, but for the colon.
+bool continuesName(char32_t c)
 {
-    return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == ':';
+    return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
+           (c >= 0x203F && c <= 0x2040);
+}
+
+// A name, or a prefix and a local part with a colon between them.
+bool isQualifiedName(std::string_view name)
+{
+    const std::size_t colon = name.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    const auto startsPart = [](std::string_view part) { return !part.empty() && startsName(utf8Character(part).first); };
+    return startsPart(local) && local.find(':') == std::string_view::npos &&
+           (colon == std::string_view::npos || startsPart(prefix));
 }
 
 bool isXmlCharacter(char32_t c)
@@ -565,9 +645,24 @@ bool isXmlCharacter(char32_t c)
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
 
+// The code points 128 to 159 are control characters no title means: a
+// reference to one means the Windows-1252 character of that byte.
+char32_t readAsHtmlDoes(char32_t referenced)
+{
+    return referenced >= 0x80 && referenced <= 0x9F ? windows1252Character(static_cast<unsigned char>(referenced))
+                                                    : referenced;
+}
+
 class XmlParser {
 public:
     explicit XmlParser(std::string_view text) : text_(text) {}
+
+    // Character data and CDATA up to the next tag, comments and processing
+    // instructions skipped; CDATA has no references.
+    struct TextPiece {
+        std::string_view bytes;
+        bool isCdata;
+    };
 
     XmlDocument read()
     {
@@ -589,7 +684,7 @@ private:
             return characterData();
         }
         if (startsWith("<?")) {
-            return skipPast(2, "?>");
+            return processingInstruction();
         }
         if (startsWith("<!--")) {
             return skipPast(4, "-->");
@@ -600,10 +695,37 @@ private:
         if (startsWith("<!DOCTYPE")) {
             return documentType();
         }
+        endText();
         if (startsWith("</")) {
             return endTag();
         }
         return startTag();
+    }
+
+    // Its target is a name, and white space or its end follows.
+    bool processingInstruction()
+    {
+        at_ += 2;
+        if (readName().empty() || !(startsWith("?>") || (at_ < text_.size() && isXmlSpace(text_[at_])))) {
+            return false;
+        }
+        return skipPast(0, "?>");
+    }
+
+    // A text is told UTF-8 or not as a whole, by its raw bytes, before its
+    // references are decoded.
+    void endText()
+    {
+        std::string raw;
+        for (const TextPiece& piece : textPieces_) {
+            raw += piece.bytes;
+        }
+        const bool utf8 = isUtf8(raw);
+        for (const TextPiece& piece : textPieces_) {
+            const std::string characters = utf8 ? std::string(piece.bytes) : fromWindows1252(piece.bytes);
+            document_.elements[open_.back()].text += piece.isCdata ? characters : decodedReferences(characters);
+        }
+        textPieces_.clear();
     }
 
     bool skipPast(std::size_t opening, std::string_view terminator)
@@ -628,7 +750,7 @@ private:
         if (data.find("]]>") != std::string_view::npos) {
             return false;
         }
-        document_.elements[open_.back()].text += decodedReferences(data);
+        textPieces_.push_back({data, false});
         return true;
     }
 
@@ -638,7 +760,7 @@ private:
         if (open_.empty() || end == std::string_view::npos) {
             return false;
         }
-        document_.elements[open_.back()].text += text_.substr(at_ + 9, end - at_ - 9);
+        textPieces_.push_back({text_.substr(at_ + 9, end - at_ - 9), true});
         at_ = end + 3;
         return true;
     }
@@ -648,7 +770,8 @@ private:
     bool documentType()
     {
         at_ += 9;
-        if (doctypeSeen_ || !document_.elements.empty() || skipSpaces() == 0 || readName().empty()) {
+        if (doctypeSeen_ || !document_.elements.empty() || skipSpaces() == 0 || readName().empty() ||
+            at_ == text_.size() || !(isXmlSpace(text_[at_]) || text_[at_] == '>')) {
             return false;
         }
         doctypeSeen_ = true;
@@ -678,16 +801,20 @@ private:
         return at_ - from;
     }
 
+    // The name characters from here on, colons among them; empty when they
+    // are no name.
     std::string readName()
     {
         const std::size_t from = at_;
-        if (at_ < text_.size() && startsName(text_[at_])) {
-            ++at_;
-            while (at_ < text_.size() && continuesName(text_[at_])) {
-                ++at_;
+        while (at_ < text_.size()) {
+            const auto [character, length] = utf8Character(text_.substr(at_));
+            if (length == 0 || !(continuesName(character) || character == ':')) {
+                break;
             }
+            at_ += length;
         }
-        return std::string(text_.substr(from, at_ - from));
+        const std::string_view name = text_.substr(from, at_ - from);
+        return isQualifiedName(name) ? std::string(name) : std::string();
     }
 
     bool startTag()
@@ -745,7 +872,7 @@ private:
         if (value.find('<') != std::string_view::npos) {
             return false;
         }
-        attribute.value = decodedReferences(value);
+        attribute.value = decodedReferences(charactersOf(value));
         attributes.push_back(std::move(attribute));
         return true;
     }
@@ -800,13 +927,14 @@ private:
             out += text[0];
             return 1;
         }
-        appendUtf8(out, isXmlCharacter(value) ? value : replacement);
+        appendUtf8(out, readAsHtmlDoes(isXmlCharacter(value) ? value : replacement));
         return at + 1;
     }
 
     std::string_view text_;
     std::size_t at_ = 0;
     XmlDocument document_;
+    std::vector<TextPiece> textPieces_;
     std::vector<std::size_t> open_;  // the open elements, innermost last
     bool doctypeSeen_ = false;
     bool anyCase_ = false;
@@ -1231,30 +1359,6 @@ std::string escapedMarkup(std::string_view text)
     return escaped;
 }
 
-// The character that begins `text`, with its length, or length 0 where the
-// bytes are not UTF-8.
-std::pair<char32_t, std::size_t> utf8Character(std::string_view text)
-{
-    const auto lead = static_cast<unsigned char>(text[0]);
-    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
-    if (length == 0 || text.size() < length) {
-        return {0, 0};
-    }
-    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if ((byte & 0xC0) != 0x80) {
-            return {0, 0};
-        }
-        value = value << 6 | (byte & 0x3F);
-    }
-    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
-        return {0, 0};
-    }
-    return {value, length};
-}
-
 std::string hexReference(char32_t value)
 {
     std::string digits;
@@ -1264,17 +1368,14 @@ std::string hexReference(char32_t value)
     return "&#x" + digits + ";";
 }
 
-// Outside ASCII, each character of a title that is UTF-8 is a reference;
-// other titles keep their bytes.
-std::string escapedTitle(std::string_view title)
+// The page's text: markup escaped, and each character outside ASCII a
+// reference.
+std::string htmlText(std::string_view characters)
 {
     std::string escaped;
-    for (std::size_t at = 0; at < title.size();) {
-        const auto [value, length] = utf8Character(title.substr(at));
-        if (length == 0) {
-            return escapedMarkup(title);
-        }
-        escaped += length == 1 ? escapedMarkup(title.substr(at, 1)) : hexReference(value);
+    for (std::size_t at = 0; at < characters.size();) {
+        const auto [value, length] = utf8Character(characters.substr(at));
+        escaped += length == 1 ? escapedMarkup(characters.substr(at, 1)) : hexReference(value);
         at += length;
     }
     return escaped;
@@ -1282,11 +1383,12 @@ std::string escapedTitle(std::string_view title)
 
 Conversion written(std::string_view title, const Entries& entries, bool complete)
 {
-    Conversion conversion{"<HTML><TITLE> " + escapedTitle(title) + "</TITLE><BODY>", "",
+    Conversion conversion{"<HTML><TITLE> " + htmlText(charactersOf(title)) + "</TITLE><BODY>", "",
                           complete ? Outcome::written : Outcome::cannotRead};
     for (const std::string& entry : entries) {
-        conversion.page += escapedMarkup(entry) + "<br>";
-        conversion.echo += entry + "\n";
+        const std::string characters = charactersOf(withoutBlanksAround(entry));
+        conversion.page += htmlText(characters) + "<br>";
+        conversion.echo += characters + "\n";
     }
     if (complete) {
         conversion.page += "</BODY></HTML>";

@@ -51,9 +51,12 @@ TEST(ReferenceConverter, ThePageOfTheReadmeExample)
     EXPECT_EQ(truth.echo, "Simon & Garfunkel - The Boxer\nNight Radio <Live>\n");
     expectSame(playlist, "the README's example", "Zo\xC3\xAB & \xF0\x9F\x8E\xB9.m3u");
     // HLS names its one entry by the path; a line end in it becomes a space.
-    EXPECT_EQ(reference::convert("#EXT-X-TARGETDURATION:1\n", "tv/late\r\nnews\n").echo, "late news \n");
+    EXPECT_EQ(reference::convert("#EXT-X-TARGETDURATION:1\n", "tv/late\r\nnews\n").echo, "late news\n");
     expectSame("#EXT-X-TARGETDURATION:1\n", "HLS", "tv/late\r\nnews\n");
-    EXPECT_EQ(reference::convert("", "Zo\xEB.m3u").page, "<HTML><TITLE> Zo\xEB.m3u</TITLE><BODY></BODY></HTML>");
+    // A title that is not UTF-8 is read in Windows-1252.
+    EXPECT_EQ(reference::convert("", " Zo\xEB \x92\x81.m3u").page,
+              "<HTML><TITLE>  Zo&#xEB; &#x2019;&#x81;.m3u</TITLE><BODY></BODY></HTML>");
+    expectSame("", "a title that is not UTF-8", " Zo\xEB \x92\x81.m3u");
 }
 
 struct ExampleCase {
@@ -68,7 +71,11 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
     const std::vector<ExampleCase> cases = {
         {"a title waits for its track", "#EXTINF:1,A\n#EXTINF:2,B\nb.mp3\n#EXTINF:3,No track follows\n", "B\n"},
         {"commas in quotes", "#EXTINF:-1 tvg-name=\"News, 24h\" group-title=\"News\",News 24h\nn\n", "News 24h\n"},
-        {"a quote left open", "#EXTINF:-1 tvg-name=\"News, 24h\nn.mp3\n", " 24h\n"},
+        {"a quote left open", "#EXTINF:-1 tvg-name=\"News, 24h\nn.mp3\n", "24h\n"},
+        {"blanks around entries", "#EXTINF:-1 tvg-id=\"x\", Channel One\t\nc.mp3\n \t a b.mp3 \n", "Channel One\na b\n"},
+        {"an entry that is not UTF-8 is read in Windows-1252, as a whole",
+         "#EXTINF:1,Bj\xC3\xB6rk \x80\xE6\x9D\nb.mp3\nMusic/Sprzedawcy Marze\xC5\x84.mp3\n",
+         "Bj\xC3\x83\xC2\xB6rk \xE2\x82\xAC\xC3\xA6\xC2\x9D\nSprzedawcy Marze\xC5\x84\n"},
         {"no title outside quotes", "#EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\"\nr.mp3\n", "r\n"},
         {"indented lines", "\t\t#EXTINF:-1,News\n  # note\n  n.mp3\n", "News\n"},
         {"display names",
@@ -94,6 +101,27 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
         {"texts", "<playlist><trackList><track><title>\r\n A<![CDATA[ <b>&amp; ]]>&#x1F3B9;&#0;\r\nB \n</title></track>"
                   "<track><title> </title></track></trackList></playlist>",
          "A <b>&amp; \xF0\x9F\x8E\xB9\xEF\xBF\xBD B\n"},
+        {"XML texts and values are told UTF-8 by their raw bytes",
+         "<smil><body><media src='x' title='caf\xE9 &#xE9;'/><media src='x' title='&#233; &#146;&#x81;&#159;'/>"
+         "<media src='x' title='\xC3\xA9 &#xE9;'/></body></smil>",
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9 \xE2\x80\x99\xC2\x81\xC5\xB8\n\xC3\xA9 \xC3\xA9\n"},
+        {"a text with CDATA and a comment is told as a whole",
+         "<asx><entry><title>\xC3<!-- x --><![CDATA[\xA9&amp;]]>&#146;</title></entry>"
+         "<entry><title>\xE9<![CDATA[&#146;]]>&#146;</title></entry></asx>",
+         "\xC3\xA9&amp;\xE2\x80\x99\n\xC3\xA9&#146;\xE2\x80\x99\n"},
+        {"names by XML's rules",
+         "<playlist><trackList><track><title>T</title></track><caf\xC3\xA9 x:\xC3\xA9t\xC3\xA9='1'/>"
+         "<?pi-\xC2\xB7 x?></trackList></playlist>",
+         "T\n"},
+        {"a local part that is no name", "<playlist><trackList><track><title>T</title></track><a:1/></trackList></playlist>",
+         "T\n", Outcome::cannotRead},
+        {"a name past ASCII that begins with a middle dot",
+         "<playlist><trackList><track><title>T</title></track><\xC2\xB7/></trackList></playlist>", "T\n",
+         Outcome::cannotRead},
+        {"a processing instruction whose target is no name", "<?1pi?><playlist/>", "", Outcome::cannotRead},
+        {"a document type whose name is followed by a quote", "<!DOCTYPE playlist\"x\"><playlist/>", "",
+         Outcome::cannotRead},
+        {"Ctrl-Z ends XML too", "<asx><entry><title>A</title></entry></asx>\r\n\x1A<x>", "A\n"},
         {"references past Unicode", "<asx><entry><title>&#x110000;&#x100000041;&#4294967361;&#55296;</title></entry></asx>",
          "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\n"},
         {"a '<' in an attribute", "<smil><body><media src='a.mp3'/><media src='<b.mp3'/></body></smil>", "a\n",
