@@ -170,6 +170,12 @@ TEST(XmlPlaylist, ItunesLibrary)
          libraryHead + "\t<key>Playlists</key>\n\t<array>\n\t\t<dict><key>Name</key><string>Empty</string></dict>\n" +
              playlistOf("Later", "1") + "\t</array>\n\t<key>Tracks</key><string>x</string>\n" + tail,
          ""},
+        {"an item without a Track ID names no track, and a track without one is none, but an empty ID is one",
+         "<plist><dict><key>Tracks</key><dict><dict><key>Name</key><string>No ID</string></dict>"
+         "<dict><key>Track ID</key><integer/><key>Name</key><string>Empty ID</string></dict></dict>"
+         "<key>Playlists</key><array><dict><key>Playlist Items</key><array><dict/><dict><key>Name</key><string/></dict>"
+         "<dict><key>Track ID</key><string></string></dict></array></dict></array></dict></plist>",
+         "Empty ID\n"},
     });
 }
 
