@@ -237,6 +237,9 @@ TEST(ReferenceConverter, SameWhereverReadsEnd)
          "--><track><title>&#x1F3B9;&amp;&#65;<![CDATA[&]]></title></track><track><location>a\r\nb.ogg</location></track>",
          "</trackList></playlist>"},
         {"ASX", "<asx>", ' ', "<Entry><REF href='&lt;&#x41;'/></ENTRY>", "</ASX>"},
+        {"letters", "#EXTM3U\r\n#", 'x', "\r\n#EXTINF:1, Caf\xE9 \x92\t\r\nc.mp3\r\nBj\xC3\xB6rk.mp3\r\n", "\xF0\x9F\x8E"},
+        {"XML letters", "<asx><!--", 'x', "--><entry><title>\xC3<![CDATA[\xA9]]>&#146;</title></entry>"
+         "<entry><title>\xE9&#x<!---->41;</title></entry>", "</asx>"},
         {"CUE", "FILE a.wav\r\nREM ", 'x', "\r\n  TRACK 01 AUDIO\r\n    TITLE \"T\"\r\n  PERFORMER \"P\"\r", "TRACK 2"},
         {"MPC-HC", "MPCPLAYLIST\r\n1,type,", 'x', "\r\n2,label,Two\r\n1,filename,one.mkv\r", "2,filename,two"},
         {"UTF-16", "\xFF\xFE" + utf16LittleEndian("#"), 'x',
