@@ -209,6 +209,9 @@ XmlReader::Event XmlReader::markupOrText()
         }
         Scan scan = Scan::done;
         const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
+        if (second == '?' || second == '!') {
+            endTextPiece();
+        }
         if (second == '?') {
             scan = processingInstruction();
         } else if (second == '!') {
@@ -279,6 +282,17 @@ XmlReader::Scan XmlReader::characterData()
     }
     at_ += static_cast<std::size_t>(stop - from);
     return text_.size() > longestHeld ? Scan::broken : Scan::done;
+}
+
+// A reference stands whole in its piece of character data: a '&' that a
+// comment, a processing instruction or CDATA cuts from its ';' begins none,
+// and stays a literal '&' when the pieces are read together.
+void XmlReader::endTextPiece()
+{
+    const std::size_t ampersand = text_.rfind('&');
+    if (ampersand != std::string::npos && text_.find(';', ampersand) == std::string::npos) {
+        text_.replace(ampersand, 1, "&amp;");
+    }
 }
 
 // Appends `raw`, a whole text or attribute value, with its references

@@ -263,6 +263,7 @@ private:
     bool isAttributeOfTag(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
+    void endTextPiece();
     void appendDecoded(std::string& into, std::string_view raw) const;
     void makeRoomToOpen(std::size_t namesEnd);
 

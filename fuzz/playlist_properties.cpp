@@ -1,10 +1,10 @@
 // Feeds arbitrary bytes to the conversion and checks what must hold for every
-// input. The first byte gives the length of the title, which follows it; the
-// rest is the playlist.
+// input.
 
 #include "byte_scan.h"
 #include "ascii_text.h"
 #include "convert_playlist.h"
+#include "fuzz_input.h"
 #include "legacy_decoder.h"
 #include "utf8.h"
 
@@ -205,11 +205,7 @@ void requireScansAgree(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const std::string_view input(reinterpret_cast<const char*>(data), size);
-    const std::size_t titleLength = input.empty() ? 0 : data[0] % 32;
-    const std::string_view rest = input.substr(std::min<std::size_t>(size, 1));
-    const std::string_view title = rest.substr(0, titleLength);
-    const std::string_view playlistBytes = rest.substr(title.size());
+    const auto [title, playlistBytes] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
     std::istringstream playlist{std::string(playlistBytes)};

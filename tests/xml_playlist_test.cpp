@@ -170,6 +170,12 @@ TEST(XmlPlaylist, ItunesLibrary)
          libraryHead + "\t<key>Playlists</key>\n\t<array>\n\t\t<dict><key>Name</key><string>Empty</string></dict>\n" +
              playlistOf("Later", "1") + "\t</array>\n\t<key>Tracks</key><string>x</string>\n" + tail,
          ""},
+        {"an item without a Track ID names no track, and a track without one is none, but an empty ID is one",
+         "<plist><dict><key>Tracks</key><dict><dict><key>Name</key><string>No ID</string></dict>"
+         "<dict><key>Track ID</key><integer/><key>Name</key><string>Empty ID</string></dict></dict>"
+         "<key>Playlists</key><array><dict><key>Playlist Items</key><array><dict/><dict><key>Name</key><string/></dict>"
+         "<dict><key>Track ID</key><string></string></dict></array></dict></array></dict></plist>",
+         "Empty ID\n"},
     });
 }
 
@@ -266,6 +272,8 @@ TEST(XmlPlaylist, Letters)
         {"Windows-1252 in plain text", xspf("\xE6\xF8\xE5 \x92"), "\xC3\xA6\xC3\xB8\xC3\xA5 \xE2\x80\x99\n"},
         {"CDATA is raw bytes too, and its & stays", xspf("<![CDATA[\xE6 &amp; ]]>x"), "\xC3\xA6 &amp; x\n"},
         {"a CDATA section and the text around it are one text", xspf("\xC3<![CDATA[\xA9]]>"), "\xC3\xA9\n"},
+        {"a reference is whole in its character data: CDATA, a comment or a PI cuts it",
+         xspf("&#x<![CDATA[41]]>; &#6<!-- -->5; &am<?pi?>p; &<![CDATA[#65;]]> &amp;<!---->;"), "&#x41; &#65; &amp; &#65; &;\n"},
         {"attributes", "<smil><body><seq><media src='a' trackTitle='Bj\xF6rk &#246;'/>"
                        "<media src='Bj\xC3\xB6rk &#246;.wma'/></seq></body></smil>",
          "Bj\xC3\xB6rk \xC3\xB6\nBj\xC3\xB6rk \xC3\xB6\n"},

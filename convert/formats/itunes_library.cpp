@@ -61,11 +61,14 @@ public:
             capture(keys_[depth]);
         } else if (std::string* const value = valueOf(parent, keys_[depth])) {
             capture(*value);
+            idGiven_ = idGiven_ || value == &track_.id || value == &itemId_;
         }
         if (regions_[depth] == Region::track) {
             track_.clear();
+            idGiven_ = false;
         } else if (regions_[depth] == Region::item) {
             itemId_.clear();
+            idGiven_ = false;
         }
     }
 
@@ -88,11 +91,11 @@ public:
             return;
         }
         if (regions_[depth] == Region::track) {
-            if (std::string entry = track_.entry(); !entry.empty()) {
+            if (std::string entry = track_.entry(); idGiven_ && !entry.empty()) {
                 entries_.insert_or_assign(track_.id, std::move(entry));
             }
         } else if (regions_[depth] == Region::item) {
-            if (const auto found = entries_.find(itemId_); found != entries_.end()) {
+            if (const auto found = entries_.find(itemId_); idGiven_ && found != entries_.end()) {
                 page_.write(found->second);
             }
         } else if (regions_[depth] == Region::playlist) {
@@ -173,6 +176,7 @@ private:
     std::size_t captureDepth_ = 0;
     Track track_;
     std::string itemId_;
+    bool idGiven_ = false;  // whether the track or item open names its Track ID, maybe an empty one
     bool firstPlaylistRead_ = false;
     std::unordered_map<std::string, std::string> entries_;  // by Track ID
 };

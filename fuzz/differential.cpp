@@ -1,0 +1,86 @@
+// Holds the converter to the reference converter: for any bytes, the page,
+// the echo and the outcome must be the same.
+
+#include "convert_playlist.h"
+#include "fuzz_input.h"
+#include "reference_converter.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <sstream>
+#include <string>
+#include <string_view>
+
+namespace {
+
+// What the converter gave, in the reference's terms; an outcome the
+// reference never has is its own failure code, past the reference's.
+struct Result {
+    std::string page;
+    std::string echo;
+    int outcome;
+};
+
+Result converted(std::string_view playlist, std::string_view title)
+{
+    std::istringstream in{std::string(playlist)};
+    std::ostringstream page;
+    std::ostringstream echo;
+    int outcome = static_cast<int>(reference::Outcome::written);
+    try {
+        playlist2html::convertStream(in, title, page, echo);
+    } catch (playlist2html::FailureCode code) {
+        outcome = code == playlist2html::FailureCode::cannotRead ? static_cast<int>(reference::Outcome::cannotRead)
+                                                                 : 100 + static_cast<int>(code);
+    } catch (const std::exception&) {
+        outcome = 200;
+    }
+    return {page.str(), echo.str(), outcome};
+}
+
+// Bytes as a C string literal would spell them, so that every one shows.
+std::string spelled(std::string_view bytes)
+{
+    std::string shown;
+    for (const char c : bytes) {
+        if (c >= ' ' && c <= '~' && c != '\\') {
+            shown += c;
+        } else {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02X", static_cast<unsigned char>(c));
+            shown += escape;
+        }
+    }
+    return shown;
+}
+
+void report(const char* what, std::string_view fast, std::string_view truth)
+{
+    std::fprintf(stderr, "%s differs\n  converter: %s\n  reference: %s\n", what, spelled(fast).c_str(),
+                 spelled(truth).c_str());
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    const auto [title, playlist] = fuzzInput(data, size);
+    const Result fast = converted(playlist, title);
+    const reference::Conversion truth = reference::convert(playlist, title);
+    const bool sameOutcome = fast.outcome == static_cast<int>(truth.outcome);
+    if (!sameOutcome) {
+        report("the outcome", std::to_string(fast.outcome), std::to_string(static_cast<int>(truth.outcome)));
+    }
+    if (fast.page != truth.page) {
+        report("the page", fast.page, truth.page);
+    }
+    if (fast.echo != truth.echo) {
+        report("the echo", fast.echo, truth.echo);
+    }
+    if (!sameOutcome || fast.page != truth.page || fast.echo != truth.echo) {
+        std::abort();
+    }
+    return 0;
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+// How both fuzz targets read their bytes, so that they share their seeds: the
+// first byte gives the length of the page title (up to 31), which follows it;
+// the rest is the playlist.
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+struct FuzzInput {
+    std::string_view title;
+    std::string_view playlist;
+};
+
+inline FuzzInput fuzzInput(const std::uint8_t* data, std::size_t size)
+{
+    const std::string_view input(reinterpret_cast<const char*>(data), size);
+    const std::size_t titleLength = input.empty() ? 0 : data[0] % 32;
+    const std::string_view rest = input.substr(input.empty() ? 0 : 1);
+    const std::string_view title = rest.substr(0, titleLength);
+    return {title, rest.substr(title.size())};
+}

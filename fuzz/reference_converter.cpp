@@ -1,0 +1,1421 @@
+#include "reference_converter.h"
+
+#include <algorithm>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace reference {
+namespace {
+
+using Entries = std::vector<std::string>;
+
+// ---- Small text rules. Blanks are spaces and tabs; XML's white space adds
+// the line ends.
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+bool isXmlSpace(char c)
+{
+    return isBlank(c) || c == '\r' || c == '\n';
+}
+
+std::string_view withoutLeadingBlanks(std::string_view text)
+{
+    while (!text.empty() && isBlank(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::string_view withoutBlanksAround(std::string_view text)
+{
+    text = withoutLeadingBlanks(text);
+    while (!text.empty() && isBlank(text.back())) {
+        text.remove_suffix(1);
+    }
+    return text;
+}
+
+bool isAllBlank(std::string_view text)
+{
+    return withoutBlanksAround(text).empty();
+}
+
+char lowerCase(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool equalsIgnoringCase(std::string_view text, std::string_view other)
+{
+    return std::equal(text.begin(), text.end(), other.begin(), other.end(),
+                      [](char a, char b) { return lowerCase(a) == lowerCase(b); });
+}
+
+bool startsWithIgnoringCase(std::string_view text, std::string_view prefix)
+{
+    return text.size() >= prefix.size() && equalsIgnoringCase(text.substr(0, prefix.size()), prefix);
+}
+
+int digitValue(char c, int base)
+{
+    const int value = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : c >= 'A' && c <= 'F' ? c - 'A' + 10 : 99;
+    return value < base ? value : -1;
+}
+
+void appendUtf8(std::string& out, char32_t c)
+{
+    constexpr unsigned char leads[] = {0x00, 0xC0, 0xE0, 0xF0};
+    const int following = c < 0x80 ? 0 : c < 0x800 ? 1 : c < 0x10000 ? 2 : 3;
+    out += static_cast<char>(leads[following] | c >> 6 * following);
+    for (int i = following - 1; i >= 0; --i) {
+        out += static_cast<char>(0x80 | ((c >> 6 * i) & 0x3F));
+    }
+}
+
+// The character that begins `text`, with its length, or length 0 where the
+// bytes are not UTF-8.
+std::pair<char32_t, std::size_t> utf8Character(std::string_view text)
+{
+    const auto lead = static_cast<unsigned char>(text[0]);
+    const std::size_t length = lead < 0x80 ? 1 : lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3 : lead >= 0xF0 && lead <= 0xF4 ? 4 : 0;
+    if (length == 0 || text.size() < length) {
+        return {0, 0};
+    }
+    char32_t value = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if ((byte & 0xC0) != 0x80) {
+            return {0, 0};
+        }
+        value = value << 6 | (byte & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < smallest[length] || (value >= 0xD800 && value <= 0xDFFF) || value > 0x10FFFF) {
+        return {0, 0};
+    }
+    return {value, length};
+}
+
+bool isUtf8(std::string_view text)
+{
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t length = utf8Character(text.substr(at)).second;
+        if (length == 0) {
+            return false;
+        }
+        at += length;
+    }
+    return true;
+}
+
+// Windows-1252's characters for 0x80 to 0x9F; the five bytes it leaves
+// unassigned stay their own code points, as browsers read them.
+char32_t windows1252Character(unsigned char byte)
+{
+    constexpr char32_t from80[32] = {
+        0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021, 0x02C6, 0x2030, 0x0160,
+        0x2039, 0x0152, 0x008D, 0x017D, 0x008F, 0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022,
+        0x2013, 0x2014, 0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+    return byte >= 0x80 && byte <= 0x9F ? from80[byte - 0x80] : byte;
+}
+
+// The characters of a text that is not UTF-8, read in Windows-1252: 0x80 to
+// 0x9F from the table, every other byte its own code point.
+std::string fromWindows1252(std::string_view bytes)
+{
+    std::string text;
+    for (const char c : bytes) {
+        appendUtf8(text, windows1252Character(static_cast<unsigned char>(c)));
+    }
+    return text;
+}
+
+// An entry or the title, as characters in UTF-8.
+std::string charactersOf(std::string_view text)
+{
+    return isUtf8(text) ? std::string(text) : fromWindows1252(text);
+}
+
+// ---- The text of the file: UTF-16 decoded, the byte-order mark skipped, and
+// cut at Ctrl-Z.
+
+constexpr char32_t replacement = 0xFFFD;
+
+char32_t utf16Unit(std::string_view bytes, std::size_t at, bool bigEndian)
+{
+    const auto first = static_cast<unsigned char>(bytes[at]);
+    const auto second = static_cast<unsigned char>(bytes[at + 1]);
+    return bigEndian ? first << 8 | second : second << 8 | first;
+}
+
+// The byte-order mark is decoded too, to U+FEFF, which is then skipped as
+// UTF-8's.
+std::string decodedUtf16(std::string_view bytes, bool bigEndian)
+{
+    std::string text;
+    std::size_t at = 0;
+    for (; at + 2 <= bytes.size(); at += 2) {
+        const char32_t unit = utf16Unit(bytes, at, bigEndian);
+        const bool high = unit >= 0xD800 && unit <= 0xDBFF;
+        const bool low = unit >= 0xDC00 && unit <= 0xDFFF;
+        if (high && at + 4 <= bytes.size()) {
+            const char32_t next = utf16Unit(bytes, at + 2, bigEndian);
+            if (next >= 0xDC00 && next <= 0xDFFF) {
+                appendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (next - 0xDC00));
+                at += 2;
+                continue;
+            }
+        }
+        appendUtf8(text, high || low ? replacement : unit);
+    }
+    if (at < bytes.size()) {
+        appendUtf8(text, replacement);  // an odd byte at the very end
+    }
+    return text;
+}
+
+std::string textOf(std::string_view file)
+{
+    std::string text(file);
+    if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
+        text = decodedUtf16(file, file[0] == '\xFE');
+    }
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    return text.substr(0, text.find('\x1A'));
+}
+
+// A line ends at LF, at CR LF or at CR alone; the last needs no line end.
+std::vector<std::string_view> linesOf(std::string_view text)
+{
+    std::vector<std::string_view> lines;
+    std::size_t begin = 0;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '\n' || text[at] == '\r') {
+            lines.push_back(text.substr(begin, at - begin));
+            at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+            begin = at + 1;
+        }
+    }
+    if (begin < text.size()) {
+        lines.push_back(text.substr(begin));
+    }
+    return lines;
+}
+
+// ---- Display names of track lines, PLS files and XML locations.
+
+// Each % and two hex digits becomes that byte, but a line end stays written.
+std::string percentDecoded(std::string_view text)
+{
+    std::string decoded;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        if (text[at] == '%' && at + 2 < text.size() && digitValue(text[at + 1], 16) >= 0 &&
+            digitValue(text[at + 2], 16) >= 0) {
+            const char byte = static_cast<char>(digitValue(text[at + 1], 16) * 16 + digitValue(text[at + 2], 16));
+            if (byte != '\r' && byte != '\n') {
+                decoded += byte;
+                at += 2;
+                continue;
+            }
+        }
+        decoded += text[at];
+    }
+    return decoded;
+}
+
+// The part after the last separator without its extension; a name that is
+// all extension keeps it, and a path ending in a separator stands as it is.
+std::string fileName(std::string_view path)
+{
+    const std::size_t separator = path.find_last_of("/\\");
+    const std::string_view name = separator == std::string_view::npos ? path : path.substr(separator + 1);
+    if (name.empty()) {
+        return std::string(path);
+    }
+    const std::size_t dot = name.rfind('.');
+    return std::string(dot == std::string_view::npos || dot == 0 ? name : name.substr(0, dot));
+}
+
+std::string displayName(std::string_view trackLine)
+{
+    const std::string_view line = withoutBlanksAround(trackLine);
+    if (startsWithIgnoringCase(line, "file:")) {
+        return fileName(percentDecoded(line));
+    }
+    if (line.find("://") != std::string_view::npos) {
+        return std::string(line);
+    }
+    return fileName(line);
+}
+
+// ---- M3U.
+
+enum class LineKind { track, information, other };
+
+constexpr std::string_view informationTag = "#extinf:";
+
+LineKind kindOf(std::string_view line)
+{
+    const std::string_view text = withoutBlanksAround(line);
+    if (text.empty()) {
+        return LineKind::other;
+    }
+    if (text[0] != '#') {
+        return LineKind::track;
+    }
+    return startsWithIgnoringCase(text, informationTag) ? LineKind::information : LineKind::other;
+}
+
+// The first comma outside double quotes; without one, the first comma when a
+// quote is left open.
+std::size_t titleSeparator(std::string_view attributes)
+{
+    bool quoted = false;
+    std::size_t firstComma = std::string_view::npos;
+    for (std::size_t at = 0; at < attributes.size(); ++at) {
+        if (attributes[at] == '"') {
+            quoted = !quoted;
+        } else if (attributes[at] == ',' && !quoted) {
+            return at;
+        } else if (attributes[at] == ',' && firstComma == std::string_view::npos) {
+            firstComma = at;
+        }
+    }
+    return quoted ? firstComma : std::string_view::npos;
+}
+
+std::optional<std::string> informationTitle(std::string_view line)
+{
+    const std::string_view attributes = withoutLeadingBlanks(line).substr(informationTag.size());
+    const std::size_t separator = titleSeparator(attributes);
+    if (separator == std::string_view::npos || isAllBlank(attributes.substr(separator + 1))) {
+        return std::nullopt;
+    }
+    return std::string(attributes.substr(separator + 1));
+}
+
+// A title waits for the next track line; the next information line, or the
+// end, drops it.
+Entries m3uEntries(std::string_view text)
+{
+    Entries entries;
+    std::optional<std::string> waiting;
+    for (const std::string_view line : linesOf(text)) {
+        switch (kindOf(line)) {
+        case LineKind::track:
+            entries.push_back(waiting ? *waiting : displayName(line));
+            waiting.reset();
+            break;
+        case LineKind::information:
+            waiting = informationTitle(line);
+            break;
+        case LineKind::other:
+            break;
+        }
+    }
+    return entries;
+}
+
+// ---- The formats that number their entries: PLS, and by its rules the
+// INI-style ASX, PotPlayer's and MPC-HC's lists.
+
+// How one format spells its keys: `FileN=` with the name first, or
+// `N*file*` with the number first.
+struct KeyedFormat {
+    std::string_view header;
+    std::string_view fileKey;
+    std::string_view titleKey;  // empty where the format has no titles
+    char separator;
+    bool numberFirst;
+};
+
+constexpr KeyedFormat pls{"[playlist]", "file", "title", '=', false};
+constexpr KeyedFormat iniAsx{"[reference]", "ref", "", '=', false};
+constexpr KeyedFormat potPlayer{"daumplaylist", "file", "title", '*', true};
+constexpr KeyedFormat mpcHc{"mpcplaylist", "filename", "label", ',', true};
+
+struct KeyedLine {
+    bool isFile;
+    std::string number;  // without leading zeros
+    std::string value;
+};
+
+// The digits `line` begins with, without leading zeros; empty when none.
+std::string numberAt(std::string_view& line)
+{
+    std::size_t digits = 0;
+    while (digits < line.size() && digitValue(line[digits], 10) >= 0) {
+        ++digits;
+    }
+    std::size_t zeros = 0;
+    while (zeros + 1 < digits && line[zeros] == '0') {
+        ++zeros;
+    }
+    const std::string number(line.substr(zeros, digits - zeros));
+    line.remove_prefix(digits);
+    return number;
+}
+
+// Which of the format's two names `line` begins with, removed from it.
+std::optional<bool> keyNameAt(std::string_view& line, const KeyedFormat& format)
+{
+    for (const bool isFile : {true, false}) {
+        const std::string_view name = isFile ? format.fileKey : format.titleKey;
+        if (!name.empty() && startsWithIgnoringCase(line, name)) {
+            line.remove_prefix(name.size());
+            return isFile;
+        }
+    }
+    return std::nullopt;
+}
+
+// Blanks before the key, and before the `=` of a name first; none inside it.
+std::optional<KeyedLine> keyedLine(std::string_view line, const KeyedFormat& format)
+{
+    line = withoutLeadingBlanks(line);
+    std::string number = format.numberFirst ? numberAt(line) : "";
+    if (format.numberFirst && (number.empty() || !line.starts_with(format.separator))) {
+        return std::nullopt;
+    }
+    line.remove_prefix(format.numberFirst ? 1 : 0);
+    const std::optional<bool> isFile = keyNameAt(line, format);
+    if (!isFile) {
+        return std::nullopt;
+    }
+    number = format.numberFirst ? number : numberAt(line);
+    line = format.numberFirst ? line : withoutLeadingBlanks(line);
+    if (number.empty() || !line.starts_with(format.separator)) {
+        return std::nullopt;
+    }
+    return KeyedLine{*isFile, number, std::string(line.substr(1))};
+}
+
+// Numbers without leading zeros compare as numbers by length, then by digits.
+struct ByNumber {
+    bool operator()(const std::string& a, const std::string& b) const
+    {
+        return a.size() != b.size() ? a.size() < b.size() : a < b;
+    }
+};
+
+bool isHeader(std::string_view line, std::string_view header)
+{
+    return equalsIgnoringCase(withoutBlanksAround(line), header);
+}
+
+// The lines after the first header count; of a key given twice, the last.
+Entries keyedEntries(std::string_view text, const KeyedFormat& format)
+{
+    std::map<std::string, std::pair<std::string, std::string>, ByNumber> tracks;  // file, title
+    bool afterHeader = false;
+    for (const std::string_view line : linesOf(text)) {
+        if (!afterHeader) {
+            afterHeader = isHeader(line, format.header);
+        } else if (const auto keyed = keyedLine(line, format)) {
+            auto& [file, title] = tracks[keyed->number];
+            (keyed->isFile ? file : title) = keyed->value;
+        }
+    }
+    Entries entries;
+    for (const auto& [number, track] : tracks) {
+        const auto& [file, title] = track;
+        if (!isAllBlank(file)) {
+            entries.push_back(!isAllBlank(title) ? title : displayName(file));
+        }
+    }
+    return entries;
+}
+
+// ---- HLS: one stream, named by the playlist's own path.
+
+// The display name of the path as given; a line end in it then becomes a
+// space, so that the entry stays one line.
+Entries hlsEntries(std::string_view path)
+{
+    const std::string name = displayName(path);
+    std::string oneLine;
+    for (std::size_t at = 0; at < name.size(); ++at) {
+        const bool lineEnd = name[at] == '\r' || name[at] == '\n';
+        oneLine += lineEnd ? ' ' : name[at];
+        at += name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n';
+    }
+    return {oneLine};
+}
+
+// ---- CUE sheets.
+
+// The keyword a line begins with, after blanks, and the rest after it.
+std::pair<std::string_view, std::string_view> cueKeyword(std::string_view line)
+{
+    line = withoutLeadingBlanks(line);
+    std::size_t end = 0;
+    while (end < line.size() && !isBlank(line[end])) {
+        ++end;
+    }
+    return {line.substr(0, end), line.substr(end)};
+}
+
+bool isCueKeyword(std::string_view line, std::string_view keyword)
+{
+    return equalsIgnoringCase(cueKeyword(line).first, keyword);
+}
+
+// Quoted, to the closing quote or the line's end, or bare without the blanks
+// around it; a blank value is none.
+std::optional<std::string> cueValue(std::string_view rest)
+{
+    rest = withoutLeadingBlanks(rest);
+    if (rest.starts_with('"')) {
+        rest = rest.substr(1, rest.find('"', 1) - 1);
+    } else {
+        rest = withoutBlanksAround(rest);
+    }
+    return isAllBlank(rest) ? std::nullopt : std::optional(std::string(rest));
+}
+
+struct CueTrack {
+    std::string number;
+    std::optional<std::string> title;
+    std::optional<std::string> performer;
+    std::optional<std::string> outerPerformer;  // the last one outside a track before it
+};
+
+std::string cueEntry(const CueTrack& track)
+{
+    const std::optional<std::string> performer = track.performer ? track.performer : track.outerPerformer;
+    if (track.title && performer) {
+        return *performer + " - " + *track.title;
+    }
+    return track.title ? *track.title : "Track " + track.number;
+}
+
+// A track's lines run to the next TRACK or FILE line.
+Entries cueEntries(std::string_view text)
+{
+    std::vector<CueTrack> tracks;
+    std::optional<std::string> outerPerformer;
+    bool inTrack = false;
+    for (const std::string_view line : linesOf(text)) {
+        const auto [keyword, rest] = cueKeyword(line);
+        if (equalsIgnoringCase(keyword, "file")) {
+            inTrack = false;
+        } else if (equalsIgnoringCase(keyword, "track")) {
+            tracks.push_back({std::string(cueKeyword(rest).first), std::nullopt, std::nullopt, outerPerformer});
+            inTrack = true;
+        } else if (equalsIgnoringCase(keyword, "performer")) {
+            (inTrack ? tracks.back().performer : outerPerformer) = cueValue(rest);
+        } else if (equalsIgnoringCase(keyword, "title") && inTrack) {
+            tracks.back().title = cueValue(rest);
+        }
+    }
+    Entries entries;
+    std::transform(tracks.begin(), tracks.end(), std::back_inserter(entries), cueEntry);
+    return entries;
+}
+
+// ---- iTunes and Apple Music text exports.
+
+std::vector<std::string_view> fieldsOf(std::string_view row)
+{
+    std::vector<std::string_view> fields;
+    std::size_t begin = 0;
+    for (std::size_t tab = row.find('\t'); tab != std::string_view::npos; tab = row.find('\t', begin)) {
+        fields.push_back(row.substr(begin, tab - begin));
+        begin = tab + 1;
+    }
+    fields.push_back(row.substr(begin));
+    return fields;
+}
+
+bool isTextExportHeader(std::string_view line)
+{
+    const std::vector<std::string_view> fields = fieldsOf(line);
+    return fields[0] == "Name" && std::find(fields.begin(), fields.end(), "Artist") != fields.end();
+}
+
+// The field of `row` in the header's column `name`; empty when there is none.
+std::string_view fieldNamed(const std::vector<std::string_view>& header, const std::vector<std::string_view>& row,
+                            std::string_view name)
+{
+    const std::size_t column = std::find(header.begin(), header.end(), name) - header.begin();
+    return column < header.size() && column < row.size() ? row[column] : std::string_view();
+}
+
+Entries textExportEntries(std::string_view text)
+{
+    const std::vector<std::string_view> lines = linesOf(text);
+    const std::vector<std::string_view> header = fieldsOf(lines[0]);
+    Entries entries;
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+        const std::vector<std::string_view> row = fieldsOf(lines[i]);
+        const std::string_view name = fieldNamed(header, row, "Name");
+        const std::string_view artist = fieldNamed(header, row, "Artist");
+        const std::string_view location = fieldNamed(header, row, "Location");
+        if (!isAllBlank(name) && !isAllBlank(artist)) {
+            entries.push_back(std::string(artist) + " - " + std::string(name));
+        } else if (!isAllBlank(name)) {
+            entries.emplace_back(name);
+        } else if (!isAllBlank(location)) {
+            entries.push_back(displayName(location));
+        }
+    }
+    return entries;
+}
+
+// ---- The XML reader: well-formed XML, with a '&' that begins no reference
+// taken literally, and end tags in any case where ASX is read.
+
+struct Attribute {
+    std::string name;
+    std::string value;
+};
+
+struct Element {
+    std::string name;
+    std::vector<Attribute> attributes;
+    std::string text;  // its own character data and CDATA, references decoded
+    std::size_t parent;  // its index, or noParent for the root
+    bool closed = false;
+};
+
+constexpr std::size_t noParent = std::string::npos;
+
+// The elements in the order their start tags stand, as far as the document
+// is well-formed.
+struct XmlDocument {
+    std::vector<Element> elements;
+    bool wellFormed = false;
+};
+
+std::string_view localName(std::string_view name)
+{
+    const std::size_t colon = name.rfind(':');
+    return colon == std::string_view::npos ? name : name.substr(colon + 1);
+}
+
+bool isAsxRoot(std::string_view name)
+{
+    return equalsIgnoringCase(localName(name), "asx");
+}
+
+// XML's NameStartChar, but for the colon, which ends a namespace prefix.
+bool startsName(char32_t c)
+{
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || (c >= 0xC0 && c <= 0xD6) ||
+           (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) || (c >= 0x370 && c <= 0x37D) ||
+           (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) || (c >= 0x2070 && c <= 0x218F) ||
+           (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) || (c >= 0xF900 && c <= 0xFDCF) ||
+           (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+// XML's NameChar, but for the colon.
+bool continuesName(char32_t c)
+{
+    return startsName(c) || (c >= '0' && c <= '9') || c == '-' || c == '.' || c == 0xB7 || (c >= 0x300 && c <= 0x36F) ||
+           (c >= 0x203F && c <= 0x2040);
+}
+
+// A name, or a prefix and a local part with a colon between them.
+bool isQualifiedName(std::string_view name)
+{
+    const std::size_t colon = name.find(':');
+    const std::string_view prefix = colon == std::string_view::npos ? std::string_view() : name.substr(0, colon);
+    const std::string_view local = colon == std::string_view::npos ? name : name.substr(colon + 1);
+    const auto startsPart = [](std::string_view part) { return !part.empty() && startsName(utf8Character(part).first); };
+    return startsPart(local) && local.find(':') == std::string_view::npos &&
+           (colon == std::string_view::npos || startsPart(prefix));
+}
+
+bool isXmlCharacter(char32_t c)
+{
+    if (c < 0x20) {
+        return c == '\t' || c == '\n' || c == '\r';
+    }
+    return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+// The code points 128 to 159 are control characters no title means: a
+// reference to one means the Windows-1252 character of that byte.
+char32_t readAsHtmlDoes(char32_t referenced)
+{
+    return referenced >= 0x80 && referenced <= 0x9F ? windows1252Character(static_cast<unsigned char>(referenced))
+                                                    : referenced;
+}
+
+class XmlParser {
+public:
+    explicit XmlParser(std::string_view text) : text_(text) {}
+
+    // Character data and CDATA up to the next tag, comments and processing
+    // instructions skipped; CDATA has no references.
+    struct TextPiece {
+        std::string_view bytes;
+        bool isCdata;
+    };
+
+    XmlDocument read()
+    {
+        bool readable = true;
+        while (readable && at_ < text_.size()) {
+            readable = nextMarkupOrText();
+        }
+        document_.wellFormed = readable && !document_.elements.empty() && open_.empty();
+        return std::move(document_);
+    }
+
+private:
+    bool startsWith(std::string_view prefix) const { return text_.substr(at_).starts_with(prefix); }
+    bool rootEnded() const { return !document_.elements.empty() && open_.empty(); }
+
+    bool nextMarkupOrText()
+    {
+        if (text_[at_] != '<') {
+            return characterData();
+        }
+        if (startsWith("<?")) {
+            return processingInstruction();
+        }
+        if (startsWith("<!--")) {
+            return skipPast(4, "-->");
+        }
+        if (startsWith("<![CDATA[")) {
+            return cdata();
+        }
+        if (startsWith("<!DOCTYPE")) {
+            return documentType();
+        }
+        endText();
+        if (startsWith("</")) {
+            return endTag();
+        }
+        return startTag();
+    }
+
+    // Its target is a name, and white space or its end follows.
+    bool processingInstruction()
+    {
+        at_ += 2;
+        if (readName().empty() || !(startsWith("?>") || (at_ < text_.size() && isXmlSpace(text_[at_])))) {
+            return false;
+        }
+        return skipPast(0, "?>");
+    }
+
+    // A text is told UTF-8 or not as a whole, by its raw bytes, before its
+    // references are decoded.
+    void endText()
+    {
+        std::string raw;
+        for (const TextPiece& piece : textPieces_) {
+            raw += piece.bytes;
+        }
+        const bool utf8 = isUtf8(raw);
+        for (const TextPiece& piece : textPieces_) {
+            const std::string characters = utf8 ? std::string(piece.bytes) : fromWindows1252(piece.bytes);
+            document_.elements[open_.back()].text += piece.isCdata ? characters : decodedReferences(characters);
+        }
+        textPieces_.clear();
+    }
+
+    bool skipPast(std::size_t opening, std::string_view terminator)
+    {
+        const std::size_t found = text_.find(terminator, at_ + opening);
+        if (found == std::string_view::npos) {
+            return false;
+        }
+        at_ = found + terminator.size();
+        return true;
+    }
+
+    // Outside the root only white space; inside, no "]]>".
+    bool characterData()
+    {
+        const std::size_t end = std::min(text_.find('<', at_), text_.size());
+        const std::string_view data = text_.substr(at_, end - at_);
+        at_ = end;
+        if (open_.empty()) {
+            return std::all_of(data.begin(), data.end(), isXmlSpace);
+        }
+        if (data.find("]]>") != std::string_view::npos) {
+            return false;
+        }
+        textPieces_.push_back({data, false});
+        return true;
+    }
+
+    bool cdata()
+    {
+        const std::size_t end = text_.find("]]>", at_ + 9);
+        if (open_.empty() || end == std::string_view::npos) {
+            return false;
+        }
+        textPieces_.push_back({text_.substr(at_ + 9, end - at_ - 9), true});
+        at_ = end + 3;
+        return true;
+    }
+
+    // One, with a name, before the root, and with no internal subset: that
+    // could declare entities. Quoted parts may hold '>'.
+    bool documentType()
+    {
+        at_ += 9;
+        if (doctypeSeen_ || !document_.elements.empty() || skipSpaces() == 0 || readName().empty() ||
+            at_ == text_.size() || !(isXmlSpace(text_[at_]) || text_[at_] == '>')) {
+            return false;
+        }
+        doctypeSeen_ = true;
+        char quote = 0;
+        for (; at_ < text_.size(); ++at_) {
+            const char c = text_[at_];
+            if (quote != 0) {
+                quote = c == quote ? 0 : quote;
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '[') {
+                return false;
+            } else if (c == '>') {
+                ++at_;
+                return true;
+            }
+        }
+        return false;
+    }
+
+    std::size_t skipSpaces()
+    {
+        const std::size_t from = at_;
+        while (at_ < text_.size() && isXmlSpace(text_[at_])) {
+            ++at_;
+        }
+        return at_ - from;
+    }
+
+    // The name characters from here on, colons among them; empty when they
+    // are no name.
+    std::string readName()
+    {
+        const std::size_t from = at_;
+        while (at_ < text_.size()) {
+            const auto [character, length] = utf8Character(text_.substr(at_));
+            if (length == 0 || !(continuesName(character) || character == ':')) {
+                break;
+            }
+            at_ += length;
+        }
+        const std::string_view name = text_.substr(from, at_ - from);
+        return isQualifiedName(name) ? std::string(name) : std::string();
+    }
+
+    bool startTag()
+    {
+        ++at_;
+        Element element{readName(), {}, "", open_.empty() ? noParent : open_.back()};
+        if (element.name.empty() || rootEnded()) {
+            return false;
+        }
+        while (true) {
+            const std::size_t spaces = skipSpaces();
+            if (startsWith(">") || startsWith("/>")) {
+                break;
+            }
+            if (spaces == 0 || !attribute(element.attributes)) {
+                return false;
+            }
+        }
+        const bool empty = startsWith("/>");
+        at_ += empty ? 2 : 1;
+        anyCase_ = anyCase_ || (document_.elements.empty() && isAsxRoot(element.name));
+        element.closed = empty;
+        document_.elements.push_back(std::move(element));
+        if (!empty) {
+            open_.push_back(document_.elements.size() - 1);
+        }
+        return true;
+    }
+
+    // name = 'value' or "value", with no '<' in it, and a name no other
+    // attribute of the tag has.
+    bool attribute(std::vector<Attribute>& attributes)
+    {
+        Attribute attribute{readName(), ""};
+        skipSpaces();
+        if (attribute.name.empty() || !startsWith("=")) {
+            return false;
+        }
+        ++at_;
+        skipSpaces();
+        if (!startsWith("\"") && !startsWith("'")) {
+            return false;
+        }
+        const std::size_t end = text_.find(text_[at_], at_ + 1);
+        if (end == std::string_view::npos) {
+            return false;
+        }
+        const std::string_view value = text_.substr(at_ + 1, end - at_ - 1);
+        at_ = end + 1;
+        for (const Attribute& other : attributes) {
+            if (other.name == attribute.name) {
+                return false;
+            }
+        }
+        if (value.find('<') != std::string_view::npos) {
+            return false;
+        }
+        attribute.value = decodedReferences(charactersOf(value));
+        attributes.push_back(std::move(attribute));
+        return true;
+    }
+
+    bool endTag()
+    {
+        at_ += 2;
+        const std::string name = readName();
+        skipSpaces();
+        if (open_.empty() || !startsWith(">")) {
+            return false;
+        }
+        Element& element = document_.elements[open_.back()];
+        if (anyCase_ ? !equalsIgnoringCase(name, element.name) : name != element.name) {
+            return false;
+        }
+        ++at_;
+        element.closed = true;
+        open_.pop_back();
+        return true;
+    }
+
+    static std::string decodedReferences(std::string_view data)
+    {
+        std::string decoded;
+        for (std::size_t at = 0; at < data.size();) {
+            at += appendReference(data.substr(at), decoded);
+        }
+        return decoded;
+    }
+
+    // Appends what the text begins with, a reference decoded or else one
+    // byte, and returns how many bytes that took.
+    static std::size_t appendReference(std::string_view text, std::string& out)
+    {
+        constexpr std::pair<std::string_view, char> entities[] = {
+            {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+        for (const auto& [entity, plain] : entities) {
+            if (text.starts_with(entity)) {
+                out += plain;
+                return entity.size();
+            }
+        }
+        const int base = text.starts_with("&#x") ? 16 : 10;
+        std::size_t at = base == 16 ? 3 : 2;
+        const std::size_t digitsFrom = at;
+        char32_t value = 0;
+        for (; text.starts_with("&#") && at < text.size() && digitValue(text[at], base) >= 0; ++at) {
+            value = std::min<char32_t>(value * base + digitValue(text[at], base), 0x110000);
+        }
+        if (at == digitsFrom || at == text.size() || text[at] != ';') {
+            out += text[0];
+            return 1;
+        }
+        appendUtf8(out, readAsHtmlDoes(isXmlCharacter(value) ? value : replacement));
+        return at + 1;
+    }
+
+    std::string_view text_;
+    std::size_t at_ = 0;
+    XmlDocument document_;
+    std::vector<TextPiece> textPieces_;
+    std::vector<std::size_t> open_;  // the open elements, innermost last
+    bool doctypeSeen_ = false;
+    bool anyCase_ = false;
+};
+
+// ---- XML playlists: which elements and attributes give the entries.
+
+// A text as an entry shows it: without white space at its ends, and each
+// line end in it one space.
+std::string cleaned(std::string_view text)
+{
+    while (!text.empty() && isXmlSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    while (!text.empty() && isXmlSpace(text.back())) {
+        text.remove_suffix(1);
+    }
+    std::string shown;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
+        shown += lineEnd ? ' ' : text[at];
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    }
+    return shown;
+}
+
+bool hasText(const std::optional<std::string>& text)
+{
+    return text && !isAllBlank(cleaned(*text));
+}
+
+// The entry of a title and a name, either of which may be missing.
+std::optional<std::string> entryOf(const std::optional<std::string>& title, const std::optional<std::string>& name)
+{
+    if (hasText(title)) {
+        return cleaned(*title);
+    }
+    if (hasText(name)) {
+        return displayName(cleaned(*name));
+    }
+    return std::nullopt;
+}
+
+// Names match by their local part, and in ASX in any letter case.
+class XmlEntries {
+public:
+    XmlEntries(const XmlDocument& document, bool anyCase) : elements_(document.elements), anyCase_(anyCase) {}
+
+    bool same(std::string_view name, std::string_view wanted) const
+    {
+        return anyCase_ ? equalsIgnoringCase(localName(name), wanted) : localName(name) == wanted;
+    }
+
+    bool is(std::size_t index, std::string_view name) const
+    {
+        return index != noParent && same(elements_[index].name, name);
+    }
+
+    std::optional<std::string> attribute(std::size_t index, std::string_view name) const
+    {
+        for (const Attribute& attribute : elements_[index].attributes) {
+            if (same(attribute.name, name)) {
+                return attribute.value;
+            }
+        }
+        return std::nullopt;
+    }
+
+    // An entry inside another is read as part of that one, not as an entry.
+    template <typename IsEntry>
+    bool isInsideEntry(std::size_t index, IsEntry isEntry) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            if (isEntry(parent)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // The first child of `index` named `name`, with the attribute `attribute`
+    // when one is named.
+    std::optional<std::size_t> firstChild(std::size_t index, std::string_view name, std::string_view attribute = "") const
+    {
+        for (std::size_t child = index + 1; child < elements_.size(); ++child) {
+            if (elements_[child].parent == index && is(child, name) &&
+                (attribute.empty() || this->attribute(child, attribute))) {
+                return child;
+            }
+        }
+        return std::nullopt;
+    }
+
+    std::optional<std::string> childText(std::size_t index, std::string_view name) const
+    {
+        const auto child = firstChild(index, name);
+        return child ? std::optional(elements_[*child].text) : std::nullopt;
+    }
+
+    // XSPF: a track in a trackList, once it has ended, by its first title
+    // or else its first location.
+    Entries xspf() const
+    {
+        const auto isTrack = [&](std::size_t i) { return is(i, "track") && is(elements_[i].parent, "trackList"); };
+        return endedEntries(isTrack, [&](std::size_t i) { return entryOf(childText(i, "title"), childText(i, "location")); });
+    }
+
+    // SMIL, WPL and ZPL: a media, audio, video or ref inside body, at its
+    // start tag, by trackTitle or title or else src; with no src, or a blank
+    // one, none. Inside a switch only its first such element counts.
+    Entries smil() const
+    {
+        Entries entries;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            const auto source = attribute(i, "src");
+            if (isBodyMedia(i) && isFirstOfItsSwitches(i) && hasText(source)) {
+                const auto trackTitle = attribute(i, "trackTitle");
+                add(entries, entryOf(hasText(trackTitle) ? trackTitle : attribute(i, "title"), source));
+            }
+        }
+        return entries;
+    }
+
+    // ASX: an entry, once it has ended, by its first title or else the href
+    // of its first ref that has one; an entryref by its href.
+    Entries asx() const
+    {
+        const auto isEntry = [&](std::size_t i) { return is(i, "entry"); };
+        Entries entries;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
+                const auto ref = firstChild(i, "ref", "href");
+                add(entries, entryOf(childText(i, "title"), ref ? attribute(*ref, "href") : std::nullopt));
+            } else if (is(i, "entryref") && !isInsideEntry(i, isEntry)) {
+                add(entries, entryOf(std::nullopt, attribute(i, "href")));
+            }
+        }
+        return entries;
+    }
+
+    // B4S: an entry in a playlist, once it has ended, by its first Name or
+    // else its Playstring.
+    Entries b4s() const
+    {
+        const auto isEntry = [&](std::size_t i) { return is(i, "entry") && is(elements_[i].parent, "playlist"); };
+        return endedEntries(isEntry, [&](std::size_t i) { return entryOf(childText(i, "Name"), attribute(i, "Playstring")); });
+    }
+
+    // An iTunes library: the first playlist's items, once each has ended, by
+    // the tracks of the Tracks dictionary that came before, in the keys of
+    // every dictionary the root holds.
+    Entries itunes() const
+    {
+        std::map<std::string, std::string> tracks;  // Track ID, entry
+        Entries entries;
+        for (const std::size_t top : childrenOf(0)) {
+            for (const auto& [key, value] : is(top, "dict") ? pairsOf(top) : Pairs{}) {
+                if (key == "Tracks" && is(value, "dict")) {
+                    addTracks(value, tracks);
+                } else if (key == "Playlists" && is(value, "array")) {
+                    addItems(value, tracks, entries);
+                    return entries;
+                }
+            }
+        }
+        return entries;
+    }
+
+private:
+    // The entries of the elements `isEntry` names, not inside another such,
+    // once each has ended.
+    template <typename IsEntry, typename EntryOf>
+    Entries endedEntries(IsEntry isEntry, EntryOf entryOfElement) const
+    {
+        Entries entries;
+        for (std::size_t i = 0; i < elements_.size(); ++i) {
+            if (isEntry(i) && !isInsideEntry(i, isEntry) && elements_[i].closed) {
+                add(entries, entryOfElement(i));
+            }
+        }
+        return entries;
+    }
+
+    bool isBodyMedia(std::size_t index) const
+    {
+        return (is(index, "media") || is(index, "audio") || is(index, "video") || is(index, "ref")) &&
+               hasAncestor(index, "body");
+    }
+
+    bool isAncestor(std::size_t ancestor, std::size_t index) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            if (parent == ancestor) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool hasAncestor(std::size_t index, std::string_view name) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            if (is(parent, name)) {
+                return true;
+            }
+        }
+        return false;
+    }
+
+    bool isFirstOfItsSwitches(std::size_t index) const
+    {
+        for (std::size_t parent = elements_[index].parent; parent != noParent; parent = elements_[parent].parent) {
+            for (std::size_t other = parent + 1; other < index && is(parent, "switch"); ++other) {
+                if (isBodyMedia(other) && isAncestor(parent, other)) {
+                    return false;
+                }
+            }
+        }
+        return true;
+    }
+
+    std::vector<std::size_t> childrenOf(std::size_t index) const
+    {
+        std::vector<std::size_t> children;
+        for (std::size_t child = index + 1; child < elements_.size(); ++child) {
+            if (elements_[child].parent == index) {
+                children.push_back(child);
+            }
+        }
+        return children;
+    }
+
+    // A dictionary's keys with the elements that follow them.
+    using Pairs = std::vector<std::pair<std::string, std::size_t>>;
+
+    Pairs pairsOf(std::size_t dict) const
+    {
+        const std::vector<std::size_t> children = childrenOf(dict);
+        Pairs pairs;
+        for (std::size_t i = 0; i + 1 < children.size(); ++i) {
+            if (is(children[i], "key")) {
+                pairs.emplace_back(cleaned(elements_[children[i]].text), children[i + 1]);
+            }
+        }
+        return pairs;
+    }
+
+    // The text of a dictionary's value of `key`, whatever its type; the last
+    // when the key is given twice.
+    std::optional<std::string> valueOf(std::size_t dict, std::string_view key) const
+    {
+        std::optional<std::string> value;
+        for (const auto& [name, element] : pairsOf(dict)) {
+            if (name == key) {
+                value = elements_[element].text;
+            }
+        }
+        return value;
+    }
+
+    void addTracks(std::size_t dict, std::map<std::string, std::string>& tracks) const
+    {
+        for (const std::size_t track : childrenOf(dict)) {
+            const auto id = valueOf(track, "Track ID");
+            if (!is(track, "dict") || !id) {
+                continue;
+            }
+            const auto name = valueOf(track, "Name");
+            const auto artist = valueOf(track, "Artist");
+            const auto location = valueOf(track, "Location");
+            const auto entry = hasText(name) && hasText(artist) ? std::optional(cleaned(*artist) + " - " + cleaned(*name))
+                                                                : entryOf(name, location);
+            if (entry) {
+                tracks[cleaned(*id)] = *entry;
+            }
+        }
+    }
+
+    void addItems(std::size_t playlists, const std::map<std::string, std::string>& tracks, Entries& entries) const
+    {
+        const auto playlist = firstChild(playlists, "dict");
+        for (const auto& [key, items] : playlist ? pairsOf(*playlist) : Pairs{}) {
+            if (key != "Playlist Items" || !is(items, "array")) {
+                continue;
+            }
+            for (const std::size_t item : childrenOf(items)) {
+                const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID") : std::nullopt;
+                if (id && tracks.contains(cleaned(*id))) {
+                    entries.push_back(tracks.at(cleaned(*id)));
+                }
+            }
+        }
+    }
+
+    static void add(Entries& entries, std::optional<std::string> entry)
+    {
+        if (entry) {
+            entries.push_back(std::move(*entry));
+        }
+    }
+
+    const std::vector<Element>& elements_;
+    bool anyCase_;
+};
+
+// Entries of an XML playlist, or nothing when its root names no playlist.
+std::optional<Entries> xmlEntries(const XmlDocument& document, bool isItunesLibrary)
+{
+    if (document.elements.empty()) {
+        return std::nullopt;
+    }
+    const std::string_view root = localName(document.elements[0].name);
+    if (root == "playlist") {
+        return XmlEntries(document, false).xspf();
+    }
+    if (root == "smil") {
+        return XmlEntries(document, false).smil();
+    }
+    if (isAsxRoot(root)) {
+        return XmlEntries(document, true).asx();
+    }
+    if (root == "WinampXML") {
+        return XmlEntries(document, false).b4s();
+    }
+    if (root == "plist" && isItunesLibrary) {
+        return XmlEntries(document, false).itunes();
+    }
+    return std::nullopt;
+}
+
+// ---- The format, told by content: by the first 4,096 bytes from the first
+// byte that is not a blank or a line end.
+
+constexpr std::size_t formatBlock = 4096;
+
+std::string_view withoutLeadingSpace(std::string_view text)
+{
+    while (!text.empty() && isXmlSpace(text.front())) {
+        text.remove_prefix(1);
+    }
+    return text;
+}
+
+std::string_view firstLineOf(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return lines.empty() ? std::string_view() : lines[0];
+}
+
+// The first line that is not blank and not REM names a sheet's keyword, and
+// a FILE line follows somewhere in the block.
+bool isCueSheet(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    const auto first = std::find_if(lines.begin(), lines.end(),
+                                    [](std::string_view line) { return !isAllBlank(line) && !isCueKeyword(line, "rem"); });
+    if (first == lines.end()) {
+        return false;
+    }
+    constexpr std::string_view opening[] = {"performer", "title", "file", "catalog", "songwriter", "cdtextfile"};
+    return std::any_of(std::begin(opening), std::end(opening),
+                       [&](std::string_view keyword) { return isCueKeyword(*first, keyword); }) &&
+           std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return isCueKeyword(line, "file"); });
+}
+
+// A [playlist] line with no #EXT line before it; indented lines too are
+// what their first byte other than a blank says.
+bool isPls(std::string_view block)
+{
+    for (const std::string_view line : linesOf(block)) {
+        if (isHeader(line, pls.header)) {
+            return true;
+        }
+        if (startsWithIgnoringCase(withoutLeadingBlanks(line), "#ext")) {
+            return false;
+        }
+    }
+    return false;
+}
+
+bool isHls(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return std::any_of(lines.begin(), lines.end(), [](std::string_view line) {
+        line = withoutLeadingBlanks(line);
+        return startsWithIgnoringCase(line, "#ext-x-targetduration") || startsWithIgnoringCase(line, "#ext-x-stream-inf");
+    });
+}
+
+// The entries of every format but XML, told by `block`, which `text` begins with.
+Entries textEntries(std::string_view text, std::string_view block, std::string_view title)
+{
+    const std::string_view firstLine = firstLineOf(block);
+    for (const KeyedFormat* format : {&iniAsx, &potPlayer, &mpcHc}) {
+        if (isHeader(firstLine, format->header)) {
+            return keyedEntries(text, *format);
+        }
+    }
+    if (isTextExportHeader(firstLine)) {
+        return textExportEntries(text);
+    }
+    if (isCueSheet(block)) {
+        return cueEntries(text);
+    }
+    if (isPls(block)) {
+        return keyedEntries(text, pls);
+    }
+    if (isHls(block)) {
+        return hlsEntries(title);
+    }
+    return m3uEntries(text);
+}
+
+// ---- The page and the echo.
+
+std::string escapedMarkup(std::string_view text)
+{
+    std::string escaped;
+    for (const char c : text) {
+        escaped += c == '&' ? "&amp;" : c == '<' ? "&lt;" : c == '>' ? "&gt;" : c == '"' ? "&quot;" : std::string(1, c);
+    }
+    return escaped;
+}
+
+std::string hexReference(char32_t value)
+{
+    std::string digits;
+    for (; value != 0; value /= 16) {
+        digits.insert(digits.begin(), "0123456789ABCDEF"[value % 16]);
+    }
+    return "&#x" + digits + ";";
+}
+
+// The page's text: markup escaped, and each character outside ASCII a
+// reference.
+std::string htmlText(std::string_view characters)
+{
+    std::string escaped;
+    for (std::size_t at = 0; at < characters.size();) {
+        const auto [value, length] = utf8Character(characters.substr(at));
+        escaped += length == 1 ? escapedMarkup(characters.substr(at, 1)) : hexReference(value);
+        at += length;
+    }
+    return escaped;
+}
+
+Conversion written(std::string_view title, const Entries& entries, bool complete)
+{
+    Conversion conversion{"<HTML><TITLE> " + htmlText(charactersOf(title)) + "</TITLE><BODY>", "",
+                          complete ? Outcome::written : Outcome::cannotRead};
+    for (const std::string& entry : entries) {
+        const std::string characters = charactersOf(withoutBlanksAround(entry));
+        conversion.page += htmlText(characters) + "<br>";
+        conversion.echo += characters + "\n";
+    }
+    if (complete) {
+        conversion.page += "</BODY></HTML>";
+    }
+    return conversion;
+}
+
+}  // namespace
+
+Conversion convert(std::string_view playlistFile, std::string_view title)
+{
+    const std::string file = textOf(playlistFile);
+    const std::string_view text = withoutLeadingSpace(file);
+    const std::string_view block = text.substr(0, formatBlock);
+    if (block.find('\0') != std::string_view::npos) {
+        return {"", "", Outcome::cannotRead};  // no text
+    }
+    if (!block.starts_with('<')) {
+        return written(title, textEntries(text, block, title), true);
+    }
+    const XmlDocument document = XmlParser(text).read();
+    const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;
+    const std::optional<Entries> entries = xmlEntries(document, isItunesLibrary);
+    if (!entries) {
+        return {"", "", Outcome::cannotRead};
+    }
+    return written(title, *entries, document.wellFormed);
+}
+
+}  // namespace reference
