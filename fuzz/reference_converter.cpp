@@ -1167,7 +1167,8 @@ private:
         return children;
     }
 
-    // A dictionary's keys with the elements that follow them.
+    // A dictionary's keys with the elements that follow them. A key followed
+    // by another key has no value.
     using Pairs = std::vector<std::pair<std::string, std::size_t>>;
 
     Pairs pairsOf(std::size_t dict) const
@@ -1175,7 +1176,7 @@ private:
         const std::vector<std::size_t> children = childrenOf(dict);
         Pairs pairs;
         for (std::size_t i = 0; i + 1 < children.size(); ++i) {
-            if (is(children[i], "key")) {
+            if (is(children[i], "key") && !is(children[i + 1], "key")) {
                 pairs.emplace_back(cleaned(elements_[children[i]].text), children[i + 1]);
             }
         }
