@@ -77,6 +77,13 @@ inline const char* findNonLetter(const char* from, const char* to)
     return scan::findNonLetter(from, to);
 }
 
+// Where the file name of the path [from, to) starts: just past its last '/'
+// or '\\', or at `from` when it has neither.
+inline const char* findFileName(const char* from, const char* to)
+{
+    return scan::findFileName(from, to);
+}
+
 // The first byte outside ASCII (0x80 and above) in [from, to), or `to`.
 inline const char* findNonAscii(const char* from, const char* to)
 {

@@ -236,6 +236,36 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
         [](char c) { return c == ',' || c == '"'; });
 }
 
+// Scans [from, to) back from its end for the last byte that `marks` marks, a
+// word at a time, then the head a byte at a time with `isWanted`; returns
+// the byte after it, or `from` when there is none.
+template <typename Marks, typename IsWanted>
+const char* findAfterLastMarked(const char* from, const char* to, Marks marks, IsWanted isWanted)
+{
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; to - from >= 8; to -= 8) {
+            if (const std::uint64_t found = marks(wordAt(to - 8))) {
+                return to - 8 + std::bit_width(found) / 8;
+            }
+        }
+    }
+    for (; to != from; --to) {
+        if (isWanted(to[-1])) {
+            return to;
+        }
+    }
+    return from;
+}
+
+// Where the file name of the path [from, to) starts: just past its last '/'
+// or '\\', or at `from` when it has neither.
+inline const char* findFileName(const char* from, const char* to)
+{
+    return findAfterLastMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '/') | bytesEqualTo(w, '\\'); },
+        [](char c) { return c == '/' || c == '\\'; });
+}
+
 // Writes the units at the start of the `units` UTF-16 units from `from` that
 // are ASCII, each as its byte, to `out`, and returns how many there were.
 inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrder order, char* out)

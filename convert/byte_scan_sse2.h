@@ -48,6 +48,33 @@ inline const char* findMarked(const char* from, const char* to, Marks marks, Sho
     return found != 0 ? from + std::countr_zero(found) : to;
 }
 
+// Scans [from, to) back from its end for the last byte that `marks` marks,
+// and returns the byte after it, or `from` when there is none; the head,
+// shorter than a block, is read as the block that starts at `from`, and a
+// range shorter than a block is left to `shortScan`.
+template <typename Marks, typename ShortScan>
+inline const char* findAfterLastMarked(const char* from, const char* to, Marks marks, ShortScan shortScan)
+{
+    constexpr std::ptrdiff_t block = 16;
+    if (to - from < block) {
+        return shortScan(from, to);
+    }
+    for (; to - from >= block; to -= block) {
+        if (const auto found = static_cast<unsigned>(_mm_movemask_epi8(marks(blockAt(to - block))))) {
+            return to - block + std::bit_width(found);
+        }
+    }
+    const auto head = static_cast<unsigned>(_mm_movemask_epi8(marks(blockAt(from)))) & ((1U << (to - from)) - 1);
+    return from + std::bit_width(head);
+}
+
+inline const char* findFileName(const char* from, const char* to)
+{
+    return findAfterLastMarked(
+        from, to, [](__m128i b) { return _mm_or_si128(bytesEqualTo(b, '/'), bytesEqualTo(b, '\\')); },
+        portable::findFileName);
+}
+
 // Or-ing in bit 4 folds LF (0x0A) onto Ctrl-Z (0x1A), and no other byte.
 inline __m128i lineEndBytes(__m128i block)
 {
@@ -171,6 +198,28 @@ inline char* escapeMarkedBytes(const char*& from, const char* to, unsigned found
     return escaped;
 }
 
+// A block with more markup bytes than this is escaped a byte at a time:
+// each byte then costs one table look-up and one store, where each markup
+// byte of a sparse block costs a store of the block after it as well.
+inline constexpr int mostSparseMarkup = 3;
+
+// Baseline x86-64 has no instruction that counts bits.
+inline bool hasMoreBitsThan(unsigned bits, int count)
+{
+    for (int i = 0; i < count; ++i) {
+        bits &= bits - 1;
+    }
+    return bits != 0;
+}
+
+inline char* escapeEveryByte(const char* from, char* escaped)
+{
+    for (int i = 0; i < 16; ++i) {
+        escaped = portable::escapeByte(from[i], escaped);
+    }
+    return escaped;
+}
+
 // Writes [from, to) to `escaped` with & < > " escaped and, when `copying`,
 // to `copied` as it is, in one pass, up to the block that holds its first
 // byte outside ASCII (the last bytes of a short text are one block); the
@@ -206,7 +255,12 @@ EscapedAndCopied escapeAndMaybeCopy(const char* from, const char* to, char* esca
             const auto kept = (found & before) == 0 ? static_cast<std::ptrdiff_t>(std::countr_zero(nonAscii)) : 0;
             return {escaped + kept, copied + (from - start) + kept};
         }
-        escaped = escapeMarkedBytes(from, to, found, escaped);
+        if (hasMoreBitsThan(found, mostSparseMarkup)) {
+            escaped = escapeEveryByte(from, escaped);
+            from += block;
+        } else {
+            escaped = escapeMarkedBytes(from, to, found, escaped);
+        }
     }
     if (from == to) {
         return {escaped, copied + (to - start)};

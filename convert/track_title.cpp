@@ -52,12 +52,8 @@ void percentDecode(std::string_view text, std::string& decoded)
 // it ends in a separator.
 std::string_view fileName(std::string_view path)
 {
-    // find_last_of would search the separators once for every byte.
-    std::size_t nameBegin = path.size();
-    while (nameBegin > 0 && path[nameBegin - 1] != '/' && path[nameBegin - 1] != '\\') {
-        --nameBegin;
-    }
-    const std::string_view name = path.substr(nameBegin);
+    const char* const end = path.data() + path.size();
+    const std::string_view name(findFileName(path.data(), end), end);
     if (name.empty()) {
         return path;
     }

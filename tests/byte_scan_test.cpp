@@ -31,7 +31,17 @@ const char* firstOf(const char* from, const char* to, std::string_view wanted)
     return to;
 }
 
+// Where a path's file name starts, a byte at a time from the end.
+const char* afterLastSeparator(const char* from, const char* to)
+{
+    while (to != from && to[-1] != '/' && to[-1] != '\\') {
+        --to;
+    }
+    return to;
+}
+
 const ScanPair scans[] = {
+    {"file name", playlist2html::findFileName, playlist2html::portable::findFileName, afterLastSeparator},
     {"line end", playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ,
      [](const char* f, const char* t) { return firstOf(f, t, "\r\n\x1A"); }},
     {"no letter", playlist2html::findNonLetter, playlist2html::portable::findNonLetter,
@@ -157,17 +167,22 @@ bool isUtf8OneByteAtATime(std::string_view text)
 TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
 {
     const std::string alphabet =
-        std::string("\r\n\x1A,\"&<>=#aZ@A[`{z_: \t\x0C\x0E\x24\x3D\x7F\x80\x8F\x90\x9F\xA0\xA2\xA6\xBC\xBE\xBF\xC0\xC1\xC2"
-                    "\xDA\xDF\xE0\xE1\xED\xEF\xF0\xF4\xF5\xFA\xFF") +
+        std::string("\r\n\x1A,\"&<>=#aZ@A[`{z_: \t/\\\x0C\x0E\x24\x3D\x7F\x80\x8F\x90\x9F\xA0\xA2\xA6\xBC\xBE\xBF"
+                    "\xC0\xC1\xC2\xDA\xDF\xE0\xE1\xED\xEF\xF0\xF4\xF5\xFA\xFF") +
         '\0';
     std::mt19937 random(2026);
     for (int round = 0; round < 400; ++round) {
         const std::size_t length = random() % 100;
         std::string bytes(length, 'a');
-        const bool sparse = round % 2 == 0;  // mostly plain text, as playlists are
+        // Mostly plain text, as playlists are; any bytes; or markup in ASCII
+        // so dense that whole blocks are escaped a byte at a time.
+        const int kind = round % 3;
+        const std::string_view denseMarkup = "&<>\"a=z ";
         for (char& c : bytes) {
-            if (!sparse || random() % 16 == 0) {
+            if (kind == 1 || (kind == 0 && random() % 16 == 0)) {
                 c = alphabet[random() % alphabet.size()];
+            } else if (kind == 2) {
+                c = denseMarkup[random() % denseMarkup.size()];
             }
         }
         const char* const data = bytes.data();

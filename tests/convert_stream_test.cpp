@@ -204,6 +204,10 @@ TEST(ConvertStream, PlsPlaylists)
         {"the last file counts even when blank, the last title even when blank",
          "[playlist]\nFile1=a.mp3\nFile1=  \nFile2=\nFile2=b.mp3\nTitle3=T\nFile3=c.mp3\nTitle3= \n",
          "b<br>c<br>", "b\nc\n"},
+        {"a key given again after other numbers: the last counts, the title even when blank",
+         "[playlist]\nFile1=a.mp3\nTitle1=A\nFile2=b.mp3\nTitle2=B\nTitle1= \nFile2=\nFile3=c.mp3\nTitle3=C\n"
+         "File3=d.mp3\nTitle1=One\nFile1=e.mp3\nFile4=f.mp3\nTitle4=F\nFile5=g.mp3\nTitle4=\n",
+         "One<br>C<br>f<br>g<br>", "One\nC\nf\ng\n"},
         {"numbers past 64 bits, zero, and the same number written three ways, out of order",
          "[playlist]\nFile123456789012345678901234=big.mp3\nFile99=small.mp3\nFile00=zero.mp3\nTitle0=Zero\n"
          "File000099=again.mp3\nFile12345678901234567890123=less.mp3\n",

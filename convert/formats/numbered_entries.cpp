@@ -5,83 +5,105 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <optional>
+#include <new>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 namespace playlist2html {
 namespace {
 
+// A line that gives a file or a title. Its parts are kept as pointers, not
+// string views: the line is taken apart in registers, and a view built
+// from them and stored whole would be read back through the stack.
 struct KeyedLine {
     bool isFile;
-    std::string_view number;  // without leading zeros
-    std::string_view value;
+    const char* number;  // without leading zeros
+    const char* numberEnd;
+    const char* value;
 };
-// Takes `word` (small letters) from the front of `text` in any letter case.
-bool takeWord(std::string_view& text, std::string_view word)
+
+// Takes `word` (small letters) from the front of [at, end) in any letter case.
+bool takeWord(const char*& at, const char* end, std::string_view word)
 {
-    if (word.empty() || !startsWithIgnoringCase(text, word)) {
+    if (word.empty() || static_cast<std::size_t>(end - at) < word.size()) {
         return false;
     }
-    text.remove_prefix(word.size());
+    for (std::size_t i = 0; i < word.size(); ++i) {
+        if (asciiLower(at[i]) != word[i]) {
+            return false;
+        }
+    }
+    at += word.size();
     return true;
 }
 
-// Takes the digits from the front of `text`, as a number without leading
+// Takes the digits from the front of [at, end) as a number without leading
 // zeros; false when there are none.
-bool takeNumber(std::string_view& text, std::string_view& number)
+bool takeNumber(const char*& at, const char* end, KeyedLine& keyed)
 {
-    std::size_t digits = 0;
-    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
-        ++digits;
+    const char* digitsEnd = at;
+    while (digitsEnd != end && *digitsEnd >= '0' && *digitsEnd <= '9') {
+        ++digitsEnd;
     }
-    if (digits == 0) {
+    if (digitsEnd == at) {
         return false;
     }
-    std::size_t zeros = 0;
-    while (zeros + 1 < digits && text[zeros] == '0') {
-        ++zeros;
+    while (at + 1 != digitsEnd && *at == '0') {
+        ++at;
     }
-    number = text.substr(zeros, digits - zeros);
-    text.remove_prefix(digits);
+    keyed.number = at;
+    keyed.numberEnd = digitsEnd;
+    at = digitsEnd;
     return true;
 }
 
-bool takeSeparator(std::string_view& text, char separator)
+bool takeSeparator(const char*& at, const char* end, char separator)
 {
-    if (text.empty() || text[0] != separator) {
+    if (at == end || *at != separator) {
         return false;
     }
-    text.remove_prefix(1);
+    ++at;
     return true;
+}
+
+const char* skipBlanks(const char* at, const char* end)
+{
+    while (at != end && isBlank(*at)) {
+        ++at;
+    }
+    return at;
 }
 
 // Takes the file or the title key; says which in `keyed`.
-bool takeKey(std::string_view& text, const NumberedKeys& keys, KeyedLine& keyed)
+bool takeKey(const char*& at, const char* end, const NumberedKeys& keys, KeyedLine& keyed)
 {
-    keyed.isFile = takeWord(text, keys.fileKey);
-    return keyed.isFile || takeWord(text, keys.titleKey);
+    keyed.isFile = takeWord(at, end, keys.fileKey);
+    return keyed.isFile || takeWord(at, end, keys.titleKey);
 }
 
-std::optional<KeyedLine> keyedLine(std::string_view line, const NumberedKeys& keys)
+// Whether [at, end) gives a file or a title, which `keyed` then holds; its
+// value runs to `end`.
+bool readKeyedLine(const char* at, const char* end, const NumberedKeys& keys, KeyedLine& keyed)
 {
-    line = withoutLeadingBlanks(line);
-    KeyedLine keyed{};
+    at = skipBlanks(at, end);
     if (keys.shape == NumberedKeys::Shape::keyThenNumber) {
-        if (!takeKey(line, keys, keyed) || !takeNumber(line, keyed.number)) {
-            return std::nullopt;
+        if (!takeKey(at, end, keys, keyed) || !takeNumber(at, end, keyed)) {
+            return false;
         }
-        line = withoutLeadingBlanks(line);
-    } else if (!takeNumber(line, keyed.number) || !takeSeparator(line, keys.separator) || !takeKey(line, keys, keyed)) {
-        return std::nullopt;
+        at = skipBlanks(at, end);
+    } else if (!takeNumber(at, end, keyed) || !takeSeparator(at, end, keys.separator) ||
+               !takeKey(at, end, keys, keyed)) {
+        return false;
     }
-    if (!takeSeparator(line, keys.separator)) {
-        return std::nullopt;
+    if (!takeSeparator(at, end, keys.separator)) {
+        return false;
     }
-    keyed.value = line;
-    return keyed;
+    keyed.value = at;
+    return true;
 }
 
 // The header is known to stand in the first block; a saved stream's
@@ -124,81 +146,158 @@ private:
     std::size_t left_ = 0;
 };
 
-// Every keyed line, in the order of the numbers once sorted. A file is held
-// as its display name, which is all an entry can show of it and shorter
-// than the path.
+// A list of trivially copyable records that grows with realloc, which can
+// move a large block's pages rather than copy them.
+template <typename Item>
+class GrowingList {
+    static_assert(std::is_trivially_copyable_v<Item>);
+
+public:
+    GrowingList() = default;
+    GrowingList(const GrowingList&) = delete;
+    GrowingList& operator=(const GrowingList&) = delete;
+    ~GrowingList() { std::free(items_); }
+
+    Item* begin() { return items_; }
+    Item* end() { return items_ + size_; }
+    bool empty() const { return size_ == 0; }
+    Item& back() { return items_[size_ - 1]; }
+
+    Item& push()
+    {
+        if (size_ == capacity_) {
+            const std::size_t capacity = std::max<std::size_t>(2 * capacity_, 4096);
+            auto* const larger = static_cast<Item*>(std::realloc(items_, capacity * sizeof(Item)));
+            if (larger == nullptr) {
+                throw std::bad_alloc();
+            }
+            items_ = larger;
+            capacity_ = capacity;
+        }
+        return items_[size_++];
+    }
+
+private:
+    Item* items_ = nullptr;
+    std::size_t size_ = 0;
+    std::size_t capacity_ = 0;
+};
+
+// The keys of each number, in the order of the numbers once sorted: one
+// record for each run of lines with the same number, which is all of an
+// entry's lines in most files. A file is held as its display name, which
+// is all an entry can show of it and shorter than the path.
 class KeyedValues {
 public:
-    void add(const KeyedLine& keyed, std::string& scratch)
+    void add(const KeyedLine& keyed, const char* lineEnd, std::string& scratch)
     {
-        Kind kind = Kind::title;
-        std::string_view value = keyed.value;
-        if (keyed.isFile) {
-            kind = isBlank(value) ? Kind::blankFile : Kind::file;
-            value = kind == Kind::file ? displayName(value, scratch) : value.substr(0, 0);
+        const std::string_view digits(keyed.number, static_cast<std::size_t>(keyed.numberEnd - keyed.number));
+        const Number number(digits);
+        if (records_.empty() || numberOf(records_.back()) != number) {
+            inOrder_ = inOrder_ && (records_.empty() || numberOf(records_.back()) < number);
+            startRecord(digits);
         }
-        char* const digits = arena_.allocate(keyed.number.size() + value.size());
-        std::memcpy(digits, keyed.number.data(), keyed.number.size());
-        std::memcpy(digits + keyed.number.size(), value.data(), value.size());
-        const Record record{digits, static_cast<std::uint32_t>(keyed.number.size()),
-                            static_cast<std::uint32_t>(value.size()), kind};
-        inOrder_ = inOrder_ && (records_.empty() || !precedes(record, records_.back()));
-        records_.push_back(record);
+        Record& record = records_.back();
+        const std::string_view value(keyed.value, static_cast<std::size_t>(lineEnd - keyed.value));
+        if (keyed.isFile) {
+            record.hasFile = true;
+            record.fileIsBlank = isBlank(value);
+            record.file = held(record.fileIsBlank ? value.substr(0, 0) : displayName(value, scratch), record.fileSize);
+        } else {
+            record.hasTitle = true;
+            record.title = held(value, record.titleSize);
+        }
     }
 
     // Writes an entry for each number whose last file is not blank.
     void write(PageWriter& page)
     {
         if (!inOrder_) {
-            std::stable_sort(records_.begin(), records_.end(), precedes);
+            std::stable_sort(records_.begin(), records_.end(),
+                             [](const Record& a, const Record& b) { return numberOf(a) < numberOf(b); });
         }
-        for (auto first = records_.begin(); first != records_.end() && !page.pageFailed();) {
+        for (Record* first = records_.begin(); first != records_.end() && !page.pageFailed();) {
             const Record* file = nullptr;
             const Record* title = nullptr;
-            auto next = first;
-            for (; next != records_.end() && !precedes(*first, *next); ++next) {
-                (next->kind == Kind::title ? title : file) = &*next;
+            Record* next = first;
+            for (; next != records_.end() && numberOf(*next) == numberOf(*first); ++next) {
+                file = next->hasFile ? next : file;
+                title = next->hasTitle ? next : title;
             }
-            if (file != nullptr && file->kind == Kind::file) {
-                page.write(title != nullptr && !isBlank(valueOf(*title)) ? valueOf(*title) : valueOf(*file));
+            if (file != nullptr && !file->fileIsBlank) {
+                page.write(title != nullptr && !isBlank(titleOf(*title)) ? titleOf(*title) : fileOf(*file));
             }
             first = next;
         }
     }
 
 private:
-    enum class Kind : std::uint8_t { title, file, blankFile };
-
-    // A line is shorter than 1 GiB, and so is its value.
+    // A line is shorter than 1 GiB, and so is each part of it.
     struct Record {
-        const char* digits;  // the number's, then the value's bytes
+        const char* digits;
+        const char* file;
+        const char* title;
         std::uint32_t digitCount;
-        std::uint32_t valueSize : 30;
-        Kind kind : 2;
+        std::uint32_t fileSize;
+        std::uint32_t titleSize;
+        bool hasFile;
+        bool fileIsBlank;
+        bool hasTitle;
     };
 
     // Numbers compare as numbers, so File01 is File1, however many digits.
-    static bool precedes(const Record& a, const Record& b)
-    {
-        if (a.digitCount != b.digitCount) {
-            return a.digitCount < b.digitCount;
+    class Number {
+    public:
+        explicit Number(std::string_view digits) : digits_(digits) {}
+
+        friend bool operator==(Number a, Number b)
+        {
+            return a.digits_.size() == b.digits_.size() && a.differsAt(b) == a.digits_.size();
         }
-        // Numbers are short: a call of memcmp would cost more than comparing.
-        for (std::uint32_t i = 0; i < a.digitCount; ++i) {
-            if (a.digits[i] != b.digits[i]) {
-                return a.digits[i] < b.digits[i];
+        friend bool operator<(Number a, Number b)
+        {
+            if (a.digits_.size() != b.digits_.size()) {
+                return a.digits_.size() < b.digits_.size();
             }
+            const std::size_t at = a.differsAt(b);
+            return at != a.digits_.size() && a.digits_[at] < b.digits_[at];
         }
-        return false;
+
+    private:
+        // Numbers are short: a call of memcmp would cost more than comparing.
+        std::size_t differsAt(Number other) const
+        {
+            std::size_t at = 0;
+            while (at != digits_.size() && digits_[at] == other.digits_[at]) {
+                ++at;
+            }
+            return at;
+        }
+
+        std::string_view digits_;
+    };
+
+    static Number numberOf(const Record& record) { return Number({record.digits, record.digitCount}); }
+    static std::string_view fileOf(const Record& record) { return {record.file, record.fileSize}; }
+    static std::string_view titleOf(const Record& record) { return {record.title, record.titleSize}; }
+
+    void startRecord(std::string_view digits)
+    {
+        Record& record = records_.push();
+        record = Record{};
+        record.digits = held(digits, record.digitCount);
     }
 
-    static std::string_view valueOf(const Record& record)
+    const char* held(std::string_view bytes, std::uint32_t& size)
     {
-        return std::string_view(record.digits + record.digitCount, record.valueSize);
+        char* const at = arena_.allocate(bytes.size());
+        std::memcpy(at, bytes.data(), bytes.size());
+        size = static_cast<std::uint32_t>(bytes.size());
+        return at;
     }
 
     Arena arena_;
-    std::vector<Record> records_;
+    GrowingList<Record> records_;
     bool inOrder_ = true;
 };
 
@@ -213,8 +312,10 @@ void readNumberedEntries(LineReader& lines, PageWriter& page, const NumberedKeys
     std::string scratch;
     std::string_view line;
     while (lines.next(line)) {
-        if (const auto keyed = keyedLine(line, keys)) {
-            values.add(*keyed, scratch);
+        const char* const end = line.data() + line.size();
+        KeyedLine keyed;
+        if (readKeyedLine(line.data(), end, keys, keyed)) {
+            values.add(keyed, end, scratch);
         }
     }
     values.write(page);
