@@ -10,8 +10,8 @@
 
 namespace playlist2html {
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy)
-    : legacy_(legacy), input_(playlist)
+PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+    : legacy_(legacy), input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {

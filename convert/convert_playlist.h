@@ -20,7 +20,8 @@ class PageWriter;
 class PlaylistConversion {
 public:
     // An entry, or the title, that is not UTF-8 is read with `legacy`.
-    explicit PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy = windows1252Decoder());
+    explicit PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy = windows1252Decoder(),
+                                ReadAhead readAhead = ReadAhead::no);
 
     // Writes the page titled `title` (the playlist path as the user gave it)
     // to `page` and one line per entry to `echo`, and flushes `echo`; `page`

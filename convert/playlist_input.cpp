@@ -24,7 +24,8 @@ std::optional<ByteOrder> utf16ByteOrder(std::string_view start)
 
 }  // namespace
 
-PlaylistInput::PlaylistInput(std::istream& playlist) : file_(playlist), bytes_(file_)
+PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
+    : file_(playlist), readAhead_(file_, readAhead), bytes_(readAhead_)
 {
     if (const auto order = utf16ByteOrder(bytes_.peek(2))) {
         decoder_.emplace(bytes_, *order);

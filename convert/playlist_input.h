@@ -2,6 +2,7 @@
 
 #include "byte_source.h"
 #include "playlist_format.h"
+#include "read_ahead_source.h"
 #include "utf16_decoder.h"
 
 #include <istream>
@@ -17,7 +18,7 @@ namespace playlist2html {
 // touched.
 class PlaylistInput {
 public:
-    explicit PlaylistInput(std::istream& playlist);
+    PlaylistInput(std::istream& playlist, ReadAhead readAhead);
     PlaylistInput(const PlaylistInput&) = delete;
     PlaylistInput& operator=(const PlaylistInput&) = delete;
 
@@ -28,6 +29,7 @@ private:
     std::string_view firstBlock();
 
     StreamSource file_;
+    ReadAheadSource readAhead_;
     LookaheadSource bytes_;  // the file, looked at for a UTF-16 byte-order mark
     std::optional<Utf16Decoder> decoder_;
     std::optional<LookaheadSource> decoded_;  // UTF-16 text as UTF-8

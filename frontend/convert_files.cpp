@@ -26,7 +26,7 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     }
     FileReadBuffer playlistBuffer(*playlistFile);
     std::istream playlistStream(&playlistBuffer);
-    PlaylistConversion conversion(playlistStream, legacy);
+    PlaylistConversion conversion(playlistStream, legacy, playlistFile->isRegular() ? ReadAhead::yes : ReadAhead::no);
     PageFile page(pagePath, playlist);
     std::ostream pageStream(&page.buffer());
     const bool echoed = conversion.writePage(title, pageStream, echo);
