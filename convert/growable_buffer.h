@@ -23,6 +23,13 @@ namespace playlist2html {
 // it. The block needs readAlignment bytes to spare for that.
 inline constexpr std::size_t readAlignment = 64;
 
+// How far past `at`, less than readAlignment, a read of the bytes at
+// `position` in the source lands, so that they lie there as in the file.
+inline std::size_t readPlacement(const char* at, std::uint64_t position)
+{
+    return static_cast<std::size_t>((position - reinterpret_cast<std::uintptr_t>(at)) % readAlignment);
+}
+
 // The most bytes one line, XML text, name or tag may take. A playlist with a
 // longer one is unreadable, so that no input makes a reader hold much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
@@ -59,8 +66,7 @@ public:
     // readAlignment bytes in.
     std::size_t moveForRead(std::size_t from, std::size_t size, std::uint64_t position)
     {
-        const std::uintptr_t readAt = reinterpret_cast<std::uintptr_t>(data()) + size;
-        const auto to = static_cast<std::size_t>((position - readAt) % readAlignment);
+        const std::size_t to = readPlacement(data() + size, position);
         std::memmove(data() + to, data() + from, size);
         return to;
     }

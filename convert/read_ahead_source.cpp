@@ -145,8 +145,7 @@ void ReadAheadSource::readBlocks()
 // readAlignment).
 void ReadAheadSource::readBlock(Block& block)
 {
-    const auto address = reinterpret_cast<std::uintptr_t>(block.storage.get());
-    char* const into = block.storage.get() + (position_ - address) % readAlignment;
+    char* const into = block.storage.get() + readPlacement(block.storage.get(), position_);
     block.size = source_.read(into, blockSize);
     block.bytes = into;
     block.failed = source_.failed();

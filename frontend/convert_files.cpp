@@ -26,7 +26,8 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     }
     FileReadBuffer playlistBuffer(*playlistFile);
     std::istream playlistStream(&playlistBuffer);
-    PlaylistConversion conversion(playlistStream, legacy, playlistFile->isRegular() ? ReadAhead::yes : ReadAhead::no);
+    const ReadAhead readAhead = playlistFile->isRegular() ? ReadAhead::yes : ReadAhead::no;
+    PlaylistConversion conversion(playlistStream, legacy, readAhead);
     PageFile page(pagePath, playlist);
     std::ostream pageStream(&page.buffer());
     const bool echoed = conversion.writePage(title, pageStream, echo);

@@ -29,13 +29,8 @@ struct KeyedLine {
 // Takes `word` (small letters) from the front of [at, end) in any letter case.
 bool takeWord(const char*& at, const char* end, std::string_view word)
 {
-    if (word.empty() || static_cast<std::size_t>(end - at) < word.size()) {
+    if (word.empty() || !startsWithIgnoringCase(std::string_view(at, end), word)) {
         return false;
-    }
-    for (std::size_t i = 0; i < word.size(); ++i) {
-        if (asciiLower(at[i]) != word[i]) {
-            return false;
-        }
     }
     at += word.size();
     return true;
@@ -70,14 +65,6 @@ bool takeSeparator(const char*& at, const char* end, char separator)
     return true;
 }
 
-const char* skipBlanks(const char* at, const char* end)
-{
-    while (at != end && isBlank(*at)) {
-        ++at;
-    }
-    return at;
-}
-
 // Takes the file or the title key; says which in `keyed`.
 bool takeKey(const char*& at, const char* end, const NumberedKeys& keys, KeyedLine& keyed)
 {
@@ -89,12 +76,12 @@ bool takeKey(const char*& at, const char* end, const NumberedKeys& keys, KeyedLi
 // value runs to `end`.
 bool readKeyedLine(const char* at, const char* end, const NumberedKeys& keys, KeyedLine& keyed)
 {
-    at = skipBlanks(at, end);
+    at = withoutLeadingBlanks(std::string_view(at, end)).data();
     if (keys.shape == NumberedKeys::Shape::keyThenNumber) {
         if (!takeKey(at, end, keys, keyed) || !takeNumber(at, end, keyed)) {
             return false;
         }
-        at = skipBlanks(at, end);
+        at = withoutLeadingBlanks(std::string_view(at, end)).data();
     } else if (!takeNumber(at, end, keyed) || !takeSeparator(at, end, keys.separator) ||
                !takeKey(at, end, keys, keyed)) {
         return false;
