@@ -1,10 +1,10 @@
 #include "convert_playlist.h"
 
-#include "cue_reader.h"
-#include "m3u_reader.h"
-#include "numbered_entries.h"
-#include "page_writer.h"
-#include "text_export_reader.h"
+#include "formats/cue_reader.h"
+#include "formats/itunes_text_export.h"
+#include "formats/m3u_reader.h"
+#include "formats/numbered_entries.h"
+#include "page/page_writer.h"
 
 #include <ostream>
 

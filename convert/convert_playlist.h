@@ -1,10 +1,10 @@
 #pragma once
 
-#include "failure_code.h"
+#include "failure.h"
+#include "formats/xml_playlist.h"
 #include "legacy_decoder.h"
-#include "line_reader.h"
-#include "playlist_input.h"
-#include "xml_playlist.h"
+#include "readers/line_reader.h"
+#include "readers/playlist_input.h"
 
 #include <iosfwd>
 #include <optional>

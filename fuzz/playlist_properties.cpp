@@ -1,12 +1,12 @@
 // Feeds arbitrary bytes to the conversion and checks what must hold for every
 // input.
 
-#include "byte_scan.h"
-#include "ascii_text.h"
 #include "convert_playlist.h"
 #include "fuzz_input.h"
 #include "legacy_decoder.h"
-#include "utf8.h"
+#include "scan/byte_scan.h"
+#include "text/ascii_text.h"
+#include "text/utf8.h"
 
 #include <algorithm>
 #include <cstdint>

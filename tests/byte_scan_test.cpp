@@ -1,6 +1,6 @@
-#include "byte_scan.h"
 #include "escaping_reference.h"
-#include "utf8.h"
+#include "scan/byte_scan.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

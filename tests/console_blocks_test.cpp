@@ -1,4 +1,4 @@
-#include "console_blocks.h"
+#include "console/console_blocks.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "convert_playlist.h"
-#include "html_text.h"
-#include "line_reader.h"
-#include "utf8.h"
+#include "page/html_text.h"
+#include "readers/line_reader.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

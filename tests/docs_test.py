@@ -16,7 +16,7 @@ LITERAL = r'"(?:[^"\\]|\\.)*"'
 
 
 def messages_of(header, version):
-    """Each line of each text in frontend/messages.h, without its line end. A
+    """Each line of each text in frontend/cli/messages.h, without its line end. A
     text may be made of several literals and the version's macro."""
     lines = []
     for value in re.findall(rf"std::string_view \w+ =\s*((?:{LITERAL}\s*|PLAYLIST2HTML_VERSION\s*)+);",
@@ -67,7 +67,7 @@ if __name__ == "__main__":
     parser = argparse.ArgumentParser()
     parser.add_argument("--manual", type=Path, required=True, help="the configured manual page")
     parser.add_argument("--readme", type=Path, required=True)
-    parser.add_argument("--messages", type=Path, required=True, help="frontend/messages.h")
+    parser.add_argument("--messages", type=Path, required=True, help="frontend/cli/messages.h")
     parser.add_argument("--version", required=True)
     OPTIONS, rest = parser.parse_known_args()
     unittest.main(argv=[sys.argv[0]] + rest)

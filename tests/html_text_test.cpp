@@ -1,7 +1,7 @@
 #include "escaping_reference.h"
-#include "html_text.h"
-#include "output_buffer.h"
-#include "utf8.h"
+#include "io/output_buffer.h"
+#include "page/html_text.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

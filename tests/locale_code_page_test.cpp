@@ -1,4 +1,4 @@
-#include "code_page.h"
+#include "code_pages/code_page.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "convert_playlist.h"
-#include "read_ahead_source.h"
+#include "io/read_ahead_source.h"
 
 #include <gtest/gtest.h>
 

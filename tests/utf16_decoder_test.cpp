@@ -1,7 +1,7 @@
-#include "byte_source.h"
 #include "convert_playlist.h"
-#include "utf16_decoder.h"
-#include "utf8.h"
+#include "io/byte_source.h"
+#include "text/utf16_decoder.h"
+#include "text/utf8.h"
 
 #include <gtest/gtest.h>
 

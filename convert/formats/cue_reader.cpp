@@ -1,6 +1,6 @@
-#include "cue_reader.h"
+#include "formats/cue_reader.h"
 
-#include "ascii_text.h"
+#include "text/ascii_text.h"
 
 #include <optional>
 #include <string>

@@ -1,7 +1,7 @@
-#include "itunes_library.h"
+#include "formats/itunes_library.h"
 
-#include "track_title.h"
-#include "xml_text.h"
+#include "formats/xml_entry_part.h"
+#include "text/display_name.h"
 
 #include <array>
 #include <string>

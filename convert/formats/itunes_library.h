@@ -1,7 +1,7 @@
 #pragma once
 
-#include "page_writer.h"
-#include "xml_reader.h"
+#include "page/page_writer.h"
+#include "readers/xml_reader.h"
 
 namespace playlist2html {
 

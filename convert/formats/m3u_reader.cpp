@@ -1,7 +1,8 @@
-#include "m3u_reader.h"
+#include "formats/m3u_reader.h"
 
-#include "ascii_text.h"
-#include "track_title.h"
+#include "formats/m3u_lines.h"
+#include "text/ascii_text.h"
+#include "text/display_name.h"
 
 #include <string>
 

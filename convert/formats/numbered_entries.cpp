@@ -1,7 +1,7 @@
-#include "numbered_entries.h"
+#include "formats/numbered_entries.h"
 
-#include "ascii_text.h"
-#include "track_title.h"
+#include "text/ascii_text.h"
+#include "text/display_name.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "line_reader.h"
-#include "page_writer.h"
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 
 #include <string_view>
 

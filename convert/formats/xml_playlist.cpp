@@ -1,10 +1,10 @@
-#include "xml_playlist.h"
+#include "formats/xml_playlist.h"
 
-#include "ascii_text.h"
-#include "failure_code.h"
-#include "itunes_library.h"
-#include "track_title.h"
-#include "xml_text.h"
+#include "failure.h"
+#include "formats/itunes_library.h"
+#include "formats/xml_entry_part.h"
+#include "text/ascii_text.h"
+#include "text/display_name.h"
 
 #include <algorithm>
 #include <string>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "byte_source.h"
+#include "io/byte_source.h"
 #include "legacy_decoder.h"
-#include "page_writer.h"
-#include "xml_reader.h"
+#include "page/page_writer.h"
+#include "readers/xml_reader.h"
 
 #include <span>
 #include <string_view>

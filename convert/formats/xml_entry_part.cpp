@@ -1,0 +1,36 @@
+#include "formats/xml_entry_part.h"
+
+#include "scan/byte_scan.h"
+
+#include <algorithm>
+
+namespace playlist2html {
+namespace {
+
+// Drops the white space at both ends of `text`.
+void trimXmlSpace(std::string& text)
+{
+    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isXmlSpace) - text.begin());
+    std::size_t end = text.size();
+    while (end > first && isXmlSpace(text[end - 1])) {
+        --end;
+    }
+    text.resize(end);
+    text.erase(0, first);
+}
+
+}  // namespace
+
+// Most texts have neither white space at their ends nor a line end.
+void clean(std::string& text)
+{
+    if (!text.empty() && (isXmlSpace(text.front()) || isXmlSpace(text.back()))) {
+        trimXmlSpace(text);
+    }
+    // The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
+    if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size()) {
+        joinLines(text);
+    }
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,84 @@
+#include "io/output_buffer.h"
+
+#include <utility>
+
+namespace playlist2html {
+namespace {
+
+// A short conversion never needs the largest buffer.
+constexpr std::size_t smallestCapacity = 4096;
+
+}  // namespace
+
+OutputBuffer::OutputBuffer(std::streambuf& target)
+    : target_(target), buffer_(std::make_unique_for_overwrite<char[]>(smallestCapacity)), capacity_(smallestCapacity)
+{
+}
+
+void OutputBuffer::drain()
+{
+    handOver();
+    if (writer_) {
+        writer_->waitUntilWritten();
+    }
+}
+
+void OutputBuffer::flush()
+{
+    drain();
+    if (!failed() && target_.pubsync() == -1) {
+        failed_ = true;
+    }
+}
+
+// The first time the small buffer fills, the conversion is no short one: the
+// buffer is drained and made as large as it gets.
+void OutputBuffer::appendLarge(std::string_view bytes)
+{
+    makeRoom();
+    if (bytes.size() >= capacity_) {
+        // Written here, after what the writer holds, in its place in order.
+        writer_->waitUntilWritten();
+        write(bytes);
+        return;
+    }
+    append(bytes);
+}
+
+void OutputBuffer::makeRoom()
+{
+    if (writer_) {
+        handOver();
+        return;
+    }
+    write(std::string_view(buffer_.get(), used_));
+    used_ = 0;
+    buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
+    capacity_ = largestCapacity;
+    writer_ = std::make_unique<BufferWriter>(target_, largestCapacity, failed_);
+}
+
+// The bytes held go to the writer when there is one, and are written here
+// when there is none.
+void OutputBuffer::handOver()
+{
+    if (used_ == 0) {
+        return;
+    }
+    // Nothing is held after a hand-over that ran out of memory.
+    const std::size_t size = std::exchange(used_, 0);
+    if (writer_) {
+        buffer_ = writer_->handOver(std::move(buffer_), size);
+    } else {
+        write(std::string_view(buffer_.get(), size));
+    }
+}
+
+void OutputBuffer::write(std::string_view bytes)
+{
+    if (!failed() && !bytes.empty() && !writeWhole(target_, bytes)) {
+        failed_ = true;
+    }
+}
+
+}  // namespace playlist2html

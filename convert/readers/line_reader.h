@@ -1,0 +1,120 @@
+#pragma once
+
+#include "io/byte_source.h"
+#include "io/input_buffer.h"
+#include "scan/byte_scan.h"
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace playlist2html {
+
+// Splits a playlist into lines the same way on every host: a line ends at a
+// line feed, at a carriage return and line feed, or at a lone carriage return
+// (classic Mac line ends, as Apple Music writes them); a Ctrl-Z byte ends the
+// data, and a UTF-8 byte-order mark at the very start is skipped. Reads in
+// large chunks after a small first one; the buffer grows only to hold the
+// longest line.
+class LineReader {
+public:
+    static constexpr std::size_t firstReadSize = 4096;
+    static constexpr std::size_t chunkSize = 256 * 1024;
+
+    explicit LineReader(ByteSource& input);
+
+    // Points `line` at the next line, valid until the next call. Returns false
+    // at the end of the data and from the first failed read on.
+    bool next(std::string_view& line)
+    {
+        // Line ends are found a mask of lineEndMaskSize bytes at a time, so
+        // that one scan serves the several lines it may hold.
+        for (;;) {
+            if (lineEnds_ != 0) {
+                const std::size_t at = maskEnd_ - lineEndMaskSize + static_cast<std::size_t>(std::countr_zero(lineEnds_));
+                lineEnds_ &= lineEnds_ - 1;
+                if (at < begin_) {
+                    continue;  // the LF of a CR LF already taken
+                }
+                const char* const stop = buffer_.data() + end_;
+                if (!endIsKnown(buffer_.data() + at, stop)) {
+                    break;
+                }
+                return takeLine(buffer_.data() + at, stop, line);
+            }
+            if (end_ - maskEnd_ < lineEndMaskSize) {
+                break;
+            }
+            lineEnds_ = lineEndMask(buffer_.data() + maskEnd_);
+            maskEnd_ += lineEndMaskSize;
+        }
+        return nextByScan(line);
+    }
+
+    bool failed() const { return failed_; }
+
+    // Keeps `bytes`, a part of a line handed out, until the next keep() or
+    // forget(), wherever a refill moves them; kept() is where they are now.
+    // So a title can wait for its track, copied only when the lines after
+    // it would otherwise make the buffer grow.
+    void keep(std::string_view bytes)
+    {
+        keptBegin_ = static_cast<std::size_t>(bytes.data() - buffer_.data());
+        keptSize_ = bytes.size();
+        keptInBuffer_ = true;
+    }
+    void forget() { keptInBuffer_ = false; }
+    std::string_view kept() const
+    {
+        return keptInBuffer_ ? std::string_view(buffer_.data() + keptBegin_, keptSize_) : std::string_view(keptCopy_);
+    }
+
+private:
+    // A CR as the last byte held may be the first half of a CR LF.
+    bool endIsKnown(const char* lineEnd, const char* stop) const
+    {
+        return *lineEnd == '\n' || lineEnd + 1 != stop || exhausted_;
+    }
+
+    // Takes the line that ends at `lineEnd`, a line end or a Ctrl-Z, which
+    // ends the data: false when no line comes before it.
+    bool takeLine(const char* lineEnd, const char* stop, std::string_view& line)
+    {
+        if (*lineEnd == endOfData) {
+            end_ = static_cast<std::size_t>(lineEnd - buffer_.data());
+            exhausted_ = true;
+            lineEnds_ = 0;
+            maskEnd_ = end_;
+            return takeLastLine(line);
+        }
+        const char* const start = buffer_.data() + begin_;
+        const bool crLf = *lineEnd == '\r' && lineEnd + 1 != stop && lineEnd[1] == '\n';
+        begin_ += static_cast<std::size_t>(lineEnd - start) + (crLf ? 2 : 1);
+        line = {start, static_cast<std::size_t>(lineEnd - start)};
+        return true;
+    }
+
+    bool takeLastLine(std::string_view& line);
+    bool nextByScan(std::string_view& line);
+    bool nextAfterRefill(std::string_view& line);
+    void readMore();
+    void skipByteOrderMark();
+
+    InputBuffer buffer_;
+    std::size_t begin_ = 0;  // first byte not yet handed out
+    std::size_t end_ = 0;    // one past the last byte held, before a Ctrl-Z
+    // Bit i of lineEnds_ marks a line end at maskEnd_ - lineEndMaskSize + i
+    // not yet taken; no other line end lies in [begin_, maskEnd_).
+    std::uint64_t lineEnds_ = 0;
+    std::size_t maskEnd_ = 0;
+    bool exhausted_ = false;
+    bool failed_ = false;
+    bool keptInBuffer_ = false;
+    std::size_t keptBegin_ = 0;
+    std::size_t keptSize_ = 0;
+    std::string keptCopy_;  // a kept title that left the buffer
+};
+
+}  // namespace playlist2html

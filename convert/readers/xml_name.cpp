@@ -1,0 +1,114 @@
+#include "readers/xml_name.h"
+
+#include <array>
+#include <cstddef>
+
+namespace playlist2html {
+namespace {
+
+// What one byte tells of a name. A colon is told apart, as it ends a prefix.
+enum class NameByte : unsigned char { none, starts, goesOn, colon, beyondAscii };
+
+constexpr auto nameBytes = [] {
+    std::array<NameByte, 256> bytes{};
+    for (int c = 0; c < 128; ++c) {
+        const bool letter = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
+        const bool digitOrMark = (c >= '0' && c <= '9') || c == '-' || c == '.';
+        bytes[c] = letter ? NameByte::starts : digitOrMark ? NameByte::goesOn : NameByte::none;
+    }
+    bytes[':'] = NameByte::colon;
+    for (int c = 128; c < 256; ++c) {
+        bytes[c] = NameByte::beyondAscii;
+    }
+    return bytes;
+}();
+
+// NameStartChar past ASCII.
+constexpr bool startsName(char32_t c)
+{
+    return (c >= 0xC0 && c <= 0xD6) || (c >= 0xD8 && c <= 0xF6) || (c >= 0xF8 && c <= 0x2FF) ||
+           (c >= 0x370 && c <= 0x37D) || (c >= 0x37F && c <= 0x1FFF) || (c >= 0x200C && c <= 0x200D) ||
+           (c >= 0x2070 && c <= 0x218F) || (c >= 0x2C00 && c <= 0x2FEF) || (c >= 0x3001 && c <= 0xD7FF) ||
+           (c >= 0xF900 && c <= 0xFDCF) || (c >= 0xFDF0 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0xEFFFF);
+}
+
+// NameChar past ASCII.
+constexpr bool goesOnName(char32_t c)
+{
+    return startsName(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
+}
+
+// The character whose UTF-8 bytes start at `from`, a byte past ASCII, and
+// how many bytes it takes: 0 when `to` cuts it, and character 0, which goes
+// on no name, for bytes that are no UTF-8 (an overlong form among them).
+struct Decoded {
+    char32_t character;
+    std::size_t length;
+};
+
+Decoded decodeUtf8(const char* from, const char* to)
+{
+    const auto lead = static_cast<unsigned char>(*from);
+    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length == 1 || lead > 0xF4) {
+        return {0, 1};
+    }
+    if (static_cast<std::size_t>(to - from) < length) {
+        return {0, 0};
+    }
+    char32_t c = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        const auto next = static_cast<unsigned char>(from[i]);
+        if ((next & 0xC0) != 0x80) {
+            return {0, 1};
+        }
+        c = c << 6 | (next & 0x3F);
+    }
+    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return {c >= shortest[length] ? c : 0, length};
+}
+
+}  // namespace
+
+ScannedName scanName(const char* from, const char* to)
+{
+    const char* p = from;
+    const char* local = from;
+    bool wellFormed = true;
+    bool partStarts = true;  // the next character begins the name or its local part
+    while (p != to) {
+        const NameByte kind = nameBytes[static_cast<unsigned char>(*p)];
+        bool starts = kind == NameByte::starts;
+        std::size_t length = 1;
+        if (kind == NameByte::beyondAscii) {
+            const Decoded decoded = decodeUtf8(p, to);
+            if (decoded.length == 0) {
+                return {to, local, wellFormed};
+            }
+            if (!goesOnName(decoded.character)) {
+                break;
+            }
+            starts = startsName(decoded.character);
+            length = decoded.length;
+        } else if (kind == NameByte::none) {
+            break;
+        } else if (kind == NameByte::colon) {
+            wellFormed = wellFormed && !partStarts && local == from;
+            local = p + 1;
+            partStarts = true;
+            ++p;
+            continue;
+        }
+        wellFormed = wellFormed && (starts || !partStarts);
+        partStarts = false;
+        p += length;
+    }
+    return {p, local, wellFormed && !partStarts};
+}
+
+bool mayGoOnName(char c)
+{
+    return nameBytes[static_cast<unsigned char>(c)] != NameByte::none;
+}
+
+}  // namespace playlist2html

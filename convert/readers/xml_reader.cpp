@@ -1,0 +1,553 @@
+#include "readers/xml_reader.h"
+
+#include "legacy_decoder.h"
+#include "scan/byte_scan.h"
+#include "text/ascii_text.h"
+#include "text/utf8.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+
+namespace playlist2html {
+namespace {
+
+constexpr std::size_t blockSize = 64 * 1024;
+
+const char* skipSpaces(const char* from, const char* to)
+{
+    while (from != to && isXmlSpace(*from)) {
+        ++from;
+    }
+    return from;
+}
+
+// What XML allows as a character: no other C0 control, no surrogate, nothing
+// past U+10FFFF, and not U+FFFE or U+FFFF.
+constexpr bool isXmlCharacter(char32_t c)
+{
+    if (c < 0x20) {
+        return c == '\t' || c == '\n' || c == '\r';
+    }
+    return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
+}
+
+constexpr std::pair<std::string_view, char> predefinedEntities[] = {
+    {"&lt;", '<'}, {"&gt;", '>'}, {"&amp;", '&'}, {"&apos;", '\''}, {"&quot;", '"'}};
+
+// The character that the digits of a reference name, however many leading
+// zeros they have: U+FFFD for a value past U+10FFFF or one XML allows as no
+// character.
+char32_t characterOfDigits(std::string_view digits, int base)
+{
+    char32_t value = 0;
+    for (const char digit : digits) {
+        value = value * static_cast<char32_t>(base) + static_cast<char32_t>(digitValue(digit, base));
+        if (value > 0x10FFFF) {
+            return 0xFFFD;
+        }
+    }
+    return isXmlCharacter(value) ? value : char32_t{0xFFFD};
+}
+
+// Where the digits of a character reference start in `text`, and their base,
+// or 0 when `text` begins no character reference.
+struct ReferenceDigits {
+    std::size_t from;
+    int base;
+};
+
+ReferenceDigits referenceDigitsOf(std::string_view text)
+{
+    if (text.starts_with("&#x")) {
+        return {3, 16};
+    }
+    return text.starts_with("&#") ? ReferenceDigits{2, 10} : ReferenceDigits{0, 0};
+}
+
+// The code points 128 to 159 are control characters that no title means:
+// the playlist's writer meant the Windows-1252 character of that byte, as
+// HTML readers take it.
+constexpr char32_t readAsHtmlDoes(char32_t referenced)
+{
+    return referenced >= 0x80 && referenced <= 0x9F ? windows1252Character(static_cast<unsigned char>(referenced))
+                                                    : referenced;
+}
+
+// The reference at the start of `text` (which begins with '&'): how many
+// bytes it takes, and what it stands for. A '&' that begins none stands for
+// itself.
+struct Reference {
+    std::size_t length;
+    char32_t character;
+};
+
+Reference referenceAt(std::string_view text)
+{
+    for (const auto& [entity, plain] : predefinedEntities) {
+        if (text.starts_with(entity)) {
+            return Reference{entity.size(), static_cast<char32_t>(plain)};
+        }
+    }
+    const auto [from, base] = referenceDigitsOf(text);
+    std::size_t at = from;
+    while (base != 0 && at < text.size() && digitValue(text[at], base) >= 0) {
+        ++at;
+    }
+    if (at == from || at == text.size() || text[at] != ';') {
+        return Reference{1, '&'};
+    }
+    return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
+}
+
+// Whether character data holds "]]>", which only ends a CDATA section.
+bool holdsCdataEnd(const char* from, const char* to)
+{
+    return std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>") != std::string_view::npos;
+}
+
+// Character data cut by the end of the bytes held keeps a ']' or "]]" at its
+// end for the next read, which may find the rest of a "]]>".
+const char* beforeClosingBrackets(const char* from, const char* to)
+{
+    for (int kept = 0; kept < 2 && to != from && to[-1] == ']'; ++kept) {
+        --to;
+    }
+    return to;
+}
+
+}  // namespace
+
+std::string_view localName(std::string_view qualifiedName)
+{
+    const std::size_t colon = qualifiedName.rfind(':');
+    return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
+}
+
+XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
+    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(legacy)
+{
+}
+
+// Keeps the bytes not yet read and reads more after them (the buffer grows
+// for a token longer than it). False when nothing more came. A Ctrl-Z ends
+// the data, as in every format.
+bool XmlReader::readMore()
+{
+    if (exhausted_ || failed_) {
+        return false;
+    }
+    const std::size_t held = end_ - at_;
+    at_ = buffer_.refill(at_);
+    failed_ = buffer_.failed();
+    const char* const received = buffer_.data() + at_ + held;
+    const auto* const ctrlZ =
+        static_cast<const char*>(std::memchr(received, endOfData, buffer_.end() - (at_ + held)));
+    end_ = ctrlZ == nullptr ? buffer_.end() : static_cast<std::size_t>(ctrlZ - buffer_.data());
+    exhausted_ = buffer_.exhausted() || ctrlZ != nullptr;
+    return !failed_ && end_ > at_ + held;
+}
+
+XmlReader::Event XmlReader::fail()
+{
+    failed_ = true;
+    return Event::end;
+}
+
+XmlReader::Event XmlReader::textEvent()
+{
+    decodedText_.clear();
+    appendDecoded(decodedText_, text_);
+    textView_ = decodedText_;
+    return Event::text;
+}
+
+XmlReader::Event XmlReader::endOfEmptyElement()
+{
+    pendingEnd_ = false;
+    --depth_;
+    lastWasEnd_ = true;
+    return Event::endTag;
+}
+
+// Reads character data, comments, processing instructions and CDATA until a
+// tag, and returns the text before it, or else the tag.
+XmlReader::Event XmlReader::markupOrText()
+{
+    while (true) {
+        if (end_ - at_ < window && !exhausted_) {
+            readMore();
+        }
+        if (failed_) {
+            return fail();
+        }
+        if (!textsWanted_ && depth_ != 0) {
+            // Most of a playlist's bytes: skipped, not read, and the tag
+            // after them read at once when enough is held.
+            if (!skipText()) {
+                return fail();
+            }
+            if (end_ - at_ < window && !exhausted_) {
+                continue;
+            }
+        }
+        if (at_ == end_) {
+            // The end of the data: a document is whole only after its root.
+            if (!rootEnded()) {
+                return fail();
+            }
+            return text_.empty() ? Event::end : textEvent();
+        }
+        if (buffer_.data()[at_] != '<') {
+            if (const Scan scan = characterData(); scan == Scan::broken || (scan == Scan::needMore && !readMore())) {
+                return fail();
+            }
+            continue;
+        }
+        if (depth_ != 0 && end_ - at_ >= window && text_.empty() && plainTag()) {
+            return lastWasEnd_ ? Event::endTag : Event::startTag;
+        }
+        Scan scan = Scan::done;
+        const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
+        if (second == '?' || second == '!') {
+            endTextPiece();
+        }
+        if (second == '?') {
+            scan = processingInstruction();
+        } else if (second == '!') {
+            const std::string_view held(buffer_.data() + at_, end_ - at_);
+            if (held.starts_with("<!--")) {
+                scan = skipPast(at_ + 4, "-->");
+            } else if (held.starts_with("<![CDATA[")) {
+                scan = cdata();
+            } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
+                scan = documentType();
+            } else {
+                scan = Scan::broken;
+            }
+        } else if (!text_.empty()) {
+            return textEvent();  // the tag comes next time
+        } else {
+            scan = second == '/' ? endTag() : startTag();
+            if (scan == Scan::done) {
+                return lastWasEnd_ ? Event::endTag : Event::startTag;
+            }
+        }
+        if (scan == Scan::broken || (scan == Scan::needMore && !readMore())) {
+            return fail();
+        }
+    }
+}
+
+// The text that skipText() leaves when it meets a '>' or the end of the bytes
+// held: to the next '<' or that end, checked for a "]]>".
+bool XmlReader::skipTextToTheEnd()
+{
+    const char* const from = buffer_.data() + at_;
+    const char* const to = buffer_.data() + end_;
+    const char* stop = findLessThan(from, to);
+    if (stop == to && !exhausted_) {
+        stop = beforeClosingBrackets(from, to);
+    }
+    at_ = static_cast<std::size_t>(stop - buffer_.data());
+    return !holdsCdataEnd(from, stop);
+}
+
+// Character data up to the next '<' or the end of the bytes held, kept as
+// its bytes until the text is whole: only then can it be told whether they
+// are UTF-8, and a reference cut by the end of the bytes held is whole.
+// needMore when all that is held waits for more.
+// Outside the root element only white space may stand. (Text in the root
+// that is not wanted never comes here: it is skipped.)
+XmlReader::Scan XmlReader::characterData()
+{
+    const char* const from = buffer_.data() + at_;
+    const char* const to = buffer_.data() + end_;
+    const char* stop = findLessThan(from, to);
+    if (depth_ == 0) {
+        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
+            return Scan::broken;
+        }
+    } else {
+        if (stop == to && !exhausted_) {
+            stop = beforeClosingBrackets(from, to);
+        }
+        if (holdsCdataEnd(from, stop)) {
+            return Scan::broken;
+        }
+        text_.append(from, stop);
+    }
+    if (stop == from && !exhausted_) {
+        return Scan::needMore;
+    }
+    at_ += static_cast<std::size_t>(stop - from);
+    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+}
+
+// A reference stands whole in its piece of character data: a '&' that a
+// comment, a processing instruction or CDATA cuts from its ';' begins none,
+// and stays a literal '&' when the pieces are read together.
+void XmlReader::endTextPiece()
+{
+    const std::size_t ampersand = text_.rfind('&');
+    if (ampersand != std::string::npos && text_.find(';', ampersand) == std::string::npos) {
+        text_.replace(ampersand, 1, "&amp;");
+    }
+}
+
+// Appends `raw`, a whole text or attribute value, with its references
+// decoded, in UTF-8: its bytes between the references as they are when all
+// of its bytes are UTF-8, and else read in the legacy code page.
+void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
+{
+    const bool legacy = !isValidUtf8(raw);
+    while (!raw.empty()) {
+        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
+        if (legacy) {
+            legacy_.appendDecoded(into, raw.substr(0, ampersand));
+        } else {
+            into.append(raw.substr(0, ampersand));
+        }
+        if (ampersand == raw.size()) {
+            return;
+        }
+        const Reference reference = referenceAt(raw.substr(ampersand));
+        appendUtf8(into, reference.character);
+        raw.remove_prefix(ampersand + reference.length);
+    }
+}
+
+XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminator)
+{
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
+    const std::size_t found = held.find(terminator, from - at_);
+    if (found == std::string_view::npos) {
+        return Scan::needMore;
+    }
+    at_ += found + terminator.size();
+    return Scan::done;
+}
+
+XmlReader::Scan XmlReader::cdata()
+{
+    if (depth_ == 0) {
+        return Scan::broken;
+    }
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
+    constexpr std::string_view opening = "<![CDATA[";
+    const std::size_t close = held.find("]]>", opening.size());
+    if (close == std::string_view::npos) {
+        return Scan::needMore;
+    }
+    if (textsWanted_) {
+        // Its '&'s are text, so they go in as the references that say so.
+        for (const char c : held.substr(opening.size(), close - opening.size())) {
+            if (c == '&') {
+                text_.append("&amp;");
+            } else {
+                text_ += c;
+            }
+        }
+    }
+    at_ += close + 3;
+    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+}
+
+// A processing instruction: its target is a name, and white space or its
+// end follows it.
+XmlReader::Scan XmlReader::processingInstruction()
+{
+    const char* const to = buffer_.data() + end_;
+    const ScannedName target = scanName(buffer_.data() + at_ + 2, to);
+    if (target.end == to || (*target.end == '?' && target.end + 1 == to)) {
+        return Scan::needMore;
+    }
+    if (!target.wellFormed || !(isXmlSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
+        return Scan::broken;
+    }
+    return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
+}
+
+// The document type declaration, the only one: white space and the root's
+// name, then an external identifier, whose quoted parts may hold '>'. One
+// with an internal subset ('[') could declare entities and is refused.
+XmlReader::Scan XmlReader::documentType()
+{
+    if (documentTypeRead_) {
+        return Scan::broken;
+    }
+    const char* const to = buffer_.data() + end_;
+    const char* const afterKeyword = buffer_.data() + at_ + 9;
+    const char* const nameFrom = skipSpaces(afterKeyword, to);
+    const ScannedName name = scanName(nameFrom, to);
+    if (name.end == to) {
+        return Scan::needMore;
+    }
+    if (nameFrom == afterKeyword || !name.wellFormed ||
+        !(isXmlSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
+        return Scan::broken;
+    }
+    char quote = 0;
+    for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
+        const char c = buffer_.data()[i];
+        if (quote != 0) {
+            quote = c == quote ? 0 : quote;
+        } else if (c == '"' || c == '\'') {
+            quote = c;
+        } else if (c == '[') {
+            return Scan::broken;
+        } else if (c == '>') {
+            at_ = i + 1;
+            documentTypeRead_ = true;
+            return Scan::done;
+        }
+    }
+    return Scan::needMore;
+}
+
+// Room for one more open element, whose name ends at `namesEnd`. The open
+// elements' names and places are bounded as a text is.
+void XmlReader::makeRoomToOpen(std::size_t namesEnd)
+{
+    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
+        throw FailureCode::cannotRead;
+    }
+    if (depth_ == open_.size()) {
+        open_.emplace_back();
+    }
+    if (names_.size() < namesEnd + slack) {
+        names_.resize(2 * (namesEnd + slack));
+    }
+}
+
+// A start tag read from the bytes held, or needMore when they end inside it.
+XmlReader::Scan XmlReader::startTag()
+{
+    if (rootEnded()) {
+        return Scan::broken;  // a second root
+    }
+    const char* const to = buffer_.data() + end_;
+    const char* const nameFrom = buffer_.data() + at_ + 1;
+    const ScannedName name = scanName(nameFrom, to);
+    if (name.end == to) {
+        return Scan::needMore;
+    }
+    if (!name.wellFormed) {
+        return Scan::broken;  // a '<' that begins no tag
+    }
+    const char* p = name.end;
+    attributeCount_ = 0;
+    while (true) {
+        const char* const afterName = p;
+        p = skipSpaces(p, to);
+        if (p == to) {
+            return Scan::needMore;
+        }
+        if (*p == '>' || *p == '/') {
+            if (*p == '/' && (p + 1 == to || p[1] != '>')) {
+                return p + 1 == to ? Scan::needMore : Scan::broken;
+            }
+            pendingEnd_ = *p == '/';
+            p += pendingEnd_ ? 2 : 1;
+            break;
+        }
+        if (p == afterName) {
+            return Scan::broken;  // attributes stand apart
+        }
+        if (const Scan scan = attribute(p, to); scan != Scan::done) {
+            return scan;
+        }
+    }
+    openElement(nameFrom, name.local, name.end);
+    at_ = static_cast<std::size_t>(p - buffer_.data());
+    return Scan::done;
+}
+
+// The attribute at `p`; moves `p` past its value. Its name is a name, and
+// no other attribute of the tag has it.
+XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
+{
+    const char* const attributeFrom = p;
+    const ScannedName name = scanName(p, to);
+    if (name.end == to) {
+        return Scan::needMore;
+    }
+    const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
+    if (!name.wellFormed || isAttributeOfTag(attributeName)) {
+        return Scan::broken;
+    }
+    p = skipSpaces(name.end, to);
+    if (p == to) {
+        return Scan::needMore;
+    }
+    if (*p != '=') {
+        return Scan::broken;
+    }
+    p = skipSpaces(p + 1, to);
+    if (p == to) {
+        return Scan::needMore;
+    }
+    if (*p != '"' && *p != '\'') {
+        return Scan::broken;
+    }
+    const char* const valueFrom = p + 1;
+    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
+    if (valueTo == nullptr) {
+        return Scan::needMore;
+    }
+    if (findLessThan(valueFrom, valueTo) != valueTo) {
+        return Scan::broken;
+    }
+    if (attributeCount_ == attributes_.size()) {
+        attributes_.emplace_back();
+    }
+    Attribute& attribute = attributes_[attributeCount_++];
+    attribute.name.assign(attributeName);
+    attribute.value.clear();
+    appendDecoded(attribute.value, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+    p = valueTo + 1;
+    return Scan::done;
+}
+
+bool XmlReader::isAttributeOfTag(std::string_view name) const
+{
+    return std::any_of(attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(attributeCount_),
+                       [name](const Attribute& attribute) { return attribute.name == name; });
+}
+
+// Whether the name at `name` is that of the element open last, matched in
+// place: its bytes, and a byte after them that goes on no name.
+bool XmlReader::closesCurrent(const char* name, const char* to) const
+{
+    const std::string_view open = nameOf(open_[depth_ - 1]);
+    if (static_cast<std::size_t>(to - name) <= open.size() || mayGoOnName(name[open.size()])) {
+        return false;
+    }
+    return sameName(open, std::string_view(name, open.size()), anyCase_);
+}
+
+XmlReader::Scan XmlReader::endTag()
+{
+    const char* const to = buffer_.data() + end_;
+    const char* const nameFrom = buffer_.data() + at_ + 2;
+    if (depth_ == 0) {
+        return Scan::broken;
+    }
+    if (!closesCurrent(nameFrom, to)) {
+        // Too few bytes held to tell, or another name.
+        return scanName(nameFrom, to).end == to ? Scan::needMore : Scan::broken;
+    }
+    const char* const p = skipSpaces(nameFrom + nameOf(open_[depth_ - 1]).size(), to);
+    if (p == to) {
+        return Scan::needMore;
+    }
+    if (*p != '>') {
+        return Scan::broken;
+    }
+    at_ = static_cast<std::size_t>(p + 1 - buffer_.data());
+    --depth_;
+    lastWasEnd_ = true;
+    return Scan::done;
+}
+
+}  // namespace playlist2html

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "failure.h"
+
+#include <string_view>
+
+namespace playlist2html::messages {
+
+inline constexpr std::string_view wrongArguments = "Error filename invalid or not given!.\n";
+inline constexpr std::string_view cannotOpen = "Error file could not be opened!\n";
+inline constexpr std::string_view cannotRead = "Error file could not be read!\n";
+inline constexpr std::string_view cannotWrite = "Error file could not be written!\n";
+inline constexpr std::string_view unexpectedFailure = "Error exception thrown!.\n";
+inline constexpr std::string_view codePageNotSupported = "Error code page not supported!\n";
+inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
+inline constexpr std::string_view usage =
+    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
+    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
+    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
+    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
+    "The manual: man playlist2html, or README.md beside the program.\n";
+inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
+
+constexpr std::string_view forFailure(FailureCode code)
+{
+    switch (code) {
+    case FailureCode::cannotOpen:
+        return cannotOpen;
+    case FailureCode::cannotRead:
+        return cannotRead;
+    case FailureCode::cannotWrite:
+        return cannotWrite;
+    }
+    return unexpectedFailure;
+}
+
+}  // namespace playlist2html::messages

@@ -1,0 +1,187 @@
+#include "files/host_file.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+#include <windows.h>
+
+namespace playlist2html {
+namespace {
+
+// Other programs may read, write, rename and delete the files meanwhile, as
+// the C runtime's own opens allow.
+constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+
+// What one ReadFile or WriteFile call is asked to move at most.
+constexpr std::size_t largestTransfer = 1 << 30;
+
+OpenFailure failureOf(DWORD error)
+{
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+        return OpenFailure::missing;
+    }
+    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? OpenFailure::exists : OpenFailure::refused;
+}
+
+// Only a file on a disk has an index to compare.
+std::optional<FileIdentity> identityOf(HANDLE handle)
+{
+    BY_HANDLE_FILE_INFORMATION information{};
+    if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &information)) {
+        return std::nullopt;
+    }
+    return FileIdentity{information.dwVolumeSerialNumber,
+                        (std::uint64_t{information.nFileIndexHigh} << 32) | information.nFileIndexLow};
+}
+
+}  // namespace
+
+HostFile::HostFile(HostFile&& other) noexcept : handle_(std::exchange(other.handle_, INVALID_HANDLE_VALUE)) {}
+
+HostFile& HostFile::operator=(HostFile&& other) noexcept
+{
+    std::swap(handle_, other.handle_);
+    return *this;
+}
+
+HostFile::~HostFile()
+{
+    if (handle_ != INVALID_HANDLE_VALUE) {
+        CloseHandle(handle_);
+    }
+}
+
+// A folder opens only with backup semantics, so it fails here.
+std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    return HostFile(handle);
+}
+
+std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, OpenFailure& failure)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure = failureOf(GetLastError());
+        return std::nullopt;
+    }
+    return HostFile(handle);
+}
+
+// A new file takes its access rights from its folder, as a new page does:
+// there is nothing of `like` to copy.
+std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
+                                         OpenFailure& failure)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        failure = failureOf(GetLastError());
+        return std::nullopt;
+    }
+    return HostFile(handle);
+}
+
+std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
+{
+    std::size_t received = 0;
+    while (received < size) {
+        const auto wanted = static_cast<DWORD>(std::min(size - received, largestTransfer));
+        DWORD count = 0;
+        if (!ReadFile(handle_, into + received, wanted, &count, nullptr)) {
+            // A pipe whose writer has gone is at its end.
+            if (GetLastError() == ERROR_BROKEN_PIPE) {
+                break;
+            }
+            return std::nullopt;
+        }
+        if (count == 0) {
+            break;
+        }
+        received += count;
+    }
+    return received;
+}
+
+bool HostFile::write(const char* bytes, std::size_t size)
+{
+    while (size > 0) {
+        const auto wanted = static_cast<DWORD>(std::min(size, largestTransfer));
+        DWORD count = 0;
+        if (!WriteFile(handle_, bytes, wanted, &count, nullptr) || count == 0) {
+            return false;
+        }
+        bytes += count;
+        size -= count;
+    }
+    return true;
+}
+
+bool HostFile::empty()
+{
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
+}
+
+bool HostFile::close()
+{
+    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
+}
+
+std::optional<FileIdentity> HostFile::identity() const
+{
+    return identityOf(handle_);
+}
+
+bool HostFile::isRegular() const
+{
+    return GetFileType(handle_) == FILE_TYPE_DISK;
+}
+
+std::optional<FileIdentity> standardOutputFileIdentity()
+{
+    const HANDLE output = GetStdHandle(STD_OUTPUT_HANDLE);
+    if (output == nullptr || output == INVALID_HANDLE_VALUE) {
+        return std::nullopt;
+    }
+    return identityOf(output);
+}
+
+// The system resolves the links of a file it opens; it says where that led.
+std::filesystem::path linkTarget(const std::filesystem::path& path)
+{
+    const HANDLE handle = CreateFileW(path.c_str(), 0, shareAll, nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+    if (handle == INVALID_HANDLE_VALUE) {
+        return path;
+    }
+    std::vector<wchar_t> target(MAX_PATH);
+    DWORD length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
+    if (length >= target.size()) {
+        target.resize(length + 1);
+        length = GetFinalPathNameByHandleW(handle, target.data(), static_cast<DWORD>(target.size()), FILE_NAME_NORMALIZED);
+    }
+    CloseHandle(handle);
+    if (length == 0 || length >= target.size()) {
+        return path;
+    }
+    return std::filesystem::path(std::wstring(target.data(), length));
+}
+
+bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+{
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+}
+
+bool removeFile(const std::filesystem::path& path)
+{
+    return DeleteFileW(path.c_str()) != 0;
+}
+
+// Files are handles here, which never take the place of a standard one, and
+// the C runtime writes to a missing standard output as to a failed one.
+void keepStandardDescriptorsTaken() {}
+
+}  // namespace playlist2html

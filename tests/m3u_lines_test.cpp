@@ -1,0 +1,79 @@
+#include "formats/m3u_lines.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string_view>
+
+namespace {
+
+using playlist2html::informationTitle;
+using playlist2html::kindOf;
+using playlist2html::LineKind;
+
+struct KindCase {
+    std::string_view line;
+    LineKind kind;
+};
+
+TEST(LineKind, BlanksBeforeTheFirstOtherByteDoNotCount)
+{
+    const KindCase cases[] = {
+        {"a.mp3", LineKind::track},
+        {"http://x", LineKind::track},
+        {"-", LineKind::track},
+        {"Music/#1.mp3", LineKind::track},
+        {"  \tindented.mp3", LineKind::track},
+        {"#EXTINF:1,A", LineKind::information},
+        {"#extinf:5,quiet", LineKind::information},
+        {"#ExtInf:5", LineKind::information},
+        {" #EXTINF:5,Indented", LineKind::information},
+        {"\t\t#EXTINF:-1,O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg", LineKind::information},
+        {"#EXTINF:", LineKind::information},
+        {"#EXTINF,Title", LineKind::other},
+        {"#EXT\xC4\xB0NF:5,x", LineKind::other},
+        {"#EXTM3U", LineKind::other},
+        {"  #EXTGRP:Rock, Pop", LineKind::other},
+        {"#", LineKind::other},
+        {"", LineKind::other},
+        {" ", LineKind::other},
+        {"\t \t", LineKind::other},
+    };
+    for (const KindCase& c : cases) {
+        EXPECT_EQ(kindOf(c.line), c.kind) << c.line;
+    }
+}
+
+struct TitleCase {
+    const char* what;
+    std::string_view line;
+    std::optional<std::string_view> title;
+};
+
+TEST(InformationTitle, TableOfLines)
+{
+    const TitleCase cases[] = {
+        {"information line", "#EXTINF:123,Artist - Title", "Artist - Title"},
+        {"commas in the title stay in it", "#EXTINF:200,Crosby, Stills & Nash, Live", "Crosby, Stills & Nash, Live"},
+        {"quoted attribute commas are skipped",
+         R"(#EXTINF:-1 tvg-name="News, 24h" group-title="News",News 24h)", "News 24h"},
+        {"a quote left open: the first comma splits", R"(#EXTINF:-1 tvg-name="News, 24h)", R"( 24h)"},
+        {"balanced quotes, every comma inside: no title",
+         R"(#EXTINF:-1 tvg-name="Radio, Live" group-title="Radio")", std::nullopt},
+        {"three quotes, every comma inside: the first comma splits", R"(#EXTINF:-1 a="x,y" b="z)", R"(y" b="z)"},
+        {"quotes inside the title stay", R"(#EXTINF:1,Say "Hi", twice)", R"(Say "Hi", twice)"},
+        {"tag in lower case", "#extinf:5,quiet", "quiet"},
+        {"comma as last byte: no title", "#EXTINF:-1,", std::nullopt},
+        {"only blanks after the comma: no title", "#EXTINF:5, \t  ", std::nullopt},
+        {"blanks around a title are kept", "#EXTINF:5,  spaced  ", "  spaced  "},
+        {"bytes outside ASCII pass", "#EXTINF:5,Bj\xC3\xB6rk", "Bj\xC3\xB6rk"},
+        {"indented", "\t\t#EXTINF:-1,O G Money, Snoop Dogg", "O G Money, Snoop Dogg"},
+        {"no comma", "#EXTINF:5 no title", std::nullopt},
+        {"bare tag", "#EXTINF:", std::nullopt},
+    };
+    for (const TitleCase& c : cases) {
+        EXPECT_EQ(informationTitle(c.line), c.title) << c.what << ": " << c.line;
+    }
+}
+
+}  // namespace
