@@ -71,10 +71,10 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
     const bool failed = lines_ ? lines_->failed() : xml_->failed();
     page.finish(!failed);
     if (failed) {
-        throw FailureCode::cannotRead;
+        throw Failure{FailureCode::cannotRead};
     }
     if (page.pageFailed()) {
-        throw FailureCode::cannotWrite;
+        throw Failure{FailureCode::cannotWrite};
     }
     return !page.echoFailed();
 }
@@ -84,7 +84,7 @@ void convertStream(std::istream& playlist, std::string_view title, std::ostream&
 {
     PlaylistConversion conversion(playlist, legacy);
     if (!conversion.writePage(title, page, echo)) {
-        throw FailureCode::cannotWrite;
+        throw Failure{FailureCode::cannotWrite};
     }
 }
 

@@ -1,12 +1,34 @@
 #pragma once
 
+#include <cstdint>
+#include <string>
+#include <system_error>
+
 namespace playlist2html {
 
-// Why a conversion failed. The conversion raises these as exceptions.
+// What kind of failure ended a conversion; each has its one message.
 enum class FailureCode : int {
     cannotOpen = 1,  // a file cannot be opened, or the page would overwrite the playlist
     cannotRead = 2,
     cannotWrite = 3,
+};
+
+// Why a conversion failed, raised as an exception and handed between threads
+// as a value. The code chooses the fixed message; the rest tells a user who
+// asks which file and why.
+struct Failure {
+    FailureCode code{};
+    // The file, as the user named it; empty where it is not known.
+    std::string path{};
+    // The system's error, where one caused the failure.
+    std::error_code error{};
+    // What was wrong, in words, where the system's error does not say it:
+    // "</titl> does not close <title>".
+    std::string cause{};
+    // Where in the playlist a read failure came, counted from 1; 0 where it
+    // is not known.
+    std::uint64_t line = 0;
+    std::uint64_t column = 0;
 };
 
 }  // namespace playlist2html

@@ -31,9 +31,9 @@ Result converted(std::string_view playlist, std::string_view title)
     int outcome = static_cast<int>(reference::Outcome::written);
     try {
         playlist2html::convertStream(in, title, page, echo);
-    } catch (playlist2html::FailureCode code) {
-        outcome = code == playlist2html::FailureCode::cannotRead ? static_cast<int>(reference::Outcome::cannotRead)
-                                                                 : 100 + static_cast<int>(code);
+    } catch (const playlist2html::Failure& failure) {
+        outcome = failure.code == playlist2html::FailureCode::cannotRead ? static_cast<int>(reference::Outcome::cannotRead)
+                                                                 : 100 + static_cast<int>(failure.code);
     } catch (const std::exception&) {
         outcome = 200;
     }

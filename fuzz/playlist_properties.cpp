@@ -214,9 +214,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool complete = true;
     try {
         playlist2html::convertStream(playlist, title, page, echo);
-    } catch (playlist2html::FailureCode code) {
+    } catch (const playlist2html::Failure& failure) {
         // Only a binary file, XML that is no playlist, or XML not well-formed fails to read here.
-        require(code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
+        require(failure.code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
         complete = false;
     }
 

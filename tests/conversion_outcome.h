@@ -11,6 +11,7 @@
 
 namespace conversion {
 
+using playlist2html::Failure;
 using playlist2html::FailureCode;
 
 struct Outcome {
@@ -27,8 +28,8 @@ inline Outcome convert(const std::string& playlistBytes, const std::string& titl
     Outcome outcome;
     try {
         playlist2html::convertStream(playlist, title, page, echo);
-    } catch (FailureCode code) {
-        outcome.failure = code;
+    } catch (const Failure& failure) {
+        outcome.failure = failure.code;
     }
     const std::string head = "<HTML><TITLE> " + title + "</TITLE><BODY>";
     const std::string tail = "</BODY></HTML>";

@@ -19,6 +19,7 @@
 namespace {
 
 using playlist2html::convertStream;
+using playlist2html::Failure;
 using playlist2html::FailureCode;
 
 const std::string head = "<HTML><TITLE> list.m3u</TITLE><BODY>";
@@ -79,8 +80,8 @@ Outcome convert(std::istream& playlist, LimitedSink& page, LimitedSink& echo,
     Outcome outcome;
     try {
         convertStream(playlist, title, pageStream, echoStream);
-    } catch (FailureCode code) {
-        outcome.failure = code;
+    } catch (const Failure& failure) {
+        outcome.failure = failure.code;
     }
     outcome.page = page.bytes();
     outcome.echo = echo.bytes();
@@ -98,8 +99,8 @@ Outcome convert(const std::string& playlistBytes, const std::string& title = "li
     Outcome outcome;
     try {
         convertStream(playlist, title, pageStream, echoStream, legacy);
-    } catch (FailureCode code) {
-        outcome.failure = code;
+    } catch (const Failure& failure) {
+        outcome.failure = failure.code;
     }
     outcome.page = page.bytes();
     outcome.echo = echo.bytes();

@@ -22,8 +22,8 @@ reference::Conversion converted(const std::string& playlist, const std::string& 
     Outcome outcome = Outcome::written;
     try {
         playlist2html::convertStream(in, title, page, echo);
-    } catch (playlist2html::FailureCode code) {
-        EXPECT_EQ(code, playlist2html::FailureCode::cannotRead);
+    } catch (const playlist2html::Failure& failure) {
+        EXPECT_EQ(failure.code, playlist2html::FailureCode::cannotRead);
         outcome = Outcome::cannotRead;
     }
     return {page.str(), echo.str(), outcome};

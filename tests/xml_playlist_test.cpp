@@ -10,6 +10,7 @@ namespace {
 using conversion::convert;
 using conversion::EntriesCase;
 using conversion::Outcome;
+using playlist2html::Failure;
 using playlist2html::FailureCode;
 
 // A document as it stands, and followed by white space, which may stand
@@ -217,8 +218,8 @@ TEST(XmlPlaylist, NotAPlaylistLeavesThePageAlone)
             try {
                 playlist2html::convertStream(playlist, "list", page, echo);
                 ADD_FAILURE() << "no failure: " << document;
-            } catch (FailureCode code) {
-                EXPECT_EQ(code, FailureCode::cannotRead) << document;
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.code, FailureCode::cannotRead) << document;
             }
             EXPECT_EQ(page.str(), "") << document;
         }

@@ -49,7 +49,7 @@ const XmlEntryRules* rulesForRoot(std::string_view root, bool trackTableAhead)
     if (root == "plist" && trackTableAhead) {
         return nullptr;
     }
-    throw FailureCode::cannotRead;
+    throw Failure{FailureCode::cannotRead};
 }
 
 // What one entry element holds while it is read.
@@ -121,7 +121,7 @@ XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool tra
     : xml_(text, legacy)
 {
     if (xml_.next() != XmlReader::Event::startTag) {
-        throw FailureCode::cannotRead;
+        throw Failure{FailureCode::cannotRead};
     }
     rules_ = rulesForRoot(xml_.localName(), trackTableAhead);
     if (rules_ && rules_->anyCase) {

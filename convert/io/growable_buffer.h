@@ -77,7 +77,7 @@ public:
     void growToHold(std::size_t held, std::size_t room)
     {
         if (held >= longestHeld) {
-            throw FailureCode::cannotRead;
+            throw Failure{FailureCode::cannotRead};
         }
         grow(std::min(2 * capacity_, longestHeld + room));
     }

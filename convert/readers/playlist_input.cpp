@@ -33,11 +33,11 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
     }
     const std::string_view start = firstBlock();
     if (text_->failed()) {
-        throw FailureCode::cannotRead;
+        throw Failure{FailureCode::cannotRead};
     }
     format_ = formatOf(start);
     if (format_ == PlaylistFormat::notText) {
-        throw FailureCode::cannotRead;
+        throw Failure{FailureCode::cannotRead};
     }
     // The line reader skips a byte-order mark itself; the XML reader takes
     // only the document.

@@ -410,7 +410,7 @@ XmlReader::Scan XmlReader::documentType()
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
     if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
-        throw FailureCode::cannotRead;
+        throw Failure{FailureCode::cannotRead};
     }
     if (depth_ == open_.size()) {
         open_.emplace_back();

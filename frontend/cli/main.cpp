@@ -137,8 +137,8 @@ int convertArguments(int argc, Char* argv[])
         const PathArgument& page = paths[1];
         convertPlaylist(playlist.path, page.path, playlist.text, echoOutput(), *legacy);
         return EXIT_SUCCESS;
-    } catch (FailureCode code) {
-        writeStandardOutput(messages::forFailure(code));
+    } catch (const Failure& failure) {
+        writeStandardOutput(messages::forFailure(failure.code));
     } catch (...) {
         writeStandardOutput(messages::unexpectedFailure);
     }

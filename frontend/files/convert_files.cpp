@@ -16,13 +16,13 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
 {
     std::optional<HostFile> playlistFile = HostFile::openToRead(playlistPath);
     if (!playlistFile) {
-        throw FailureCode::cannotOpen;
+        throw Failure{FailureCode::cannotOpen};
     }
     const std::optional<FileIdentity> playlist = playlistFile->identity();
     if (sameFile(standardOutputFileIdentity(), playlist)) {
         // The echo, and any message, would grow the playlist being read.
         silenceStandardOutput();
-        throw FailureCode::cannotOpen;
+        throw Failure{FailureCode::cannotOpen};
     }
     FileReadBuffer playlistBuffer(*playlistFile);
     std::istream playlistStream(&playlistBuffer);
@@ -33,7 +33,7 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     const bool echoed = conversion.writePage(title, pageStream, echo);
     page.finish();
     if (!echoed) {
-        throw FailureCode::cannotWrite;
+        throw Failure{FailureCode::cannotWrite};
     }
 }
 

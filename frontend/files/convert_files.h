@@ -14,7 +14,7 @@ namespace playlist2html {
 // block, before the page. A page that is the playlist, and standard output
 // that is, are refused (cannotOpen); a page is replaced only when whole.
 // An entry, or the title, that is not UTF-8 is read with `legacy`. Raises a
-// FailureCode when the conversion fails.
+// Failure when the conversion fails.
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
                      std::string_view title, std::ostream& echo, const LegacyDecoder& legacy);
 

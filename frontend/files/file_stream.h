@@ -25,7 +25,7 @@ protected:
         const auto received = file_.read(into, static_cast<std::size_t>(count - taken));
         if (!received) {
             // The stream catches this and sets badbit.
-            throw FailureCode::cannotRead;
+            throw Failure{FailureCode::cannotRead};
         }
         return taken + static_cast<std::streamsize>(*received);
     }

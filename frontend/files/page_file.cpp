@@ -29,20 +29,20 @@ std::filesystem::path replacementName(const std::filesystem::path& page)
 PageFile::PageFile(const std::filesystem::path& page, const std::optional<FileIdentity>& playlist) : target_(linkTarget(page))
 {
     if (target_.filename().empty()) {
-        throw FailureCode::cannotOpen;  // no name, or the name of a folder
+        throw Failure{FailureCode::cannotOpen};  // no name, or the name of a folder
     }
     OpenFailure failure = OpenFailure::refused;
     page_ = HostFile::openToWrite(target_, failure);
     if (!page_ && failure != OpenFailure::missing) {
-        throw FailureCode::cannotOpen;
+        throw Failure{FailureCode::cannotOpen};
     }
     if (page_ && sameFile(page_->identity(), playlist)) {
-        throw FailureCode::cannotOpen;
+        throw Failure{FailureCode::cannotOpen};
     }
     if ((page_ && !page_->isRegular()) || !writeBeside()) {
         // Written where it is: a FIFO or device, or a folder that takes no new file.
         if (!page_ || (page_->isRegular() && !page_->empty())) {
-            throw FailureCode::cannotOpen;
+            throw Failure{FailureCode::cannotOpen};
         }
         buffer_.writeTo(*page_);
     }
@@ -75,7 +75,7 @@ void PageFile::finish()
 {
     if (!replacement_) {
         if (!page_->close()) {
-            throw FailureCode::cannotWrite;
+            throw Failure{FailureCode::cannotWrite};
         }
         return;
     }
@@ -83,12 +83,12 @@ void PageFile::finish()
     // Windows replaces no file that is open, not even by this program.
     const bool pageClosed = !page_ || page_->close();
     if (!written || !pageClosed) {
-        throw FailureCode::cannotWrite;
+        throw Failure{FailureCode::cannotWrite};
     }
     if (replaceFile(replacementPath_, target_)) {
         replacement_.reset();  // its name is the page's now
     } else if (!copyIntoPage()) {
-        throw FailureCode::cannotWrite;
+        throw Failure{FailureCode::cannotWrite};
     }
 }
 
