@@ -295,8 +295,15 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
     const std::string xspfEnd = "</trackList></playlist>";
     const std::string seq = "<smil><body><seq>";
     const std::string seqEnd = "</seq></body></smil>";
+    std::string manyAttributes;
+    for (int i = 0; i < 300; ++i) {
+        manyAttributes += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
     const Case cases[] = {
         {"a duplicate attribute", seq + "<media src='a.mp3' src='b.mp3'/>" + seqEnd, "", false},
+        {"a duplicate attribute far from the first", seq + "<media a1='x'" + manyAttributes + " src='a.mp3'/>" + seqEnd, "",
+         false},
+        {"many attributes, each given once", seq + "<media" + manyAttributes + " src='a.mp3'/>" + seqEnd, "a\n", true},
         {"a duplicate attribute after others, in the other quote", seq + "<media src=\"a\" x='1' src = 'b'/>" + seqEnd, "",
          false},
         {"a duplicate attribute on the root", "<playlist version='1' version='1'><trackList/></playlist>", "", false},

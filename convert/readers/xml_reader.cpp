@@ -287,12 +287,16 @@ XmlReader::Scan XmlReader::characterData()
 // A reference stands whole in its piece of character data: a '&' that a
 // comment, a processing instruction or CDATA cuts from its ';' begins none,
 // and stays a literal '&' when the pieces are read together.
+// Only the piece since the last markup is searched, so that a text of many
+// pieces costs its length, not its length at each piece.
 void XmlReader::endTextPiece()
 {
-    const std::size_t ampersand = text_.rfind('&');
-    if (ampersand != std::string::npos && text_.find(';', ampersand) == std::string::npos) {
-        text_.replace(ampersand, 1, "&amp;");
+    const std::string_view piece = std::string_view(text_).substr(pieceBegin_);
+    const std::size_t ampersand = piece.rfind('&');
+    if (ampersand != std::string_view::npos && piece.find(';', ampersand) == std::string_view::npos) {
+        text_.replace(pieceBegin_ + ampersand, 1, "&amp;");
     }
+    pieceBegin_ = text_.size();
 }
 
 // Appends `raw`, a whole text or attribute value, with its references
@@ -348,6 +352,7 @@ XmlReader::Scan XmlReader::cdata()
                 text_ += c;
             }
         }
+        pieceBegin_ = text_.size();
     }
     at_ += close + 3;
     return text_.size() > longestHeld ? Scan::broken : Scan::done;
@@ -447,6 +452,9 @@ XmlReader::Scan XmlReader::startTag()
             if (*p == '/' && (p + 1 == to || p[1] != '>')) {
                 return p + 1 == to ? Scan::needMore : Scan::broken;
             }
+            if (attributeGivenTwice()) {
+                return Scan::broken;
+            }
             pendingEnd_ = *p == '/';
             p += pendingEnd_ ? 2 : 1;
             break;
@@ -463,8 +471,7 @@ XmlReader::Scan XmlReader::startTag()
     return Scan::done;
 }
 
-// The attribute at `p`; moves `p` past its value. Its name is a name, and
-// no other attribute of the tag has it.
+// The attribute at `p`; moves `p` past its value. Its name is a name.
 XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
 {
     const char* const attributeFrom = p;
@@ -473,7 +480,7 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
         return Scan::needMore;
     }
     const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
-    if (!name.wellFormed || isAttributeOfTag(attributeName)) {
+    if (!name.wellFormed) {
         return Scan::broken;
     }
     p = skipSpaces(name.end, to);
@@ -509,10 +516,20 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
     return Scan::done;
 }
 
-bool XmlReader::isAttributeOfTag(std::string_view name) const
+// Whether two attributes of the tag just read have one name. The names are
+// sorted once the tag is whole, so that a tag of many attributes costs a
+// logarithm of their count for each, not their count.
+bool XmlReader::attributeGivenTwice()
 {
-    return std::any_of(attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(attributeCount_),
-                       [name](const Attribute& attribute) { return attribute.name == name; });
+    if (attributeCount_ < 2) {
+        return false;
+    }
+    attributeNames_.clear();
+    for (std::size_t i = 0; i < attributeCount_; ++i) {
+        attributeNames_.push_back(attributes_[i].name);
+    }
+    std::sort(attributeNames_.begin(), attributeNames_.end());
+    return std::adjacent_find(attributeNames_.begin(), attributeNames_.end()) != attributeNames_.end();
 }
 
 // Whether the name at `name` is that of the element open last, matched in

@@ -106,6 +106,7 @@ public:
             }
         }
         text_.clear();
+        pieceBegin_ = 0;
         return markupOrText();
     }
 
@@ -260,7 +261,7 @@ private:
     Scan cdata();
     Scan startTag();
     Scan attribute(const char*& p, const char* to);
-    bool isAttributeOfTag(std::string_view name) const;
+    bool attributeGivenTwice();
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
@@ -275,7 +276,9 @@ private:
 
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
+    std::vector<std::string_view> attributeNames_;  // sorted, to find one given twice
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
+    std::size_t pieceBegin_ = 0;  // where in text_ the character data since the last markup begins
     std::string decodedText_;
     std::string_view textView_;
     std::string names_;
