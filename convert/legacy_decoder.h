@@ -1,9 +1,16 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
 namespace playlist2html {
+
+// Where a piece of a text stands in it, for a text read in pieces.
+struct PieceOfText {
+    bool first = true;  // the text begins with it: the code page starts from its first state
+    bool last = true;   // the text ends with it: nothing is left for a piece after it
+};
 
 // Reads bytes in a legacy 8-bit code page, for an entry that is not UTF-8:
 // players on Windows write their playlists in the system's ANSI code page.
@@ -12,16 +19,24 @@ class LegacyDecoder {
 public:
     virtual ~LegacyDecoder() = default;
 
-    // Appends the characters of `bytes` to `out` in UTF-8. A byte or sequence
-    // the code page has no character for becomes U+FFFD.
-    virtual void appendDecoded(std::string& out, std::string_view bytes) const = 0;
+    // Appends the characters of `bytes`, a text or a piece of one, to `out`
+    // in UTF-8, and returns how many of its bytes it read: all of a last
+    // piece, and of any other all but the few of a character it cuts short,
+    // which the next piece is to begin with. A text too long to be held
+    // decoded is read so, in pieces. A byte or sequence the code page has no
+    // character for becomes U+FFFD.
+    virtual std::size_t appendDecoded(std::string& out, std::string_view bytes, PieceOfText piece) const = 0;
+
+    // The same for a whole text.
+    void appendDecoded(std::string& out, std::string_view bytes) const { appendDecoded(out, bytes, PieceOfText{}); }
 };
 
 // Windows-1252, the ANSI code page of Western European Windows, which reads
 // when no other is given. A table, the same on every host.
 class Windows1252Decoder final : public LegacyDecoder {
 public:
-    void appendDecoded(std::string& out, std::string_view bytes) const override;
+    using LegacyDecoder::appendDecoded;
+    std::size_t appendDecoded(std::string& out, std::string_view bytes, PieceOfText piece) const override;
 };
 
 const LegacyDecoder& windows1252Decoder();

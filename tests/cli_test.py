@@ -695,6 +695,10 @@ FIXTURES = [
             b"  </trackList>\n</playlist>\n",
             ["Don\u2019t Stop", "\u20acuro \x81"]),
     Fixture(b"Caf\xe9.m3u", b"#EXTINF:1,x\nx.mp3\n", ["x"], posix_only=True),
+    # Far longer than what is decoded at once: the pieces cut characters of two bytes.
+    Fixture("long.m3u", b"#EXTINF:1,x" + "\u6771\u4eac\u3055\u304f\u3089".encode("cp932") * 20000 + b"\r\nlong.mp3\r\n",
+            [b"x" + "\u6771\u4eac\u3055\u304f\u3089".encode("cp932") * 20000],
+            (932, ["x" + "\u6771\u4eac\u3055\u304f\u3089" * 20000])),
     Fixture("blanks.m3u", b'#EXTM3U\r\n#EXTINF:-1 tvg-id="x", Channel One \t\r\nhttp://tv.example.invalid/1\r\n',
             ["Channel One"]),
     Fixture("mixed.m3u",

@@ -50,13 +50,29 @@ bool PageWriter::writeRestOfPiece(std::string_view piece, std::size_t read, Esca
 // is not UTF-8 is read, as a whole, in the legacy code page.
 void PageWriter::writeCharacters(std::string_view text)
 {
-    if (!appendHtmlText(page_, text)) {
-        text = inLegacyCodePage(text);
-        appendHtmlText(page_, text);
+    if (appendHtmlText(page_, text)) {
+        echo_.append(text);
+    } else {
+        writeInLegacyCodePage(text);
     }
     page_.append(pageLineEnd);
-    echo_.append(text);
     echo_.append("\n");
+}
+
+// A long entry is read in pieces, so that it is never held decoded whole:
+// its characters may take three times its bytes.
+void PageWriter::writeInLegacyCodePage(std::string_view text)
+{
+    PieceOfText piece{.first = true, .last = false};
+    while (!piece.last) {
+        piece.last = text.size() <= longestLegacyPiece;
+        decoded_.clear();
+        const std::size_t read = legacy_.appendDecoded(decoded_, text.substr(0, longestLegacyPiece), piece);
+        appendHtmlText(page_, decoded_);
+        echo_.append(decoded_);
+        text.remove_prefix(read);
+        piece.first = false;
+    }
 }
 
 std::string_view PageWriter::inLegacyCodePage(std::string_view bytes)
