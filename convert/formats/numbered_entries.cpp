@@ -1,5 +1,7 @@
 #include "formats/numbered_entries.h"
 
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 
@@ -98,7 +100,7 @@ bool readKeyedLine(const char* at, const char* end, const NumberedKeys& keys, Ke
 void skipThroughHeader(LineReader& lines, std::string_view header)
 {
     std::string_view line;
-    while (lines.next(line) && !equalsIgnoringCase(withoutBlanksAround(line), header)) {
+    while (lines.next(line) && !isHeaderLine(line, header)) {
     }
 }
 
@@ -294,7 +296,7 @@ private:
 // entry waits for the end.
 void readNumberedEntries(LineReader& lines, PageWriter& page, const NumberedKeys& keys)
 {
-    skipThroughHeader(lines, keys.header);
+    skipThroughHeader(lines, headerOf(keys.format));
     KeyedValues values;
     std::string scratch;
     std::string_view line;
