@@ -225,6 +225,25 @@ TEST(ConvertStream, PlsPlaylists)
     });
 }
 
+// The text begins after a UTF-8 byte-order mark, in every format; any
+// other mark, or part of one, is text.
+TEST(ConvertStream, ByteOrderMarks)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    expectPagesAndEchoes({
+        {"before a track", bom + "a\n", "a<br>", "a\n"},
+        {"alone", bom, "", ""},
+        {"before CR line ends", bom + "#EXTM3U\r#EXTINF:1,A\rA.mp3\r", "A<br>", "A\n"},
+        {"before the header of a numbered list", bom + "MPCPLAYLIST\n1,filename,a.mkv\n", "a<br>", "a\n"},
+        {"before an XML playlist", bom + "<playlist><trackList><track><title>T</title></track></trackList></playlist>",
+         "T<br>", "T\n"},
+        {"a second one is text", bom + bom + "a", "&#xFEFF;a<br>", bom + "a\n"},
+        {"one after the start is text", "a\n" + bom + "b", "a<br>&#xFEFF;b<br>", "a\n" + bom + "b\n"},
+        {"part of one is text, read in the legacy code page", "\xEF\xBB" "a", "&#xEF;&#xBB;a<br>",
+         "\xC3\xAF\xC2\xBB" "a\n"},
+    });
+}
+
 // The page is ASCII: every character outside it a reference. An entry that
 // is not UTF-8 is read, as a whole, in the legacy code page (Windows-1252
 // here), and the echo gets its characters in UTF-8. Blanks around an entry

@@ -77,16 +77,6 @@ void LineReader::readMore()
     end_ = buffer_.end();
     failed_ = buffer_.failed();
     exhausted_ = buffer_.exhausted();
-    if (atStart && !failed_) {
-        skipByteOrderMark();
-    }
-}
-
-void LineReader::skipByteOrderMark()
-{
-    if (std::string_view(buffer_.data() + begin_, end_ - begin_).starts_with(utf8ByteOrderMark)) {
-        begin_ += utf8ByteOrderMark.size();
-    }
 }
 
 }  // namespace playlist2html

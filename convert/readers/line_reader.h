@@ -13,10 +13,10 @@
 
 namespace playlist2html {
 
-// Splits a playlist into lines the same way on every host, at the line ends
-// of ascii_text.h; a Ctrl-Z byte ends the data, and a UTF-8 byte-order mark
-// at the very start is skipped. Reads in large chunks after a small first
-// one; the buffer grows only to hold the longest line.
+// Splits a playlist's text into lines the same way on every host, at the
+// line ends of ascii_text.h; a Ctrl-Z byte ends the data. Reads in large
+// chunks after a small first one; the buffer grows only to hold the longest
+// line.
 class LineReader {
 public:
     static constexpr std::size_t firstReadSize = 4096;
@@ -98,7 +98,6 @@ private:
     bool nextByScan(std::string_view& line);
     bool nextAfterRefill(std::string_view& line);
     void readMore();
-    void skipByteOrderMark();
 
     InputBuffer buffer_;
     std::size_t begin_ = 0;  // first byte not yet handed out
