@@ -1,5 +1,6 @@
 #include "formats/numbered_entries.h"
 
+#include "io/growable_buffer.h"
 #include "page/page_writer.h"
 #include "readers/line_reader.h"
 #include "text/ascii_text.h"
@@ -221,7 +222,8 @@ public:
     }
 
 private:
-    // A line is shorter than 1 GiB, and so is each part of it.
+    // A line is no longer than a reader holds, and so is each part of it.
+    static_assert(longestHeld <= UINT32_MAX);
     struct Record {
         const char* digits;
         const char* file;

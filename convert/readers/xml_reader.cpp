@@ -1,5 +1,7 @@
 #include "readers/xml_reader.h"
 
+#include "failure.h"
+#include "io/growable_buffer.h"
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
@@ -281,7 +283,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
@@ -350,7 +352,7 @@ XmlReader::Scan XmlReader::cdata()
         }
     }
     at_ += close + 3;
-    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
 }
 
 // A processing instruction: its target is a name, and white space or its
@@ -409,7 +411,7 @@ XmlReader::Scan XmlReader::documentType()
 // elements' names and places are bounded as a text is.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
-    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
+    if (isTooLongToHold(namesEnd) || isTooLongToHold(depth_ * sizeof(OpenName))) {
         throw Failure{FailureCode::cannotRead};
     }
     if (depth_ == open_.size()) {
