@@ -22,7 +22,7 @@ CONVERT_LAYERS = {
 }
 # The public headers, which any layer may include (they include none).
 CONVERT_LEAVES = {"failure.h", "legacy_decoder.h", "read_ahead.h"}
-CONVERT_PUBLIC = CONVERT_LEAVES | {"convert_playlist.h"}
+CONVERT_PUBLIC = CONVERT_LEAVES | {"playlist_conversion.h"}
 FRONTEND_LAYERS = {
     "code_pages": set(),
     "console": set(),

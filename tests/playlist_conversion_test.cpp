@@ -1,5 +1,5 @@
-#include "convert_playlist.h"
 #include "page/html_text.h"
+#include "playlist_conversion.h"
 #include "readers/line_reader.h"
 #include "text/utf8.h"
 

@@ -1,4 +1,4 @@
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 
 #include "formats/cue_reader.h"
 #include "formats/itunes_text_export.h"
