@@ -1,7 +1,5 @@
 #include "readers/line_reader.h"
 
-#include <algorithm>
-
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
