@@ -247,7 +247,15 @@ class WindowsZip(unittest.TestCase):
         shutil.rmtree(cls.work)
 
     def test_holds_the_exe_and_its_texts_and_no_dll(self):
-        self.assertEqual(self.files, {"playlist2html.exe", "README.md", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"})
+        self.assertEqual(self.files, {"playlist2html.exe", "README.md", "MANUAL.txt", "LICENSE.txt",
+                                      "THIRD-PARTY-NOTICES.txt"})
+
+    def test_manual_is_both_pages_as_plain_text(self):
+        manual = (self.work / self.name / "MANUAL.txt").read_bytes()
+        self.assertIn(b"PLAYLIST2HTML(1)", manual)
+        self.assertIn(b"PLAYLIST2HTML(5)", manual)
+        self.assertIn(b"Formats, told by content", manual)
+        self.assertNotIn(b"\b", manual, "no overstrike left from the terminal rendering")
 
     def test_imports_only_system_dlls(self):
         imports = re.findall(r"DLL Name: (\S+)", run(["x86_64-w64-mingw32-objdump", "-p", str(self.exe)]))
