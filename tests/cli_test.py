@@ -164,24 +164,41 @@ def folder(name):
     return lambda folder: (folder / name).mkdir()
 
 
-def sparse_line(name, start, size):
-    """A line of `size` bytes that fills no disk. Its first block is `start`:
-    a NUL byte there would make it no text."""
+def sparse_line(name, start, size, after=b""):
+    """A line of `size` bytes that fills no disk, then `after`. Its first block
+    is `start`: a NUL byte there would make it no text."""
     def make(folder):
         with open(folder / name, "wb") as f:
             f.write(start)
             f.truncate(size)
+            f.seek(size)
+            f.write(after)
     return make
 
 
+def blocks_of(data):
+    """`data` in blocks of about 1 MiB: bytes, or runs of (bytes, times), so that
+    a playlist of many megabytes is never held whole."""
+    if isinstance(data, bytes):
+        yield data
+        return
+    for piece, times in data:
+        per_block = max(1, (1 << 20) // len(piece))
+        while times > 0:
+            yield piece * min(times, per_block)
+            times -= per_block
+
+
 def fifo_writer(name, data):
-    """A FIFO that a thread fills with `data` once the program opens it."""
+    """A FIFO that a thread fills with `data` (as blocks_of takes it) once the
+    program opens it."""
     def make(folder):
         os.mkfifo(folder / name)
         def write():
             try:
                 with open(folder / name, "wb") as f:
-                    f.write(data)
+                    for block in blocks_of(data):
+                        f.write(block)
             except BrokenPipeError:
                 pass
         threading.Thread(target=write, daemon=True).start()
@@ -583,6 +600,30 @@ CASES = [
     Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192, (1 << 30) + 4096),
          limit_memory=3 << 10, posix_only=True),
+    # The limit is exact: 1 GiB is too long, one byte less reads, its line end
+    # beyond the block however it falls.
+    Case("a line of exactly 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.m3u", b"#EXTVLCOPT:" + b"t" * 8192, 1 << 30, b"\na.mp3\n"), limit_memory=3 << 10,
+         posix_only=True),
+    Case("a last line of exactly 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.m3u", b"a.mp3\n#EXTVLCOPT:" + b"t" * 8192, (1 << 30) + 6), limit_memory=3 << 10,
+         stdout_tail=True, posix_only=True),
+    Case("a line one byte short of 1 GiB reads", ["huge.m3u", "page.html"], "a\n", 0,
+         prepare=sparse_line("huge.m3u", b"#EXTVLCOPT:" + b"t" * 8192, (1 << 30) - 1, b"\r\na.mp3\r\n"),
+         after={"page.html": page("huge.m3u", "a<br>")}, limit_memory=3 << 10, posix_only=True),
+    # Memory stays within its bound, however long what is read: each case
+    # would run out of the address space it is given if the text were held
+    # more than once.
+    Case("a title waiting over 512 MiB of directives holds no more than the line being read",
+         ["list.m3u", "page.html"], "Waiting\n", 0,
+         prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,Waiting\n", 1),
+                                          (b"#EXTVLCOPT:network-caching=1000\n", (512 << 20) // 32),
+                                          (b"a.mp3\n", 1)]),
+         after={"page.html": page("list.m3u", "Waiting<br>")}, limit_memory=64, posix_only=True),
+    Case("a title of 200 MiB in Windows-1252 is never held decoded", ["list.m3u", "/dev/null"], "", 0,
+         stdout_to="/dev/null", prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,\xe9", 1), (b"a", 200 << 20),
+                                                                (b"\na.mp3\n", 1)]),
+         limit_memory=320, posix_only=True),
     # Wine hands a program a standard output it inherited with no identity.
     Case("the echo appended to the playlist is refused", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u", posix_only=True),

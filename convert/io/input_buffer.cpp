@@ -9,14 +9,14 @@ InputBuffer::InputBuffer(ByteSource& source, std::size_t capacity, std::size_t s
 {
 }
 
-std::size_t InputBuffer::refill(std::size_t from, std::size_t most)
+std::size_t InputBuffer::refillAfter(std::size_t kept, std::size_t from, std::size_t most)
 {
     const std::size_t held = end_ - from;
     const std::size_t room = readAlignment + slack_;
-    if (held + room >= block_.capacity()) {
-        block_.growToHold(held, room);
+    if (kept + held + room >= block_.capacity()) {
+        block_.growToHold(kept + held, room);
     }
-    const std::size_t to = block_.moveForRead(from, held, position_);
+    const std::size_t to = block_.moveForRead(from, held, position_, kept);
     end_ = to + held;
     const std::size_t wanted = std::min(block_.capacity() - slack_ - end_, most - held);
     const std::size_t received = source_.read(data() + end_, wanted);

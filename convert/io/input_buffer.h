@@ -30,7 +30,14 @@ public:
     // after them until the block is full or `most` bytes are held. Returns
     // where the bytes kept start now, less than readAlignment bytes in.
     // Raises cannotRead when the bytes kept come to longestHeld.
-    std::size_t refill(std::size_t from, std::size_t most = static_cast<std::size_t>(-1));
+    std::size_t refill(std::size_t from, std::size_t most = static_cast<std::size_t>(-1))
+    {
+        return refillAfter(0, from, most);
+    }
+
+    // The same, and the first `kept` bytes stay where they are, before the
+    // others: those two count together toward longestHeld.
+    std::size_t refillAfter(std::size_t kept, std::size_t from, std::size_t most = static_cast<std::size_t>(-1));
 
     // Makes the block at least `capacity` bytes large, keeping what it holds.
     void reserve(std::size_t capacity);
