@@ -31,6 +31,25 @@ public:
     void appendDecoded(std::string& out, std::string_view bytes) const { appendDecoded(out, bytes, PieceOfText{}); }
 };
 
+// The most bytes of a text decoded at once: a longer one is read in pieces.
+inline constexpr std::size_t longestLegacyPiece = 64 * 1024;
+
+// Reads `bytes`, a text, in pieces of at most longestLegacyPiece bytes, so
+// that it is never held decoded whole (its characters may take three times
+// its bytes): each piece is decoded into `piece` and handed to `use`.
+template <typename Use>
+void decodeInPieces(const LegacyDecoder& legacy, std::string_view bytes, std::string& piece, Use use)
+{
+    PieceOfText where{.first = true, .last = false};
+    while (!where.last) {
+        where.last = bytes.size() <= longestLegacyPiece;
+        piece.clear();
+        bytes.remove_prefix(legacy.appendDecoded(piece, bytes.substr(0, longestLegacyPiece), where));
+        use(std::string_view(piece));
+        where.first = false;
+    }
+}
+
 // Windows-1252, the ANSI code page of Western European Windows, which reads
 // when no other is given. A table, the same on every host.
 class Windows1252Decoder final : public LegacyDecoder {

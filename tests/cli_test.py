@@ -611,6 +611,15 @@ CASES = [
     Case("a line one byte short of 1 GiB reads", ["huge.m3u", "page.html"], "a\n", 0,
          prepare=sparse_line("huge.m3u", b"#EXTVLCOPT:" + b"t" * 8192, (1 << 30) - 1, b"\r\na.mp3\r\n"),
          after={"page.html": page("huge.m3u", "a<br>")}, limit_memory=3 << 10, posix_only=True),
+    Case("an XML text of exactly 1 GiB is unreadable", ["huge.xspf", "/dev/null"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192,
+                             (1 << 30) + len(b"<playlist><trackList><track><title>"), b"</title></track></trackList></playlist>"),
+         limit_memory=3 << 10, posix_only=True),
+    Case("an XML text one byte short of 1 GiB reads", ["huge.xspf", "/dev/null"], "", 0, stdout_to="/dev/null",
+         prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192,
+                             (1 << 30) - 1 + len(b"<playlist><trackList><track><title>"),
+                             b"</title></track></trackList></playlist>"),
+         limit_memory=3 << 10, posix_only=True),
     # Memory stays within its bound, however long what is read: each case
     # would run out of the address space it is given if the text were held
     # more than once.

@@ -80,6 +80,10 @@ TEST(XmlPlaylist, WplAndZpl)
          "            <media trackTitle=\"No source, no entry\"/>\r\n"
          "        </seq>\r\n    </body>\r\n</smil>\r\n",
          "Song & Dance\n02 Other\n"},
+        {"an attribute's line ends are spaces, its white space at the ends dropped",
+         "<smil><body><seq><media src=' a/b.wma\r\n' trackTitle='\t Line\r\nbreak\rand\nmore '/>"
+         "<media src='&#10;c.wma'/></seq></body></smil>",
+         "Line break and more\nc\n"},
         {"as Zune writes it",
          "<?zpl version=\"2.0\"?>\n<smil><head><guid>{x}</guid></head><body><seq>"
          "<media src='C:\\Users\\me\\Music\\Band\\03 Track.mp3' serviceId='{y}' trackTitle='  ' albumArtist='Band'></media>"
@@ -472,6 +476,17 @@ TEST(XmlPlaylist, TokensAcrossTheReadBoundary)
                                     "'/><media src='a.wma'/></seq></body></smil>");
     EXPECT_EQ(outcome.failure, std::nullopt);
     EXPECT_EQ(outcome.echo, longText + "\na\n");
+    // A tag of many attributes over several blocks is read on from where
+    // each block ended: its values where they stand, and one given twice.
+    std::string attributes;
+    for (int i = 0; i < 20000; ++i) {
+        attributes += " a" + std::to_string(i) + "='&#x" + std::to_string(i % 10) + "1;'";
+    }
+    const std::string media = "<smil><body><seq><media trackTitle='T &amp; &#xE9;'" + attributes;
+    const Outcome many = convert(media + " src='b.mp3'/></seq></body></smil>");
+    EXPECT_EQ(many.failure, std::nullopt);
+    EXPECT_EQ(many.echo, "T & \xC3\xA9\n");
+    EXPECT_EQ(convert(media + " a7='x' src='b.mp3'/></seq></body></smil>").failure, FailureCode::cannotRead);
 }
 
 }  // namespace

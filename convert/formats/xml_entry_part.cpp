@@ -6,32 +6,30 @@
 #include <algorithm>
 
 namespace playlist2html {
-namespace {
-
-// Drops the white space at both ends of `text`.
-void trimWhiteSpace(std::string& text)
+// Most texts have neither white space at their ends nor a line end.
+std::string_view clean(std::span<char> text)
 {
-    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isWhiteSpace) - text.begin());
-    std::size_t end = text.size();
-    while (end > first && isWhiteSpace(text[end - 1])) {
+    char* const begin = text.data();
+    char* end = begin + text.size();
+    // The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
+    if (findLineEndOrCtrlZ(begin, end) != end) {
+        const char* const stop = end;
+        end = joinLines(begin, stop);
+        std::fill(end, begin + text.size(), ' ');
+    }
+    const char* const first = std::find_if_not(static_cast<const char*>(begin), static_cast<const char*>(end), isWhiteSpace);
+    while (end != first && isWhiteSpace(end[-1])) {
         --end;
     }
-    text.resize(end);
-    text.erase(0, first);
+    return {first, static_cast<std::size_t>(end - first)};
 }
 
-}  // namespace
-
-// Most texts have neither white space at their ends nor a line end.
 void clean(std::string& text)
 {
-    if (!text.empty() && (isWhiteSpace(text.front()) || isWhiteSpace(text.back()))) {
-        trimWhiteSpace(text);
-    }
-    // The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
-    if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size()) {
-        joinLines(text);
-    }
+    const std::string_view cleaned = clean(std::span<char>(text));
+    const auto first = static_cast<std::size_t>(cleaned.data() - text.data());
+    text.resize(first + cleaned.size());
+    text.erase(0, first);
 }
 
 }  // namespace playlist2html

@@ -3,6 +3,7 @@
 #include "readers/xml_reader.h"
 #include "text/ascii_text.h"
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,8 +17,13 @@ inline bool namesAre(std::string_view name, std::string_view wanted, bool anyCas
     return name.size() == wanted.size() && !wanted.empty() && sameName(name, wanted, anyCase);
 }
 
-// Makes a text as an entry shows it: without the white space at its ends,
-// and each line end inside it one space.
+// Makes a text as an entry shows it, where it stands: without the white
+// space at its ends, and each line end inside it one space (the byte a CR LF
+// leaves over becomes a space at the end). Returns what is left of it, which
+// cleaned again is the same.
+std::string_view clean(std::span<char> text);
+
+// The same for a text of its own, which keeps only what is left.
 void clean(std::string& text);
 
 // A part of an entry: a title or a name, once found. Its text is cleaned

@@ -14,17 +14,22 @@ namespace playlist2html {
 namespace {
 
 // Takes the attribute `name` of the tag just read into `part`, when it has one.
-void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
+void takeAttribute(XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
 {
     if (name.empty()) {
         return;  // the rules name no such attribute
     }
-    for (const XmlReader::Attribute& attribute : xml.attributes()) {
-        if (namesAre(localName(attribute.name), name, anyCase)) {
-            part.take(attribute.value);
-            return;
-        }
+    if (const auto value = xml.attribute(name, anyCase)) {
+        part.take(std::string_view(value->data(), value->size()));
     }
+}
+
+// The attribute `name` of the tag just read, cleaned where it stands; empty
+// when it has none or a blank one.
+std::string_view cleanedAttribute(XmlReader& xml, std::string_view name, bool anyCase)
+{
+    const auto value = xml.attribute(name, anyCase);
+    return value ? clean(*value) : std::string_view();
 }
 
 bool namesOneOf(std::string_view name, std::span<const std::string_view> wanted, bool anyCase)
@@ -64,33 +69,34 @@ struct EntryParts {
         name.found = false;
     }
 
-    void write(PageWriter& page, std::string& scratch)
+    void write(PageWriter& page)
     {
         if (title.hasText()) {
             page.write(title.text);
         } else if (name.hasText()) {
-            page.write(displayName(name.text, scratch));
+            page.write(displayName(std::span<char>(name.text)));
         }
-    }
-
-    // A media element: its source, and the first of its titles that is not blank.
-    void writeMedia(const XmlReader& xml, const XmlEntryRules& rules, PageWriter& page, std::string& scratch)
-    {
-        clear();
-        takeAttribute(xml, rules.mediaSource, rules.anyCase, name);
-        if (!name.hasText()) {
-            return;
-        }
-        for (const std::string_view titleAttribute : rules.mediaTitles) {
-            title.found = false;
-            takeAttribute(xml, titleAttribute, rules.anyCase, title);
-            if (title.hasText()) {
-                break;
-            }
-        }
-        write(page, scratch);
     }
 };
+
+// A media element, whole in its attributes: its source, and the first of its
+// titles that is not blank. They are read where they stand in the tag.
+void writeMedia(XmlReader& xml, const XmlEntryRules& rules, PageWriter& page)
+{
+    const std::optional<std::span<char>> source = xml.attribute(rules.mediaSource, rules.anyCase);
+    const std::string_view cleanedSource = source ? clean(*source) : std::string_view();
+    if (cleanedSource.empty()) {
+        return;
+    }
+    for (const std::string_view titleAttribute : rules.mediaTitles) {
+        if (const std::string_view title = cleanedAttribute(xml, titleAttribute, rules.anyCase); !title.empty()) {
+            page.write(title);
+            return;
+        }
+    }
+    char* const sourceFrom = source->data() + (cleanedSource.data() - source->data());
+    page.write(displayName(std::span<char>(sourceFrom, cleanedSource.size())));
+}
 
 // Where an element that media elements count in, or of which only the first
 // counts, stands open: the outermost one, at its depth; 0 when none is.
@@ -148,7 +154,6 @@ void XmlPlaylist::readEntries(PageWriter& page)
     std::size_t captureDepth = 0;
     OpenRegion within;
     OpenRegion alternatives;
-    std::string scratch;
     xml_.wantTexts(false);
     while (!page.pageFailed()) {
         switch (xml_.next()) {
@@ -172,7 +177,7 @@ void XmlPlaylist::readEntries(PageWriter& page)
                 } else if (namesOneOf(name, rules.mediaElements, rules.anyCase) &&
                            (rules.mediaWithin.empty() || within.isOpen()) && !alternatives.taken) {
                     alternatives.taken = alternatives.isOpen();
-                    parts.writeMedia(xml_, rules, page, scratch);
+                    writeMedia(xml_, rules, page);
                 }
             } else if (xml_.depth() == entryDepth + 1 && capture == nullptr) {
                 if (!parts.title.found && namesAre(name, rules.titleElement, rules.anyCase)) {
@@ -194,7 +199,7 @@ void XmlPlaylist::readEntries(PageWriter& page)
         }
         case XmlReader::Event::text:
             if (capture != nullptr && xml_.depth() == captureDepth) {
-                capture->text += xml_.text();
+                xml_.moveTextTo(capture->text);
             }
             break;
         case XmlReader::Event::endTag:
@@ -204,7 +209,7 @@ void XmlPlaylist::readEntries(PageWriter& page)
                 xml_.wantTexts(false);
             }
             if (entryDepth != 0 && xml_.depth() == entryDepth - 1) {
-                parts.write(page, scratch);
+                parts.write(page);
                 entryDepth = 0;
             }
             within.leaveAt(xml_.depth());

@@ -59,20 +59,12 @@ void PageWriter::writeCharacters(std::string_view text)
     echo_.append("\n");
 }
 
-// A long entry is read in pieces, so that it is never held decoded whole:
-// its characters may take three times its bytes.
 void PageWriter::writeInLegacyCodePage(std::string_view text)
 {
-    PieceOfText piece{.first = true, .last = false};
-    while (!piece.last) {
-        piece.last = text.size() <= longestLegacyPiece;
-        decoded_.clear();
-        const std::size_t read = legacy_.appendDecoded(decoded_, text.substr(0, longestLegacyPiece), piece);
-        appendHtmlText(page_, decoded_);
-        echo_.append(decoded_);
-        text.remove_prefix(read);
-        piece.first = false;
-    }
+    decodeInPieces(legacy_, text, decoded_, [this](std::string_view characters) {
+        appendHtmlText(page_, characters);
+        echo_.append(characters);
+    });
 }
 
 std::string_view PageWriter::inLegacyCodePage(std::string_view bytes)

@@ -85,9 +85,6 @@ private:
 
     std::string_view writeAsciiPiecesBeforeTheLast(std::string_view entry);
     bool writeRestOfPiece(std::string_view piece, std::size_t read, EscapedAndCopied ends);
-    // The most bytes of an entry read in the legacy code page at once.
-    static constexpr std::size_t longestLegacyPiece = 64 * 1024;
-
     void writeCharacters(std::string_view text);
     void writeInLegacyCodePage(std::string_view text);
     std::string_view inLegacyCodePage(std::string_view bytes);

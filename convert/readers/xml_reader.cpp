@@ -8,6 +8,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -102,6 +103,67 @@ Reference referenceAt(std::string_view text)
     return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
 }
 
+// Hands each run of bytes between the references of `raw`, a whole text or
+// attribute value, to `run`, and the character each reference stands for
+// to `character`, in order.
+template <typename Run, typename Character>
+void forEachRunAndReference(std::string_view raw, Run run, Character character)
+{
+    while (!raw.empty()) {
+        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
+        run(raw.substr(0, ampersand));
+        if (ampersand == raw.size()) {
+            return;
+        }
+        const Reference reference = referenceAt(raw.substr(ampersand));
+        character(reference.character);
+        raw.remove_prefix(ampersand + reference.length);
+    }
+}
+
+// Decodes the references of the UTF-8 text at `text` where it stands: no
+// reference is shorter than the UTF-8 of its character. Returns its size now.
+std::size_t decodeInPlace(char* text, std::size_t size)
+{
+    char* out = text;
+    forEachRunAndReference(
+        std::string_view(text, size),
+        [&out](std::string_view run) {
+            std::memmove(out, run.data(), run.size());
+            out += run.size();
+        },
+        [&out](char32_t character) {
+            const Utf8 utf8 = encodeUtf8(character);
+            std::memcpy(out, utf8.bytes.data(), utf8.length);
+            out += utf8.length;
+        });
+    return static_cast<std::size_t>(out - text);
+}
+
+// FNV-1a, its bits then mixed so that the low ones pick a slot well: names
+// are short.
+std::uint32_t hashOfName(std::string_view name)
+{
+    std::uint32_t hash = 2166136261U;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    hash ^= hash >> 15;
+    hash *= 0x2C1B3C6DU;
+    return hash ^ (hash >> 12);
+}
+
+// Whether `name`, a qualified name, has the local part `wanted`, told from
+// its end: a name holds one colon at most.
+bool hasLocalName(std::string_view name, std::string_view wanted, bool anyCase)
+{
+    if (name.size() < wanted.size()) {
+        return false;
+    }
+    const std::size_t prefix = name.size() - wanted.size();
+    return (prefix == 0 || name[prefix - 1] == ':') && sameName(name.substr(prefix), wanted, anyCase);
+}
+
 // Whether character data holds "]]>", which only ends a CDATA section.
 bool holdsCdataEnd(const char* from, const char* to)
 {
@@ -156,12 +218,33 @@ XmlReader::Event XmlReader::fail()
     return Event::end;
 }
 
+// A text of UTF-8 is decoded where it stands, so that a long one is held
+// once; one read in the legacy code page, whose characters may take more
+// bytes, is decoded beside it.
 XmlReader::Event XmlReader::textEvent()
 {
-    decodedText_.clear();
-    appendDecoded(decodedText_, text_);
-    textView_ = decodedText_;
+    if (isValidUtf8(text_)) {
+        text_.resize(decodeInPlace(text_.data(), text_.size()));
+        textView_ = text_;
+    } else {
+        decodedText_.clear();
+        appendInLegacyCodePage(decodedText_, text_);
+        textView_ = decodedText_;
+    }
     return Event::text;
+}
+
+void XmlReader::moveTextTo(std::string& into)
+{
+    std::string* const whole = textView_.data() == text_.data()          ? &text_
+                               : textView_.data() == decodedText_.data() ? &decodedText_
+                                                                         : nullptr;
+    if (into.empty() && whole != nullptr) {
+        into.swap(*whole);
+    } else {
+        into.append(textView_);
+    }
+    textView_ = {};
 }
 
 XmlReader::Event XmlReader::endOfEmptyElement()
@@ -217,12 +300,11 @@ XmlReader::Event XmlReader::markupOrText()
         if (second == '?') {
             scan = processingInstruction();
         } else if (second == '!') {
-            const std::string_view held(buffer_.data() + at_, end_ - at_);
-            if (held.starts_with("<!--")) {
+            if (holdsAtStart("<!--")) {
                 scan = skipPast(at_ + 4, "-->");
-            } else if (held.starts_with("<![CDATA[")) {
+            } else if (holdsAtStart("<![CDATA[")) {
                 scan = cdata();
-            } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
+            } else if (holdsAtStart("<!DOCTYPE") && !rootStarted_) {
                 scan = documentType();
             } else {
                 scan = Scan::broken;
@@ -274,7 +356,7 @@ XmlReader::Scan XmlReader::characterData()
         if (stop == to && !exhausted_) {
             stop = beforeClosingBrackets(from, to);
         }
-        if (holdsCdataEnd(from, stop)) {
+        if (holdsCdataEnd(from, stop) || isTooLongToHold(text_.size() + static_cast<std::size_t>(stop - from))) {
             return Scan::broken;
         }
         text_.append(from, stop);
@@ -283,7 +365,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
+    return Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
@@ -301,37 +383,46 @@ void XmlReader::endTextPiece()
     pieceBegin_ = text_.size();
 }
 
-// Appends `raw`, a whole text or attribute value, with its references
-// decoded, in UTF-8: its bytes between the references as they are when all
-// of its bytes are UTF-8, and else read in the legacy code page.
-void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
+// Appends `raw`, a whole text or attribute value that is not UTF-8, with
+// its references decoded, and its bytes between them read in the legacy
+// code page, in UTF-8. Raises cannotRead once it comes to longestHeld.
+void XmlReader::appendInLegacyCodePage(std::string& into, std::string_view raw) const
 {
-    const bool legacy = !isValidUtf8(raw);
-    while (!raw.empty()) {
-        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
-        if (legacy) {
-            legacy_.appendDecoded(into, raw.substr(0, ampersand));
-        } else {
-            into.append(raw.substr(0, ampersand));
+    std::string piece;
+    const auto append = [&into](std::string_view characters) {
+        if (isTooLongToHold(into.size() + characters.size())) {
+            throw Failure{FailureCode::cannotRead};
         }
-        if (ampersand == raw.size()) {
-            return;
-        }
-        const Reference reference = referenceAt(raw.substr(ampersand));
-        appendUtf8(into, reference.character);
-        raw.remove_prefix(ampersand + reference.length);
-    }
+        into.append(characters);
+    };
+    forEachRunAndReference(
+        raw, [&](std::string_view run) { decodeInPieces(legacy_, run, piece, append); },
+        [&](char32_t character) {
+            const Utf8 utf8 = encodeUtf8(character);
+            append(std::string_view(utf8.bytes.data(), utf8.length));
+        });
 }
 
+// Moves past the first `terminator` that begins at `from` or after. Its
+// last byte is looked for, and the bytes before it told then: most comments
+// and processing instructions are short, and a call that finds the whole
+// terminator would cost more than they do.
 XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminator)
 {
-    const std::string_view held(buffer_.data() + at_, end_ - at_);
-    const std::size_t found = held.find(terminator, from - at_);
-    if (found == std::string_view::npos) {
-        return Scan::needMore;
+    const char* const data = buffer_.data();
+    const std::size_t before = terminator.size() - 1;
+    for (std::size_t at = from + before; at < end_;) {
+        const auto* const last = static_cast<const char*>(std::memchr(data + at, terminator.back(), end_ - at));
+        if (last == nullptr) {
+            break;
+        }
+        if (std::equal(last - before, last, terminator.data())) {
+            at_ = static_cast<std::size_t>(last + 1 - data);
+            return Scan::done;
+        }
+        at = static_cast<std::size_t>(last + 1 - data);
     }
-    at_ += found + terminator.size();
-    return Scan::done;
+    return Scan::needMore;
 }
 
 XmlReader::Scan XmlReader::cdata()
@@ -347,17 +438,19 @@ XmlReader::Scan XmlReader::cdata()
     }
     if (textsWanted_) {
         // Its '&'s are text, so they go in as the references that say so.
-        for (const char c : held.substr(opening.size(), close - opening.size())) {
-            if (c == '&') {
-                text_.append("&amp;");
-            } else {
-                text_ += c;
-            }
+        std::string_view content = held.substr(opening.size(), close - opening.size());
+        if (isTooLongToHold(text_.size() + content.size())) {
+            return Scan::broken;
         }
+        for (std::size_t ampersand; (ampersand = content.find('&')) != std::string_view::npos;) {
+            text_.append(content.substr(0, ampersand)).append("&amp;");
+            content.remove_prefix(ampersand + 1);
+        }
+        text_.append(content);
         pieceBegin_ = text_.size();
     }
     at_ += close + 3;
-    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
+    return Scan::done;
 }
 
 // A processing instruction: its target is a name, and white space or its
@@ -427,24 +520,32 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
     }
 }
 
-// A start tag read from the bytes held, or needMore when they end inside it.
+// A start tag read from the bytes held, or needMore when they end inside it:
+// then what was read of it stays read, and the next call goes on from there,
+// so that a long tag costs one reading however often the bytes held end.
 XmlReader::Scan XmlReader::startTag()
 {
     if (rootEnded()) {
         return Scan::broken;  // a second root
     }
+    const char* const tag = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
-    const char* const nameFrom = buffer_.data() + at_ + 1;
-    const ScannedName name = scanName(nameFrom, to);
-    if (name.end == to) {
-        return Scan::needMore;
+    if (tagScanned_ == 0) {
+        const ScannedName name = scanName(tag + 1, to);
+        if (name.end == to) {
+            return Scan::needMore;
+        }
+        if (!name.wellFormed) {
+            return Scan::broken;  // a '<' that begins no tag
+        }
+        tagLocal_ = static_cast<std::size_t>(name.local - tag);
+        tagNameEnd_ = static_cast<std::size_t>(name.end - tag);
+        tagScanned_ = tagNameEnd_;
+        attributes_.clear();
     }
-    if (!name.wellFormed) {
-        return Scan::broken;  // a '<' that begins no tag
-    }
-    const char* p = name.end;
-    attributeCount_ = 0;
+    const char* p = tag + tagScanned_;
     while (true) {
+        tagScanned_ = static_cast<std::size_t>(p - tag);
         const char* const afterName = p;
         p = skipSpaces(p, to);
         if (p == to) {
@@ -454,9 +555,6 @@ XmlReader::Scan XmlReader::startTag()
             if (*p == '/' && (p + 1 == to || p[1] != '>')) {
                 return p + 1 == to ? Scan::needMore : Scan::broken;
             }
-            if (attributeGivenTwice()) {
-                return Scan::broken;
-            }
             pendingEnd_ = *p == '/';
             p += pendingEnd_ ? 2 : 1;
             break;
@@ -464,74 +562,151 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName) {
             return Scan::broken;  // attributes stand apart
         }
-        if (const Scan scan = attribute(p, to); scan != Scan::done) {
+        if (const Scan scan = attribute(p, to, tag); scan != Scan::done) {
             return scan;
         }
     }
-    openElement(nameFrom, name.local, name.end);
+    tagScanned_ = 0;
+    if (isTooLongToHold(static_cast<std::size_t>(p - tag)) || attributeGivenTwice()) {
+        return Scan::broken;
+    }
+    tagBegin_ = at_;
+    decodeAttributeValues();
+    openElement(tag + 1, tag + tagLocal_, tag + tagNameEnd_);
     at_ = static_cast<std::size_t>(p - buffer_.data());
     return Scan::done;
 }
 
-// The attribute at `p`; moves `p` past its value. Its name is a name.
-XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
+// The attribute at `p`, in the tag at `tag`; moves `p` past its value. Its
+// name is a name.
+XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char* tag)
 {
-    const char* const attributeFrom = p;
     const ScannedName name = scanName(p, to);
     if (name.end == to) {
         return Scan::needMore;
     }
-    const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
     if (!name.wellFormed) {
         return Scan::broken;
     }
-    p = skipSpaces(name.end, to);
-    if (p == to) {
+    const char* at = skipSpaces(name.end, to);
+    if (at == to) {
         return Scan::needMore;
     }
-    if (*p != '=') {
+    if (*at != '=') {
         return Scan::broken;
     }
-    p = skipSpaces(p + 1, to);
-    if (p == to) {
+    at = skipSpaces(at + 1, to);
+    if (at == to) {
         return Scan::needMore;
     }
-    if (*p != '"' && *p != '\'') {
+    if (*at != '"' && *at != '\'') {
         return Scan::broken;
     }
-    const char* const valueFrom = p + 1;
-    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
+    const char* const valueFrom = at + 1;
+    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *at, static_cast<std::size_t>(to - valueFrom)));
     if (valueTo == nullptr) {
         return Scan::needMore;
     }
-    if (findLessThan(valueFrom, valueTo) != valueTo) {
+    // The quick test for a value that needs no decoding finds a '<' too.
+    const char* mark = findAngleBracketAmpersandOrNonAscii(valueFrom, valueTo);
+    while (mark != valueTo && *mark == '>') {
+        mark = findAngleBracketAmpersandOrNonAscii(mark + 1, valueTo);
+    }
+    if (findLessThan(mark, valueTo) != valueTo) {
         return Scan::broken;
     }
-    if (attributeCount_ == attributes_.size()) {
-        attributes_.emplace_back();
-    }
-    Attribute& attribute = attributes_[attributeCount_++];
-    attribute.name.assign(attributeName);
-    attribute.value.clear();
-    appendDecoded(attribute.value, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+    attributes_.push() = TagAttribute{
+        .name = static_cast<std::uint32_t>(p - tag),
+        .nameSize = static_cast<std::uint32_t>(name.end - p),
+        .value = static_cast<std::uint32_t>(valueFrom - tag),
+        .valueSize = static_cast<std::uint32_t>(valueTo - valueFrom),
+        .plain = mark == valueTo,
+        .legacy = false,
+    };
     p = valueTo + 1;
     return Scan::done;
 }
 
-// Whether two attributes of the tag just read have one name. The names are
-// sorted once the tag is whole, so that a tag of many attributes costs a
-// logarithm of their count for each, not their count.
-bool XmlReader::attributeGivenTwice()
+// Whether two attributes of the tag just read have one name, told through
+// a hash table of them, so that a tag of many attributes costs each no more
+// than one of few.
+bool XmlReader::attributeGivenTwice() const
 {
-    if (attributeCount_ < 2) {
+    if (attributes_.size() < 2) {
         return false;
     }
-    attributeNames_.clear();
-    for (std::size_t i = 0; i < attributeCount_; ++i) {
-        attributeNames_.push_back(attributes_[i].name);
+    std::size_t slots = 8;
+    while (slots < 2 * attributes_.size()) {
+        slots *= 2;
     }
-    std::sort(attributeNames_.begin(), attributeNames_.end());
-    return std::adjacent_find(attributeNames_.begin(), attributeNames_.end()) != attributeNames_.end();
+    // A slot holds an attribute's number after one, and its name's hash.
+    attributeSlots_.assign(slots, 0);
+    const char* const tag = buffer_.data() + at_;
+    const auto nameOf = [&](std::size_t i) {
+        return std::string_view(tag + attributes_[i].name, attributes_[i].nameSize);
+    };
+    // The slots of the next few names are asked for ahead: a large table
+    // is read at scattered places.
+    constexpr std::size_t ahead = 32;
+    std::array<std::uint64_t, ahead> hashes{};
+    for (std::size_t i = 0; i < std::min(ahead, attributes_.size()); ++i) {
+        hashes[i] = hashOfName(nameOf(i));
+        prefetch(&attributeSlots_[hashes[i] & (slots - 1)]);
+    }
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+        const std::uint64_t hash = hashes[i % ahead];
+        if (i + ahead < attributes_.size()) {
+            hashes[i % ahead] = hashOfName(nameOf(i + ahead));
+            prefetch(&attributeSlots_[hashes[i % ahead] & (slots - 1)]);
+        }
+        std::size_t slot = hash & (slots - 1);
+        for (; attributeSlots_[slot] != 0; slot = (slot + 1) & (slots - 1)) {
+            const std::uint64_t held = attributeSlots_[slot];
+            if (held >> 32 == hash && nameOf((held & 0xFFFFFFFFU) - 1) == nameOf(i)) {
+                return true;
+            }
+        }
+        attributeSlots_[slot] = hash << 32 | (i + 1);
+    }
+    return false;
+}
+
+// Decodes the values of the tag just read where they stand, but those read
+// in the legacy code page, which go into decodedValues_, so that every value
+// stays where attribute() finds it until the next tag.
+void XmlReader::decodeAttributeValues()
+{
+    decodedValues_.clear();
+    char* const tag = buffer_.data() + tagBegin_;
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+        TagAttribute& attribute = attributes_[i];
+        if (attribute.plain) {
+            continue;
+        }
+        char* const value = tag + attribute.value;
+        const std::string_view raw(value, attribute.valueSize);
+        if (isValidUtf8(raw)) {
+            attribute.valueSize = static_cast<std::uint32_t>(decodeInPlace(value, raw.size()));
+        } else {
+            attribute.value = static_cast<std::uint32_t>(decodedValues_.size());
+            appendInLegacyCodePage(decodedValues_, raw);
+            attribute.valueSize = static_cast<std::uint32_t>(decodedValues_.size() - attribute.value);
+            attribute.legacy = true;
+        }
+    }
+}
+
+std::optional<std::span<char>> XmlReader::attribute(std::string_view wanted, bool anyCase)
+{
+    char* const tag = buffer_.data() + tagBegin_;
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+        const TagAttribute& attribute = attributes_[i];
+        if (hasLocalName(std::string_view(tag + attribute.name, attribute.nameSize), wanted, anyCase)) {
+            char* const values = attribute.legacy ? decodedValues_.data() : tag;
+            return std::span<char>(values + attribute.value, attribute.valueSize);
+        }
+    }
+    return std::nullopt;
 }
 
 // Whether the name at `name` is that of the element open last, matched in

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/byte_source.h"
+#include "io/growing_list.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
 #include "readers/xml_name.h"
@@ -10,6 +11,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -66,15 +68,10 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 class XmlReader {
 public:
     enum class Event {
-        startTag,  // name() and attributes(); an empty element also gives its endTag
+        startTag,  // localName() and attribute(); an empty element also gives its endTag
         endTag,    // name()
-        text,      // text(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
+        text,      // text() and moveTextTo(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
         end,       // the document ended, or failed() says why not
-    };
-
-    struct Attribute {
-        std::string name;
-        std::string value;  // references decoded, in UTF-8
     };
 
     explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder());
@@ -107,8 +104,15 @@ public:
     // Valid until the next call of next(): the name of the element just
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
-    std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    // The value of the first attribute of the tag just read whose name,
+    // after its namespace prefix, is `wanted` (in any letter case when
+    // `anyCase`): its references decoded, in UTF-8, where the caller may
+    // change its bytes in place. None when no attribute has that name.
+    std::optional<std::span<char>> attribute(std::string_view wanted, bool anyCase);
     std::string_view text() const { return textView_; }
+    // Appends the text just read to `into`, and leaves none to read: into an
+    // empty `into` it moves whole, without being copied.
+    void moveTextTo(std::string& into);
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
     // The local name of the element around the one just started, or empty.
@@ -219,7 +223,7 @@ private:
         if (end == name + slack || *end != '>' || end == name || rootEnded()) {
             return false;
         }
-        attributeCount_ = 0;
+        attributes_.clear();
         openElement(name, name, end);
         at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
         return true;
@@ -247,6 +251,13 @@ private:
         std::memcpy(to, name, size);
     }
 
+    // Whether the bytes held from at_ begin with `prefix`, a literal: told
+    // without a call.
+    bool holdsAtStart(std::string_view prefix) const
+    {
+        return end_ - at_ >= prefix.size() && std::memcmp(buffer_.data() + at_, prefix.data(), prefix.size()) == 0;
+    }
+
     bool skipTextToTheEnd();
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
@@ -254,12 +265,13 @@ private:
     Scan documentType();
     Scan cdata();
     Scan startTag();
-    Scan attribute(const char*& p, const char* to);
-    bool attributeGivenTwice();
+    Scan attribute(const char*& p, const char* to, const char* tag);
+    bool attributeGivenTwice() const;
+    void decodeAttributeValues();
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
-    void appendDecoded(std::string& into, std::string_view raw) const;
+    void appendInLegacyCodePage(std::string& into, std::string_view raw) const;
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
@@ -268,12 +280,28 @@ private:
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
-    std::vector<Attribute> attributes_;
-    std::size_t attributeCount_ = 0;
-    std::vector<std::string_view> attributeNames_;  // sorted, to find one given twice
+    // An attribute of the tag just read: where its name and its value stand,
+    // from the tag's '<', or for a value read in the legacy code page in
+    // decodedValues_. A tag is shorter than longestHeld.
+    struct TagAttribute {
+        std::uint32_t name;
+        std::uint32_t nameSize;
+        std::uint32_t value;
+        std::uint32_t valueSize : 30;
+        std::uint32_t plain : 1;   // ASCII without references: its bytes are its value
+        std::uint32_t legacy : 1;  // decoded into decodedValues_
+    };
+
+    GrowingList<TagAttribute> attributes_;
+    std::size_t tagBegin_ = 0;    // the tag just read, in the buffer
+    std::size_t tagScanned_ = 0;  // how far a start tag cut short by the bytes held was read; 0 for none
+    std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
+    std::size_t tagNameEnd_ = 0;
+    mutable std::vector<std::uint64_t> attributeSlots_;  // a hash table of attributes_, to find one given twice
+    std::string decodedValues_;
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
     std::size_t pieceBegin_ = 0;  // where in text_ the character data since the last markup begins
-    std::string decodedText_;
+    std::string decodedText_;  // a text read in the legacy code page
     std::string_view textView_;
     std::string names_;
     std::vector<OpenName> open_;  // slots reused

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -11,5 +12,9 @@ namespace playlist2html {
 // its extension. A name that is all extension (".hidden") keeps it, and a
 // line ending in a separator stands as it is. `scratch` holds a decoded URI.
 std::string_view displayName(std::string_view trackLine, std::string& scratch);
+
+// The same for a text whose bytes may change: a file: URI is decoded where
+// it stands, so that a long one is held once.
+std::string_view displayName(std::span<char> text);
 
 }  // namespace playlist2html
