@@ -177,16 +177,34 @@ def sparse_line(name, start, size, after=b""):
 
 
 def blocks_of(data):
-    """`data` in blocks of about 1 MiB: bytes, or runs of (bytes, times), so that
-    a playlist of many megabytes is never held whole."""
+    """`data` in blocks of about 1 MiB: bytes, runs of (bytes, times), or a function
+    that yields the blocks, so that a playlist of many megabytes is never held whole."""
     if isinstance(data, bytes):
         yield data
+        return
+    if callable(data):
+        yield from data()
         return
     for piece, times in data:
         per_block = max(1, (1 << 20) // len(piece))
         while times > 0:
             yield piece * min(times, per_block)
             times -= per_block
+
+
+def numbered_lines(head, line, numbers):
+    """A function that yields `head`, then `line` (with one %d) for each of `numbers`,
+    in blocks."""
+    def blocks():
+        yield head
+        block = []
+        for number in numbers:
+            block.append(line % number)
+            if len(block) == 100_000:
+                yield b"".join(block)
+                block = []
+        yield b"".join(block)
+    return blocks
 
 
 def fifo_writer(name, data):
@@ -629,6 +647,19 @@ CASES = [
                                           (b"#EXTVLCOPT:network-caching=1000\n", (512 << 20) // 32),
                                           (b"a.mp3\n", 1)]),
          after={"page.html": page("list.m3u", "Waiting<br>")}, limit_memory=64, posix_only=True),
+    # 52 MiB of lines: the entries are held in 1.5 times that and 8 MiB, and the
+    # address space has 32 MiB more for the program and its threads' stacks.
+    Case("a PLS holds its entries in less than 1.5 times its size", ["list.pls", "/dev/null"], "", 0,
+         stdout_to="/dev/null",
+         prepare=fifo_writer("list.pls", numbered_lines(b"[playlist]\n", b"File%d=a\n", range(1, 4_000_001))),
+         limit_memory=118, posix_only=True),
+    Case("a PLS that lists its entries backwards holds them so too", ["list.pls", "/dev/null"], "", 0,
+         stdout_to="/dev/null",
+         prepare=fifo_writer("list.pls", numbered_lines(b"[playlist]\n", b"File%d=a\n", range(4_000_000, 0, -1))),
+         limit_memory=118, posix_only=True),
+    Case("a PLS whose entries would be held in 1 GiB or more is unreadable", ["list.pls", "page.html"], CANNOT_READ,
+         1, prepare=fifo_writer("list.pls", [(b"[playlist]\n", 1), (b"Title1=" + b"t" * (200 << 10) + b"\n", 6000)]),
+         limit_memory=1536, posix_only=True),
     Case("a title of 200 MiB in Windows-1252 is never held decoded", ["list.m3u", "/dev/null"], "", 0,
          stdout_to="/dev/null", prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,\xe9", 1), (b"a", 200 << 20),
                                                                 (b"\na.mp3\n", 1)]),

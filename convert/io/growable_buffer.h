@@ -69,6 +69,10 @@ public:
         capacity_ = capacity;
     }
 
+    // Gives back the memory past the first `size` bytes, which it keeps. They
+    // may move.
+    void keepFirst(std::size_t size) { grow(size); }
+
     // Moves the `size` bytes at `from` to just after the first `kept` bytes,
     // placed for the read after them (see readAlignment), and returns where
     // they start now, less than readAlignment bytes past `kept`.

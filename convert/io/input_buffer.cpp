@@ -1,6 +1,8 @@
 #include "io/input_buffer.h"
 
 #include <algorithm>
+#include <cstring>
+#include <utility>
 
 namespace playlist2html {
 
@@ -31,6 +33,17 @@ void InputBuffer::reserve(std::size_t capacity)
     if (capacity > block_.capacity()) {
         block_.grow(capacity);
     }
+}
+
+GrowableBuffer InputBuffer::replaceBlock(std::size_t& from, std::size_t capacity)
+{
+    const std::size_t held = end_ - from;
+    GrowableBuffer fresh(std::max(capacity, held + readAlignment + slack_));
+    const std::size_t to = readPlacement(fresh.data() + held, position_);
+    std::memcpy(fresh.data() + to, block_.data() + from, held);
+    from = to;
+    end_ = to + held;
+    return std::exchange(block_, std::move(fresh));
 }
 
 }  // namespace playlist2html

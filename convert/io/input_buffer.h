@@ -42,6 +42,11 @@ public:
     // Makes the block at least `capacity` bytes large, keeping what it holds.
     void reserve(std::size_t capacity);
 
+    // Hands over the block, whose bytes stay where they are, and goes on in a
+    // new one of at least `capacity` bytes that holds those from `from` on,
+    // placed as refill() places them; `from` becomes where they start now.
+    GrowableBuffer replaceBlock(std::size_t& from, std::size_t capacity);
+
 private:
     ByteSource& source_;
     GrowableBuffer block_;

@@ -58,6 +58,16 @@ bool LineReader::takeLastLine(std::string_view& line)
     return true;
 }
 
+GrowableBuffer LineReader::handOverLine()
+{
+    GrowableBuffer line = buffer_.replaceBlock(begin_, chunkSize);
+    end_ = buffer_.end();
+    // The masks found line ends where the bytes stood before.
+    lineEnds_ = 0;
+    maskEnd_ = begin_;
+    return line;
+}
+
 // Moves a title kept to the front of the buffer, the unfinished line after
 // it, and reads more after them: the lines between the two are dropped. The
 // first read is small, so that a short playlist needs no large buffer; from

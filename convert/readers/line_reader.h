@@ -67,6 +67,12 @@ public:
         keptSize_ = bytes.size();
     }
     void forget() { keptSize_ = 0; }
+
+    // Hands over the buffer that holds the line just taken, for a reader
+    // that keeps a line too long to copy (longer than the reads): its bytes
+    // stay where they are, the caller's to keep and change. The reader goes
+    // on in a buffer of its own. No title may be kept.
+    GrowableBuffer handOverLine();
     std::string_view kept() const { return {buffer_.data() + keptBegin_, keptSize_}; }
 
 private:
