@@ -165,7 +165,16 @@ std::string playlistOf(const std::string& name, const std::string& trackIds)
 TEST(XmlPlaylist, ItunesLibrary)
 {
     const std::string tail = "</dict>\n</plist>\n";
+    // The track table may be named anywhere in the first 4,096 bytes: here
+    // a long music folder puts it at their end.
+    std::string farHead = libraryHead;
+    const std::string_view trackTable = "\t<key>Tracks</key>";
+    const std::size_t tracksAt = farHead.find(trackTable);
+    farHead.insert(farHead.find("</string>"), 4096 - tracksAt - trackTable.size(), 'x');
     expectEntries({
+        {"the track table named at the end of the first 4,096 bytes",
+         farHead + "\t<key>Playlists</key>\n\t<array>\n" + playlistOf("Library", "31924") + "\t</array>\n" + tail,
+         "Alone\nBand - Song & Dance\n02 Untitled\n"},
         {"the first playlist's items, in order, as their tracks",
          libraryHead + "\t<key>Playlists</key>\n\t<array>\n" + playlistOf("Library", "31924") +
              playlistOf("Second", "1") + "\t</array>\n" + tail,
@@ -326,6 +335,11 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
         {"a document type whose name is none", "<!DOCTYPE -playlist><playlist/>", "", false},
         {"two document types", "<!DOCTYPE playlist><!DOCTYPE playlist><playlist/>", "", false},
         {"a document type with an external identifier", "<!DOCTYPE playlist SYSTEM \"x.dtd\"><playlist/>", "", true},
+        {"a document type with an empty internal subset", "<!DOCTYPE playlist []><playlist/>", "", false},
+        {"an internal subset right after the name", "<!DOCTYPE playlist[]><playlist/>", "", false},
+        {"an internal subset after an external identifier", "<!DOCTYPE playlist SYSTEM 'x.dtd' []><playlist/>", "", false},
+        {"a bracket inside the external identifier is no subset", "<!DOCTYPE playlist SYSTEM 'x[1].dtd'><playlist/>", "",
+         true},
         {"a root whose name begins with a colon", "<:playlist><trackList/></:playlist>", "", false},
         {"an element whose name begins with a colon", xspf + "<:x/>" + xspfEnd, "T\n", false},
         {"a name ending in a colon", xspf + "<x:>a</x:>" + xspfEnd, "T\n", false},
