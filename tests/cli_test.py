@@ -664,6 +664,21 @@ CASES = [
          stdout_to="/dev/null", prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,\xe9", 1), (b"a", 200 << 20),
                                                                 (b"\na.mp3\n", 1)]),
          limit_memory=320, posix_only=True),
+    # A text grows as a string does, so its peak is half as much again as its
+    # last doubling: 128 MiB and 256 MiB.
+    Case("an XSPF title of 200 MiB is held once", ["list.xspf", "/dev/null"], "", 0, stdout_to="/dev/null",
+         prepare=fifo_writer("list.xspf", [(b"<playlist><trackList><track><title>", 1), (b"t", 200 << 20),
+                                           (b"</title></track></trackList></playlist>", 1)]),
+         limit_memory=448, posix_only=True),
+    Case("a WPL attribute of 200 MiB is read where it stands", ["list.wpl", "/dev/null"], "", 0, stdout_to="/dev/null",
+         prepare=fifo_writer("list.wpl", [(b"<smil><body><seq><media src='a.mp3' trackTitle='", 1), (b"t", 200 << 20),
+                                          (b"'/></seq></body></smil>", 1)]),
+         limit_memory=320, posix_only=True),
+    Case("an XSPF title in Windows-1252 whose bytes and letters come to 1 GiB is unreadable", ["list.xspf", "page.html"],
+         CANNOT_READ, 1,
+         prepare=fifo_writer("list.xspf", [(b"<playlist><trackList><track><title>", 1), (b"\xe9", 512 << 20),
+                                           (b"</title></track></trackList></playlist>", 1)]),
+         limit_memory=1536, posix_only=True),
     # Wine hands a program a standard output it inherited with no identity.
     Case("the echo appended to the playlist is refused", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u", posix_only=True),

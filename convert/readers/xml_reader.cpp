@@ -228,7 +228,7 @@ XmlReader::Event XmlReader::textEvent()
         textView_ = text_;
     } else {
         decodedText_.clear();
-        appendInLegacyCodePage(decodedText_, text_);
+        appendInLegacyCodePage(decodedText_, text_, text_.size());
         textView_ = decodedText_;
     }
     return Event::text;
@@ -385,12 +385,14 @@ void XmlReader::endTextPiece()
 
 // Appends `raw`, a whole text or attribute value that is not UTF-8, with
 // its references decoded, and its bytes between them read in the legacy
-// code page, in UTF-8. Raises cannotRead once it comes to longestHeld.
-void XmlReader::appendInLegacyCodePage(std::string& into, std::string_view raw) const
+// code page, in UTF-8. Its characters may take three times its bytes, and
+// both are held: raises cannotRead once they come, with the `held` bytes
+// they were read from, to longestHeld.
+void XmlReader::appendInLegacyCodePage(std::string& into, std::string_view raw, std::size_t held) const
 {
     std::string piece;
-    const auto append = [&into](std::string_view characters) {
-        if (isTooLongToHold(into.size() + characters.size())) {
+    const auto append = [&into, held](std::string_view characters) {
+        if (isTooLongToHold(held + into.size() + characters.size())) {
             throw Failure{FailureCode::cannotRead};
         }
         into.append(characters);
@@ -571,7 +573,7 @@ XmlReader::Scan XmlReader::startTag()
         return Scan::broken;
     }
     tagBegin_ = at_;
-    decodeAttributeValues();
+    decodeAttributeValues(static_cast<std::size_t>(p - tag));
     openElement(tag + 1, tag + tagLocal_, tag + tagNameEnd_);
     at_ = static_cast<std::size_t>(p - buffer_.data());
     return Scan::done;
@@ -674,7 +676,7 @@ bool XmlReader::attributeGivenTwice() const
 // Decodes the values of the tag just read where they stand, but those read
 // in the legacy code page, which go into decodedValues_, so that every value
 // stays where attribute() finds it until the next tag.
-void XmlReader::decodeAttributeValues()
+void XmlReader::decodeAttributeValues(std::size_t tagSize)
 {
     decodedValues_.clear();
     char* const tag = buffer_.data() + tagBegin_;
@@ -689,7 +691,7 @@ void XmlReader::decodeAttributeValues()
             attribute.valueSize = static_cast<std::uint32_t>(decodeInPlace(value, raw.size()));
         } else {
             attribute.value = static_cast<std::uint32_t>(decodedValues_.size());
-            appendInLegacyCodePage(decodedValues_, raw);
+            appendInLegacyCodePage(decodedValues_, raw, tagSize);
             attribute.valueSize = static_cast<std::uint32_t>(decodedValues_.size() - attribute.value);
             attribute.legacy = true;
         }

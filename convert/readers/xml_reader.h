@@ -267,11 +267,11 @@ private:
     Scan startTag();
     Scan attribute(const char*& p, const char* to, const char* tag);
     bool attributeGivenTwice() const;
-    void decodeAttributeValues();
+    void decodeAttributeValues(std::size_t tagSize);
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
-    void appendInLegacyCodePage(std::string& into, std::string_view raw) const;
+    void appendInLegacyCodePage(std::string& into, std::string_view raw, std::size_t held) const;
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
