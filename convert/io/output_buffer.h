@@ -43,7 +43,7 @@ public:
     char* room(std::size_t size)
     {
         if (size > capacity_ - used_) {
-            makeRoom();
+            makeRoom(size);
         }
         return buffer_.get() + used_;
     }
@@ -59,7 +59,7 @@ public:
 
 private:
     void appendLarge(std::string_view bytes);
-    void makeRoom();
+    void makeRoom(std::size_t size);
     void handOver();
     void write(std::string_view bytes);
 
@@ -67,6 +67,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
+    std::size_t writtenDirectly_ = 0;  // before there was a writer
     std::atomic<bool> failed_ = false;
     std::unique_ptr<BufferWriter> writer_;  // once the conversion is no short one; last, stopped first
 };

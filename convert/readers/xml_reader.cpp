@@ -15,6 +15,9 @@
 namespace playlist2html {
 namespace {
 
+// The first read is small, so that a short playlist needs no large buffer;
+// from the second on, reads fill a block.
+constexpr std::size_t firstReadSize = 4096;
 constexpr std::size_t blockSize = 64 * 1024;
 
 const char* skipSpaces(const char* from, const char* to)
@@ -189,7 +192,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
-    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(legacy)
+    : buffer_(source, firstReadSize + readAlignment + slack, slack), legacy_(legacy)
 {
 }
 
@@ -202,6 +205,9 @@ bool XmlReader::readMore()
         return false;
     }
     const std::size_t held = end_ - at_;
+    if (buffer_.position() != 0) {
+        buffer_.reserve(blockSize + readAlignment + slack);
+    }
     at_ = buffer_.refill(at_);
     failed_ = buffer_.failed();
     const char* const received = buffer_.data() + at_ + held;
