@@ -9,7 +9,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
+#include <istream>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -25,9 +26,14 @@ struct Result {
 
 Result converted(std::string_view playlist, std::string_view title)
 {
-    std::istringstream in{std::string(playlist)};
-    std::ostringstream page;
-    std::ostringstream echo;
+    BytesSource playlistBytes(playlist);
+    std::istream in(&playlistBytes);
+    static std::string pageText;
+    static std::string echoText;
+    TextSink pageSink(pageText);
+    TextSink echoSink(echoText);
+    std::ostream page(&pageSink);
+    std::ostream echo(&echoSink);
     int outcome = static_cast<int>(reference::Outcome::written);
     try {
         playlist2html::convertStream(in, title, page, echo);
@@ -37,7 +43,7 @@ Result converted(std::string_view playlist, std::string_view title)
     } catch (const std::exception&) {
         outcome = 200;
     }
-    return {page.str(), echo.str(), outcome};
+    return {pageText, echoText, outcome};
 }
 
 // Bytes as a C string literal would spell them, so that every one shows.

@@ -2,10 +2,12 @@
 
 // How both fuzz targets read their bytes, so that they share their seeds: the
 // first byte gives the length of the page title (up to 31), which follows it;
-// the rest is the playlist.
+// the rest is the playlist. And the streams they convert it through.
 
 #include <cstddef>
 #include <cstdint>
+#include <streambuf>
+#include <string>
 #include <string_view>
 
 struct FuzzInput {
@@ -21,3 +23,38 @@ inline FuzzInput fuzzInput(const std::uint8_t* data, std::size_t size)
     const std::string_view title = rest.substr(0, titleLength);
     return {title, rest.substr(title.size())};
 }
+
+// The playlist as a stream, read where its bytes stand: a copy is costly
+// under the sanitizers, at every input.
+class BytesSource final : public std::streambuf {
+public:
+    explicit BytesSource(std::string_view bytes)
+    {
+        char* const begin = const_cast<char*>(bytes.data());  // never written: a get area
+        setg(begin, begin, begin + bytes.size());
+    }
+};
+
+// Page or echo gathered into a string that keeps its room from one input to
+// the next, so that no input pays for its growth.
+class TextSink final : public std::streambuf {
+public:
+    explicit TextSink(std::string& text) : text_(text) { text_.clear(); }
+
+protected:
+    int_type overflow(int_type c) override
+    {
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            text_ += traits_type::to_char_type(c);
+        }
+        return traits_type::not_eof(c);
+    }
+    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    {
+        text_.append(bytes, static_cast<std::size_t>(count));
+        return count;
+    }
+
+private:
+    std::string& text_;
+};

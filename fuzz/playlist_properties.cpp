@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <istream>
+#include <memory>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -121,20 +123,40 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
+// Room the checks write into, kept from one input to the next: its
+// allocation and clearing would cost the sanitizers more than most inputs'
+// conversion.
+class Room {
+public:
+    char* of(std::size_t size)
+    {
+        if (size > size_) {
+            bytes_ = std::make_unique_for_overwrite<char[]>(size);
+            size_ = size;
+        }
+        return bytes_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
 // An escaping reads an ASCII text whole, and any other up to at most a block
 // before its first byte outside ASCII; what it wrote is what the portable
 // escaping writes for what it read, which is ASCII.
-void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, const std::string& escaped)
+void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, std::string_view escaped)
 {
     const auto nonAscii = static_cast<std::size_t>(
         std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
         bytes.begin());
     require(read <= nonAscii && nonAscii - read < 16 && (read == bytes.size()) == (nonAscii == bytes.size()),
             "an escaping stops at most a block before the first byte outside ASCII");
-    std::string portable(playlist2html::escapeRoom(read), '\0');
-    const playlist2html::Escaped ends = playlist2html::portable::escapeMarkup(bytes.data(), bytes.data() + read, portable.data());
-    portable.resize(static_cast<std::size_t>(ends.escaped - portable.data()));
-    require(ends.read == bytes.data() + read && escaped == portable,
+    static Room room;
+    char* const portable = room.of(playlist2html::escapeRoom(read));
+    const playlist2html::Escaped ends = playlist2html::portable::escapeMarkup(bytes.data(), bytes.data() + read, portable);
+    require(ends.read == bytes.data() + read &&
+                escaped == std::string_view(portable, static_cast<std::size_t>(ends.escaped - portable)),
             "the vector escaping writes what the portable one writes");
 }
 
@@ -149,23 +171,27 @@ void requireBlockScansAgree(std::string_view bytes)
     }
     using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
     const EscapeAndCopy paths[] = {playlist2html::escapeAndCopy, playlist2html::portable::escapeAndCopy};
+    static Room escapedRoom;
+    static Room copiedRoom;
     for (const EscapeAndCopy escapeAndCopy : paths) {
-        std::string escaped(playlist2html::escapeRoom(bytes.size()), '\0');
-        std::string copied(playlist2html::copyRoom(bytes.size()), '\0');
-        const auto ends = escapeAndCopy(bytes.data(), end, escaped.data(), copied.data());
-        escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
-        copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
-        require(bytes.starts_with(copied), "the copy is the bytes read");
-        requireEscapedUpToNonAscii(bytes, copied.size(), escaped);
+        char* const escaped = escapedRoom.of(playlist2html::escapeRoom(bytes.size()));
+        char* const copied = copiedRoom.of(playlist2html::copyRoom(bytes.size()));
+        const auto ends = escapeAndCopy(bytes.data(), end, escaped, copied);
+        const std::string_view copy(copied, static_cast<std::size_t>(ends.copied - copied));
+        require(bytes.starts_with(copy), "the copy is the bytes read");
+        requireEscapedUpToNonAscii(bytes, copy.size(), std::string_view(escaped, static_cast<std::size_t>(ends.escaped - escaped)));
     }
     require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
             "the UTF-8 check with the vector scan is the one with the portable scan");
+    static Room activeRoom;
+    static Room portableRoom;
     for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
-        std::string active(bytes.size() / 2, '\0');
-        std::string portable(active.size(), '\0');
-        const std::size_t units = playlist2html::narrowAsciiUnits(bytes.data(), active.size(), order, active.data());
-        require(units == playlist2html::portable::narrowAsciiUnits(bytes.data(), active.size(), order, portable.data()) &&
-                    active.compare(0, units, portable, 0, units) == 0,
+        const std::size_t size = bytes.size() / 2;
+        char* const active = activeRoom.of(size);
+        char* const portable = portableRoom.of(size);
+        const std::size_t units = playlist2html::narrowAsciiUnits(bytes.data(), size, order, active);
+        require(units == playlist2html::portable::narrowAsciiUnits(bytes.data(), size, order, portable) &&
+                    std::string_view(active, units) == std::string_view(portable, units),
                 "the vector narrowing of UTF-16 is the portable one");
     }
 }
@@ -194,10 +220,11 @@ void requireScansAgree(std::string_view bytes)
             from = found;
         }
     }
-    std::string active(playlist2html::escapeRoom(bytes.size()), '\0');
-    const playlist2html::Escaped ends = playlist2html::escapeMarkup(bytes.data(), end, active.data());
-    active.resize(static_cast<std::size_t>(ends.escaped - active.data()));
-    requireEscapedUpToNonAscii(bytes, static_cast<std::size_t>(ends.read - bytes.data()), active);
+    static Room room;
+    char* const active = room.of(playlist2html::escapeRoom(bytes.size()));
+    const playlist2html::Escaped ends = playlist2html::escapeMarkup(bytes.data(), end, active);
+    requireEscapedUpToNonAscii(bytes, static_cast<std::size_t>(ends.read - bytes.data()),
+                               std::string_view(active, static_cast<std::size_t>(ends.escaped - active)));
     requireBlockScansAgree(bytes);
 }
 
@@ -208,9 +235,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [title, playlistBytes] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
-    std::istringstream playlist{std::string(playlistBytes)};
-    std::ostringstream page;
-    std::ostringstream echo;
+    BytesSource playlistSource(playlistBytes);
+    std::istream playlist(&playlistSource);
+    static std::string pageText;
+    static std::string echoText;
+    TextSink pageSink(pageText);
+    TextSink echoSink(echoText);
+    std::ostream page(&pageSink);
+    std::ostream echo(&echoSink);
     bool complete = true;
     try {
         playlist2html::convertStream(playlist, title, page, echo);
@@ -220,9 +252,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         complete = false;
     }
 
-    const std::string pageText = page.str();
     if (!complete && pageText.empty()) {
-        require(echo.str().empty(), "a playlist refused at its start echoes nothing");
+        require(echoText.empty(), "a playlist refused at its start echoes nothing");
         return 0;
     }
     require(pageText.starts_with(head), "the page begins with the head");
@@ -239,7 +270,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body = std::string_view(pageText).substr(bodyFrom, pageText.size() - bodyFrom - tailSize);
 
     const std::vector<std::string_view> entries = split(body, lineBreak);
-    const std::string echoText = echo.str();
     const std::vector<std::string_view> echoLines = split(echoText, "\n");
     require(entries.size() == echoLines.size(), "one <br> per echo line");
     require(playlist2html::isValidUtf8(echoText), "the echo is valid UTF-8");
