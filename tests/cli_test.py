@@ -192,18 +192,21 @@ def blocks_of(data):
             times -= per_block
 
 
-def numbered_lines(head, line, numbers):
+def numbered_lines(head, line, numbers, tail=b""):
     """A function that yields `head`, then `line` (with one %d) for each of `numbers`,
-    in blocks."""
+    in blocks, then `tail`."""
     def blocks():
         yield head
         block = []
+        size = 0
         for number in numbers:
             block.append(line % number)
-            if len(block) == 100_000:
+            size += len(block[-1])
+            if size >= 1 << 20:
                 yield b"".join(block)
                 block = []
-        yield b"".join(block)
+                size = 0
+        yield b"".join(block) + tail
     return blocks
 
 
@@ -659,6 +662,13 @@ CASES = [
          limit_memory=118, posix_only=True),
     Case("a PLS whose entries would be held in 1 GiB or more is unreadable", ["list.pls", "page.html"], CANNOT_READ,
          1, prepare=fifo_writer("list.pls", [(b"[playlist]\n", 1), (b"Title1=" + b"t" * (200 << 10) + b"\n", 6000)]),
+         limit_memory=1536, posix_only=True),
+    Case("an iTunes library whose track table would be held in 1 GiB or more is unreadable",
+         ["library.xml", "page.html"], CANNOT_READ, 1,
+         prepare=fifo_writer("library.xml", numbered_lines(
+             b"<plist><dict><key>Tracks</key><dict>",
+             b"<key>x</key><dict><key>Track ID</key><integer>%d</integer><key>Name</key><string>" + b"t" * (200 << 10) +
+             b"</string></dict>", range(6000), b"</dict></dict></plist>")),
          limit_memory=1536, posix_only=True),
     Case("a title of 200 MiB in Windows-1252 is never held decoded", ["list.m3u", "/dev/null"], "", 0,
          stdout_to="/dev/null", prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,\xe9", 1), (b"a", 200 << 20),

@@ -1,6 +1,8 @@
 #include "formats/itunes_library.h"
 
+#include "failure.h"
 #include "formats/artist_title.h"
+#include "io/growable_buffer.h"
 #include "formats/xml_entry_part.h"
 #include "page/page_writer.h"
 #include "readers/xml_reader.h"
@@ -96,7 +98,7 @@ public:
         }
         if (regions_[depth] == Region::track) {
             if (std::string entry = track_.entry(); idGiven_ && !entry.empty()) {
-                entries_.insert_or_assign(track_.id, std::move(entry));
+                holdEntry(std::move(entry));
             }
         } else if (regions_[depth] == Region::item) {
             if (const auto found = entries_.find(itemId_); idGiven_ && found != entries_.end()) {
@@ -164,6 +166,19 @@ private:
         return parent == Region::item && key == "Track ID" ? &itemId_ : nullptr;
     }
 
+    // The table is held until the playlist comes, and bounded as a text is:
+    // each entry counts with its ID and what the table spends on it.
+    void holdEntry(std::string entry)
+    {
+        constexpr std::size_t spentOnEach = 64;
+        const auto [held, added] = entries_.try_emplace(track_.id);
+        heldBytes_ = heldBytes_ - held->second.size() + entry.size() + (added ? track_.id.size() + spentOnEach : 0);
+        if (isTooLongToHold(heldBytes_)) {
+            throw Failure{FailureCode::cannotRead};
+        }
+        held->second = std::move(entry);
+    }
+
     void capture(std::string& into)
     {
         into.clear();
@@ -183,6 +198,7 @@ private:
     bool idGiven_ = false;  // whether the track or item open names its Track ID, maybe an empty one
     bool firstPlaylistRead_ = false;
     std::unordered_map<std::string, std::string> entries_;  // by Track ID
+    std::size_t heldBytes_ = 0;
 };
 
 }  // namespace
