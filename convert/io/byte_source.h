@@ -18,13 +18,16 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
 
-    // Reads up to `size` bytes into `into`. Fewer come only at the end of the
-    // data or after a failure.
+    // Reads up to `size` bytes into `into`: what the source has at hand, so
+    // that a FIFO or a terminal is read as its bytes come. None comes only
+    // at the end of the data or after a failure.
     virtual std::size_t read(char* into, std::size_t size) = 0;
 
     virtual bool failed() const = 0;
 };
 
+// A stream's reads, each what the stream buffer hands out in one call. The
+// end, once met, stays: a terminal is not asked again.
 class StreamSource final : public ByteSource {
 public:
     explicit StreamSource(std::istream& input) : input_(input) {}
@@ -42,7 +45,7 @@ public:
     explicit LookaheadSource(ByteSource& source) : source_(source) {}
 
     // The first `size` bytes not yet read (fewer at the end of the data),
-    // which read() still hands out.
+    // waited for, which read() still hands out.
     std::string_view peek(std::size_t size);
 
     std::size_t read(char* into, std::size_t size) override;

@@ -22,7 +22,7 @@ std::size_t InputBuffer::refill(std::size_t from, std::size_t most)
     const std::size_t received = source_.read(data() + end_, wanted);
     end_ += received;
     position_ += received;
-    exhausted_ = received < wanted;
+    exhausted_ = received == 0 && wanted > 0;
     return to;
 }
 

@@ -22,12 +22,13 @@ public:
     std::size_t capacity() const { return block_.capacity(); }
     std::size_t end() const { return end_; }  // one past the last byte held
     std::uint64_t position() const { return position_; }  // bytes read from the source so far
-    // The source gave fewer bytes than asked for: its end, or a failure.
+    // The source gave none: its end, or a failure.
     bool exhausted() const { return exhausted_; }
     bool failed() const { return source_.failed(); }
 
     // Keeps the bytes from `from` to end(), moved to the front, and reads
-    // after them until the block is full or `most` bytes are held. Returns
+    // after them what the source has at hand, up to a full block or `most`
+    // bytes held. Returns
     // where the bytes kept start now, less than readAlignment bytes in.
     // Raises cannotRead when the bytes kept come to longestHeld.
     std::size_t refill(std::size_t from, std::size_t most = static_cast<std::size_t>(-1));

@@ -27,8 +27,8 @@ std::size_t ReadAheadSource::read(char* into, std::size_t size)
     while (copied < size) {
         if (taken_ == current_.size) {
             if (current_.last) {
-                // The end, or a failure, shows as a short read, as it did
-                // when read directly.
+                // The end, or a failure, shows once the bytes before it are
+                // taken, as it did when read directly.
                 failed_ = current_.failed;
                 break;
             }
@@ -48,8 +48,8 @@ std::size_t ReadAheadSource::readDirectlyInto(char* into, std::size_t size)
     const std::size_t received = source_.read(into, size);
     failed_ = source_.failed();
     position_ += received;
-    // A short read is the end: nothing is left to read ahead.
-    if (readAhead_ == ReadAhead::yes && received == size && !failed_ && size < largeRead &&
+    // None is the end: nothing is left to read ahead.
+    if (readAhead_ == ReadAhead::yes && received != 0 && !failed_ && size < largeRead &&
         position_ - readDirectlySince_ >= readDirectly) {
         startReadingAhead();
     }
@@ -149,7 +149,7 @@ void ReadAheadSource::readBlock(Block& block)
     block.size = source_.read(into, blockSize);
     block.bytes = into;
     block.failed = source_.failed();
-    block.last = block.size < blockSize || block.failed;
+    block.last = block.size == 0 || block.failed;
     position_ += block.size;
 }
 

@@ -8,7 +8,8 @@
 namespace playlist2html {
 
 // A file read as a stream. Blocks are read straight into the reader's
-// buffer; a failed read fails the stream (badbit).
+// buffer, each what one read of the file gives; a failed read fails the
+// stream (badbit).
 class FileReadBuffer : public std::streambuf {
 public:
     explicit FileReadBuffer(HostFile& file) : file_(file) {}
@@ -16,18 +17,18 @@ public:
 protected:
     std::streamsize xsgetn(char* into, std::streamsize count) override
     {
-        std::streamsize taken = 0;
+        // A byte looked at is at hand: the file is not waited for after it.
         if (gptr() != egptr() && count > 0) {
-            *into++ = *gptr();
+            *into = *gptr();
             gbump(1);
-            taken = 1;
+            return 1;
         }
-        const auto received = file_.read(into, static_cast<std::size_t>(count - taken));
+        const auto received = file_.read(into, static_cast<std::size_t>(count));
         if (!received) {
             // The stream catches this and sets badbit.
             throw Failure{FailureCode::cannotRead};
         }
-        return taken + static_cast<std::streamsize>(*received);
+        return static_cast<std::streamsize>(*received);
     }
 
     int_type underflow() override

@@ -49,7 +49,8 @@ public:
     static std::optional<HostFile> create(const std::filesystem::path& path, const HostFile* like,
                                           OpenFailure& failure);
 
-    // Up to `size` bytes, fewer only at the end; nothing when the read failed.
+    // Up to `size` bytes, what the file has at hand (a FIFO or a terminal
+    // may have fewer), none only at the end; nothing when the read failed.
     std::optional<std::size_t> read(char* into, std::size_t size);
     bool write(const char* bytes, std::size_t size);
     // Empties a regular file, for writing it from the start.

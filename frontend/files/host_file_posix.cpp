@@ -89,21 +89,15 @@ std::optional<HostFile> HostFile::create(const std::filesystem::path& path, cons
 
 std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
 {
-    std::size_t received = 0;
-    while (received < size) {
-        const ssize_t count = ::read(handle_, into + received, size - received);
-        if (count < 0 && errno == EINTR) {
-            continue;
+    for (;;) {
+        const ssize_t count = ::read(handle_, into, size);
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
         }
-        if (count < 0) {
+        if (errno != EINTR) {
             return std::nullopt;
         }
-        if (count == 0) {
-            break;
-        }
-        received += static_cast<std::size_t>(count);
     }
-    return received;
 }
 
 bool HostFile::write(const char* bytes, std::size_t size)

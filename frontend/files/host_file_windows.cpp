@@ -87,23 +87,15 @@ std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[ma
 
 std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
 {
-    std::size_t received = 0;
-    while (received < size) {
-        const auto wanted = static_cast<DWORD>(std::min(size - received, largestTransfer));
-        DWORD count = 0;
-        if (!ReadFile(handle_, into + received, wanted, &count, nullptr)) {
-            // A pipe whose writer has gone is at its end.
-            if (GetLastError() == ERROR_BROKEN_PIPE) {
-                break;
-            }
-            return std::nullopt;
+    DWORD count = 0;
+    if (!ReadFile(handle_, into, static_cast<DWORD>(std::min(size, largestTransfer)), &count, nullptr)) {
+        // A pipe whose writer has gone is at its end.
+        if (GetLastError() == ERROR_BROKEN_PIPE) {
+            return 0;
         }
-        if (count == 0) {
-            break;
-        }
-        received += count;
+        return std::nullopt;
     }
-    return received;
+    return count;
 }
 
 bool HostFile::write(const char* bytes, std::size_t size)
