@@ -8,8 +8,20 @@
 
 #include <istream>
 #include <ostream>
+#include <streambuf>
 
 namespace playlist2html {
+namespace {
+
+// Takes every byte and keeps none: the echo, where the page is standard
+// output's own file.
+class DiscardBuffer final : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
+
+}  // namespace
 
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
                      std::string_view title, std::ostream& echo, const LegacyDecoder& legacy)
@@ -30,7 +42,9 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     PlaylistConversion conversion(playlistStream, legacy, readAhead);
     PageFile page(pagePath, playlist);
     std::ostream pageStream(&page.buffer());
-    const bool echoed = conversion.writePage(title, pageStream, echo);
+    DiscardBuffer discarded;
+    std::ostream noEcho(&discarded);
+    const bool echoed = conversion.writePage(title, pageStream, page.sharesStandardOutput() ? noEcho : echo);
     page.finish();
     if (!echoed) {
         throw Failure{FailureCode::cannotWrite};

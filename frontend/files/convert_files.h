@@ -13,6 +13,7 @@ namespace playlist2html {
 // user gave it. The playlist is opened, and its format told from its first
 // block, before the page. A page that is the playlist, and standard output
 // that is, are refused (cannotOpen); a page is replaced only when whole.
+// Where the page is standard output's own file, the echo is not written.
 // An entry, or the title, that is not UTF-8 is read with `legacy`. Raises a
 // Failure when the conversion fails.
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,

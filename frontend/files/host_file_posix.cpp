@@ -1,8 +1,13 @@
 #include "files/host_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -22,10 +27,50 @@ FileIdentity identityOf(const struct stat& status)
 
 OpenFailure failureOf(int error)
 {
-    if (error == ENOENT) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
         return OpenFailure::missing;
+    case EEXIST:
+        return OpenFailure::exists;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return OpenFailure::refused;
+    default:
+        return OpenFailure::failed;
     }
-    return error == EEXIST ? OpenFailure::exists : OpenFailure::refused;
+}
+
+// The number of the program's own descriptor that `path` names, as Linux
+// names them.
+std::optional<int> ownDescriptorNamed(const std::filesystem::path& path)
+{
+    const std::string_view name = path.native();
+    if (name == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (name == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string_view number = name.substr(name.starts_with(folder) ? folder.size() : name.size());
+        int descriptor = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), descriptor);
+        if (!number.empty() && error == std::errc() && end == number.data() + number.size() && descriptor >= 0) {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
+}
+
+// The old page's owner and group where the process may set them, or else its
+// group where it may, as `sed -i` does; where it may not, the new file stays
+// the user's own.
+void takeOwnerAndGroup(int descriptor, const struct stat& like)
+{
+    static_cast<void>(fchown(descriptor, like.st_uid, like.st_gid) == 0 ||
+                      fchown(descriptor, static_cast<uid_t>(-1), like.st_gid) == 0);
 }
 
 }  // namespace
@@ -69,17 +114,56 @@ std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path,
     return HostFile(descriptor);
 }
 
-std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, OpenFailure& failure)
+bool HostFile::namesOwnDescriptor(const std::filesystem::path& path)
+{
+    return ownDescriptorNamed(path).has_value();
+}
+
+// A descriptor of its own that shares the open file: the same offset, and
+// the same appending.
+std::optional<HostFile> HostFile::openOwnDescriptor(const std::filesystem::path& path)
+{
+    const std::optional<int> named = ownDescriptorNamed(path);
+    const int flags = named ? fcntl(*named, F_GETFL) : -1;
+    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) {
+        return std::nullopt;
+    }
+    const int descriptor = fcntl(*named, F_DUPFD_CLOEXEC, 0);
+    if (descriptor == noDescriptor) {
+        return std::nullopt;
+    }
+    return HostFile(descriptor);
+}
+
+// O_EXCL makes the file or fails, and follows no symbolic link at `path`.
+std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, Lifetime lifetime,
+                                         OpenFailure& failure)
 {
     // The umask applies to a new file's permissions.
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const mode_t permissions = lifetime == Lifetime::named ? 0666 : 0600;
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
     if (descriptor == noDescriptor) {
         failure = failureOf(errno);
         return std::nullopt;
     }
     HostFile file(descriptor);
+    if (lifetime == Lifetime::untilClosed) {
+        if (::unlink(path.c_str()) != 0) {
+            failure = OpenFailure::failed;
+            return std::nullopt;
+        }
+        return file;
+    }
+    if (like == nullptr) {
+        return file;
+    }
+    // The permissions come last: a change of owner may clear some of them.
     struct stat status {};
-    if (like != nullptr && (fstat(like->handle_, &status) != 0 || fchmod(descriptor, status.st_mode & 07777) != 0)) {
+    const bool liked = fstat(like->handle_, &status) == 0;
+    if (liked) {
+        takeOwnerAndGroup(descriptor, status);
+    }
+    if (!liked || fchmod(descriptor, status.st_mode & 07777) != 0) {
         failure = OpenFailure::refused;
         static_cast<void>(::unlink(path.c_str()));
         return std::nullopt;
@@ -121,6 +205,11 @@ bool HostFile::empty()
     return ftruncate(handle_, 0) == 0;
 }
 
+bool HostFile::rewind()
+{
+    return lseek(handle_, 0, SEEK_SET) == 0;
+}
+
 bool HostFile::close()
 {
     // After close() the descriptor is gone whatever it returns, even EINTR.
@@ -140,6 +229,14 @@ bool HostFile::isRegular() const
 {
     struct stat status {};
     return fstat(handle_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool HostFile::sharesStandardOutput() const
+{
+    struct stat status {};
+    struct stat output {};
+    return fstat(handle_, &status) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
+           identityOf(status) == identityOf(output);
 }
 
 std::optional<FileIdentity> standardOutputFileIdentity()
@@ -163,6 +260,29 @@ std::filesystem::path linkTarget(const std::filesystem::path& path)
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target;
+}
+
+std::size_t longestName(const std::filesystem::path& folder)
+{
+    const long longest = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+std::filesystem::path temporaryFolder()
+{
+    const char* const folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+std::uint64_t randomNumber()
+{
+    std::uint64_t number = 0;
+    if (getentropy(&number, sizeof number) != 0) {
+        // A kernel without getrandom: the C++ library has another source.
+        std::random_device device;
+        number = (std::uint64_t{device()} << 32) | device();
+    }
+    return number;
 }
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)

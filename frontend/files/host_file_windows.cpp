@@ -1,6 +1,7 @@
 #include "files/host_file.h"
 
 #include <algorithm>
+#include <random>
 #include <utility>
 #include <vector>
 
@@ -16,12 +17,24 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // What one ReadFile or WriteFile call is asked to move at most.
 constexpr std::size_t largestTransfer = 1 << 30;
 
+// The longest name NTFS, FAT and the other file systems Windows writes take.
+constexpr std::size_t longestWindowsName = 255;
+
 OpenFailure failureOf(DWORD error)
 {
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
+    switch (error) {
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_PATH_NOT_FOUND:
         return OpenFailure::missing;
+    case ERROR_FILE_EXISTS:
+    case ERROR_ALREADY_EXISTS:
+        return OpenFailure::exists;
+    case ERROR_ACCESS_DENIED:
+    case ERROR_WRITE_PROTECT:
+        return OpenFailure::refused;
+    default:
+        return OpenFailure::failed;
     }
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? OpenFailure::exists : OpenFailure::refused;
 }
 
 // Only a file on a disk has an index to compare.
@@ -72,12 +85,26 @@ std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path,
     return HostFile(handle);
 }
 
-// A new file takes its access rights from its folder, as a new page does:
-// there is nothing of `like` to copy.
-std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
-                                         OpenFailure& failure)
+// Windows names no file by its handle's number.
+bool HostFile::namesOwnDescriptor([[maybe_unused]] const std::filesystem::path& path)
 {
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    return false;
+}
+
+std::optional<HostFile> HostFile::openOwnDescriptor([[maybe_unused]] const std::filesystem::path& path)
+{
+    return std::nullopt;
+}
+
+// A new file takes its access rights, owner among them, from its folder, as
+// a new page does: there is nothing of `like` to copy. CREATE_NEW makes the
+// file or fails, and follows no link at `path`.
+std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
+                                         Lifetime lifetime, OpenFailure& failure)
+{
+    const DWORD attributes =
+        lifetime == Lifetime::named ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failure = failureOf(GetLastError());
         return std::nullopt;
@@ -118,6 +145,12 @@ bool HostFile::empty()
     return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
 }
 
+bool HostFile::rewind()
+{
+    LARGE_INTEGER start{};
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) != 0;
+}
+
 bool HostFile::close()
 {
     return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
@@ -131,6 +164,13 @@ std::optional<FileIdentity> HostFile::identity() const
 bool HostFile::isRegular() const
 {
     return GetFileType(handle_) == FILE_TYPE_DISK;
+}
+
+// Only a file on a disk has an identity to compare; a console or a pipe as
+// the page is not one standard output can be told to share.
+bool HostFile::sharesStandardOutput() const
+{
+    return sameFile(identity(), standardOutputFileIdentity());
 }
 
 std::optional<FileIdentity> standardOutputFileIdentity()
@@ -160,6 +200,29 @@ std::filesystem::path linkTarget(const std::filesystem::path& path)
         return path;
     }
     return std::filesystem::path(std::wstring(target.data(), length));
+}
+
+std::size_t longestName([[maybe_unused]] const std::filesystem::path& folder)
+{
+    return longestWindowsName;
+}
+
+std::filesystem::path temporaryFolder()
+{
+    std::vector<wchar_t> folder(MAX_PATH + 1);
+    DWORD length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    if (length > folder.size()) {
+        folder.resize(length);
+        length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
+    }
+    return length == 0 || length > folder.size() ? std::filesystem::path() : std::filesystem::path(std::wstring(folder.data(), length));
+}
+
+// MinGW's and Visual Studio's library draw it from the system's generator.
+std::uint64_t randomNumber()
+{
+    std::random_device device;
+    return (std::uint64_t{device()} << 32) | device();
 }
 
 bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
