@@ -72,15 +72,6 @@ mode_t modeOf(int flags, va_list arguments)
     return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
 }
 
-int openChecked(const char* name, const char* path, int flags, mode_t mode)
-{
-    if (createFails(flags)) {
-        errno = ENOSPC;
-        return -1;
-    }
-    return real<int(const char*, int, ...)>(name)(path, flags, mode);
-}
-
 }  // namespace
 
 extern "C" {
@@ -91,16 +82,12 @@ int open(const char* path, int flags, ...)
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    return openChecked("open", path, flags, mode);
-}
-
-int open64(const char* path, int flags, ...)
-{
-    va_list arguments;
-    va_start(arguments, flags);
-    const mode_t mode = modeOf(flags, arguments);
-    va_end(arguments);
-    return openChecked("open64", path, flags, mode);
+    if (createFails(flags)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static auto* const next = real<int(const char*, int, ...)>("open");
+    return next(path, flags, mode);
 }
 
 int close(int descriptor)
