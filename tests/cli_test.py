@@ -127,6 +127,8 @@ class Host:
             return False
         if case.as_root and (self.windows or os.geteuid() != 0):
             return False
+        if case.unemulated and self.emulator:
+            return False
         return self.memory_limit_usable or not case.limit_memory
 
     def fault_environment(self, faults, other_user=False):
@@ -156,6 +158,7 @@ class Case:
     faults: dict = None  # the calls made to fail (tests/fault_injection.cpp)
     other_user: bool = False  # run as nobody when the tests run as root
     as_root: bool = False  # runs only when the tests run as root (on Linux)
+    unemulated: bool = False  # runs only without an emulator, which may need what the case takes away
     check: object = None  # checks what the folder's FIFOs took
     posix_only: bool = False
     windows_only: bool = False
@@ -702,7 +705,7 @@ CASES = [
     Case("a page in a folder that takes no new file, and no temporary folder: the old page stays",
          ["../list.m3u", "page.html"], CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST},
          prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE), env={"TMPDIR": "{folder}/missing"},
-         cwd="ro", other_user=True, posix_only=True),
+         cwd="ro", other_user=True, posix_only=True, unemulated=True),  # valgrind's files go to $TMPDIR
     Case("a page in a folder that takes no new file, closed with a failure", ["../list.m3u", "page.html"],
          ECHO + CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST},
          prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
