@@ -215,7 +215,10 @@ std::filesystem::path temporaryFolder()
         folder.resize(length);
         length = GetTempPathW(static_cast<DWORD>(folder.size()), folder.data());
     }
-    return length == 0 || length > folder.size() ? std::filesystem::path() : std::filesystem::path(std::wstring(folder.data(), length));
+    if (length == 0 || length > folder.size()) {
+        return {};
+    }
+    return std::filesystem::path(std::wstring(folder.data(), length));
 }
 
 // MinGW's and Visual Studio's library draw it from the system's generator.

@@ -41,14 +41,14 @@ bool namedLikeAPlaylist(const std::filesystem::path& path)
 
 // Whether a unit of a name continues the character before it: a byte of a
 // UTF-8 sequence after its first, or the second half of a UTF-16 pair.
-constexpr bool continuesCharacter(char unit)
+template <typename Unit>
+constexpr bool continuesCharacter(Unit unit)
 {
-    return (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
-}
-
-constexpr bool continuesCharacter(wchar_t unit)
-{
-    return unit >= 0xDC00 && unit <= 0xDFFF;
+    if constexpr (sizeof(Unit) == 1) {
+        return (static_cast<unsigned char>(unit) & 0xC0) == 0x80;
+    } else {
+        return unit >= 0xDC00 && unit <= 0xDFFF;
+    }
 }
 
 // `name` cut to at most `most` units, between two characters.
