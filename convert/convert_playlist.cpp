@@ -4,20 +4,26 @@
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
+#include "io/byte_sources.h"
 #include "page/page_writer.h"
 
+#include <istream>
 #include <ostream>
 
 namespace playlist2html {
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+PlaylistConversion::PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
     : legacy_(legacy), input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
-    if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-        xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
-    } else {
-        lines_.emplace(input_.text());
+    try {
+        if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
+            xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
+        } else {
+            lines_.emplace(input_.text());
+        }
+    } catch (const Failure& failure) {
+        throw input_.placedInPlaylist(failure);
     }
 }
 
@@ -61,30 +67,44 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
 bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy_);
+    // What was converted before a failure still reaches the files.
     try {
         readInto(page, title);
-    } catch (...) {
-        // Out of memory: what was converted so far still reaches the files.
+    } catch (const Failure& failure) {
         page.finish(false);
+        throw input_.placedInPlaylist(failure);
+    } catch (...) {
+        page.finish(false);  // out of memory
         throw;
     }
     const bool failed = lines_ ? lines_->failed() : xml_->failed();
     page.finish(!failed);
     if (failed) {
-        throw Failure{FailureCode::cannotRead};
+        throw readFailure();
     }
     if (page.pageFailed()) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, page.pageError()};
     }
     return !page.echoFailed();
+}
+
+// The lines end only where the source fails; the XML reader says why it
+// failed, and where.
+Failure PlaylistConversion::readFailure() const
+{
+    if (xml_) {
+        return input_.placedInPlaylist(xml_->failure());
+    }
+    return Failure{FailureCode::cannotRead, {}, lines_->error()};
 }
 
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
                    const LegacyDecoder& legacy)
 {
-    PlaylistConversion conversion(playlist, legacy);
+    StreamSource source(playlist);
+    PlaylistConversion conversion(source, legacy);
     if (!conversion.writePage(title, page, echo)) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, std::make_error_code(std::io_errc::stream)};
     }
 }
 

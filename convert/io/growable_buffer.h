@@ -1,7 +1,5 @@
 #pragma once
 
-#include "failure.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -71,16 +69,10 @@ public:
         return to;
     }
 
-    // Grows the block for the `held` bytes that fill it, and the `room` past
-    // them its reader needs, doubling it up to what longestHeld bytes need;
-    // raises cannotRead when `held` comes to longestHeld.
-    void growToHold(std::size_t held, std::size_t room)
-    {
-        if (held >= longestHeld) {
-            throw Failure{FailureCode::cannotRead};
-        }
-        grow(std::min(2 * capacity_, longestHeld + room));
-    }
+    // Grows the block that the bytes held fill, fewer than longestHeld, for
+    // the `room` past them its reader needs, doubling it up to what
+    // longestHeld bytes need.
+    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + room)); }
 
 private:
     struct Free {

@@ -15,6 +15,14 @@ OutputBuffer::OutputBuffer(std::streambuf& target)
 {
 }
 
+std::error_code OutputBuffer::error() const
+{
+    if (writer_ && writer_->failed()) {
+        return writer_->failure();
+    }
+    return failed_ ? std::make_error_code(std::io_errc::stream) : std::error_code();
+}
+
 void OutputBuffer::drain()
 {
     handOver();
@@ -55,7 +63,7 @@ void OutputBuffer::makeRoom()
     used_ = 0;
     buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
     capacity_ = largestCapacity;
-    writer_ = std::make_unique<BufferWriter>(target_, largestCapacity, failed_);
+    writer_ = std::make_unique<BufferWriter>(target_, largestCapacity);
 }
 
 // The bytes held go to the writer when there is one, and are written here

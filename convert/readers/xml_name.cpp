@@ -1,5 +1,7 @@
 #include "readers/xml_name.h"
 
+#include "text/utf8.h"
+
 #include <array>
 #include <cstddef>
 
@@ -109,6 +111,19 @@ ScannedName scanName(const char* from, const char* to)
 bool mayGoOnName(char c)
 {
     return nameBytes[static_cast<unsigned char>(c)] != NameByte::none;
+}
+
+std::string shownName(std::string_view name)
+{
+    constexpr std::size_t longestShown = 64;
+    if (name.size() <= longestShown) {
+        return std::string(name);
+    }
+    std::size_t cut = longestShown;
+    while (cut > 0 && isUtf8Continuation(name[cut])) {
+        --cut;
+    }
+    return std::string(name.substr(0, cut)) + "...";
 }
 
 }  // namespace playlist2html
