@@ -31,14 +31,7 @@ public:
     BlockQueue& operator=(const BlockQueue&) = delete;
 
     // Adds a block for the filler to fill.
-    void addEmpty(Block block)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            empty_.push_back(std::move(block));
-        }
-        changed_.notify_all();
-    }
+    void addEmpty(Block block) { add(empty_, std::move(block)); }
 
     // The filler's side. An empty block, waiting for one; nothing once the
     // queue is stopped.
@@ -62,14 +55,7 @@ public:
         return popEmpty();
     }
 
-    void putFull(Block block)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            full_.push_back(std::move(block));
-        }
-        changed_.notify_all();
-    }
+    void putFull(Block block) { add(full_, std::move(block)); }
 
     // The taker's side. The next full block, waiting for one; nothing once
     // the queue is stopped and every full block is taken.
@@ -86,15 +72,7 @@ public:
         return block;
     }
 
-    void giveBack(Block block)
-    {
-        {
-            const std::lock_guard lock(mutex_);
-            empty_.push_back(std::move(block));
-            taken_ = false;
-        }
-        changed_.notify_all();
-    }
+    void giveBack(Block block) { add(empty_, std::move(block), true); }
 
     // Returns once every block put full is taken and given back.
     void waitUntilAllTaken()
@@ -146,6 +124,18 @@ public:
     }
 
 private:
+    // Adds `block` to `blocks`, given back by the taker or not, and wakes
+    // whichever side waits for it.
+    void add(std::vector<Block>& blocks, Block block, bool givenBack = false)
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            blocks.push_back(std::move(block));
+            taken_ = taken_ && !givenBack;
+        }
+        changed_.notify_all();
+    }
+
     Block popEmpty()
     {
         Block block = std::move(empty_.back());
