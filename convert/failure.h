@@ -11,6 +11,7 @@ enum class FailureCode : int {
     cannotOpen = 1,  // a file cannot be opened, or the page would overwrite the playlist
     cannotRead = 2,
     cannotWrite = 3,
+    playlistNotFound = 4,  // a file of several playlists has none of the name asked for
 };
 
 // Why a conversion failed, raised as an exception and handed between threads

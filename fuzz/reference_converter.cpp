@@ -491,11 +491,17 @@ struct CueTrack {
     std::optional<std::string> outerPerformer;  // the last one outside a track before it
 };
 
+// "Artist - Title" where both are there, each without its outer blanks.
+std::string artistTitle(std::string_view artist, std::string_view title)
+{
+    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
+}
+
 std::string cueEntry(const CueTrack& track)
 {
     const std::optional<std::string> performer = track.performer ? track.performer : track.outerPerformer;
     if (track.title && performer) {
-        return *performer + " - " + *track.title;
+        return artistTitle(*performer, *track.title);
     }
     return track.title ? *track.title : "Track " + track.number;
 }
@@ -563,7 +569,7 @@ Entries textExportEntries(std::string_view text)
         const std::string_view artist = fieldNamed(header, row, "Artist");
         const std::string_view location = fieldNamed(header, row, "Location");
         if (!isAllBlank(name) && !isAllBlank(artist)) {
-            entries.push_back(std::string(artist) + " - " + std::string(name));
+            entries.push_back(artistTitle(artist, name));
         } else if (!isAllBlank(name)) {
             entries.emplace_back(name);
         } else if (!isAllBlank(location)) {

@@ -1,5 +1,7 @@
 #include "formats/cue_reader.h"
 
+#include "formats/artist_title.h"
+
 #include "text/ascii_text.h"
 
 #include <optional>
@@ -71,12 +73,8 @@ public:
             return;
         }
         const std::string& performer = isBlank(track_->performer) ? outerPerformer_ : track_->performer;
-        if (isBlank(track_->title)) {
+        if (!composeArtistTitle(entry_, performer, track_->title)) {
             entry_.assign("Track ").append(track_->number);
-        } else if (isBlank(performer)) {
-            entry_.assign(track_->title);
-        } else {
-            entry_.assign(performer).append(" - ").append(track_->title);
         }
         page_.write(entry_);
         track_.reset();

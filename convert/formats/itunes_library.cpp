@@ -1,5 +1,6 @@
 #include "formats/itunes_library.h"
 
+#include "formats/artist_title.h"
 #include "formats/xml_entry_part.h"
 #include "text/display_name.h"
 
@@ -36,8 +37,9 @@ struct Track {
     // The entry it gives, or empty when it gives none.
     std::string entry() const
     {
-        if (!isBlank(name)) {
-            return isBlank(artist) ? name : artist + " - " + name;
+        std::string entry;
+        if (composeArtistTitle(entry, artist, name)) {
+            return entry;
         }
         std::string scratch;
         return isBlank(location) ? std::string() : std::string(displayName(location, scratch));

@@ -1,5 +1,6 @@
 #include "formats/itunes_text_export.h"
 
+#include "formats/artist_title.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 
@@ -71,8 +72,8 @@ void readTextExport(LineReader& lines, PageWriter& page)
             continue;
         }
         const Fields fields = fieldsOf(line, positions);
-        if (!isBlank(fields[name])) {
-            page.write(isBlank(fields[artist]) ? fields[name] : entry.assign(fields[artist]).append(" - ").append(fields[name]));
+        if (composeArtistTitle(entry, fields[artist], fields[name])) {
+            page.write(entry);
         } else if (!isBlank(fields[location])) {
             page.write(displayName(fields[location], entry));
         }

@@ -14,6 +14,8 @@ std::string_view verbOf(FailureCode code)
         return "cannot read";
     case FailureCode::cannotWrite:
         return "cannot write";
+    case FailureCode::playlistNotFound:
+        return "cannot find the playlist in";
     }
     return "cannot convert";
 }

@@ -11,6 +11,7 @@ inline constexpr std::string_view cannotOpen = "Error file could not be opened!\
 inline constexpr std::string_view cannotRead = "Error file could not be read!\n";
 inline constexpr std::string_view cannotWrite = "Error file could not be written!\n";
 inline constexpr std::string_view unexpectedFailure = "Error exception thrown!.\n";
+inline constexpr std::string_view playlistNotFound = "Error playlist not found!\n";
 inline constexpr std::string_view codePageNotSupported = "Error code page not supported!\n";
 inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
 inline constexpr std::string_view usage =
@@ -31,6 +32,8 @@ constexpr std::string_view forFailure(FailureCode code)
         return cannotRead;
     case FailureCode::cannotWrite:
         return cannotWrite;
+    case FailureCode::playlistNotFound:
+        return playlistNotFound;
     }
     return unexpectedFailure;
 }

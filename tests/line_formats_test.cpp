@@ -37,6 +37,10 @@ TEST(CueSheet, OneEntryPerTrackWithItsPerformer)
          "    TITLE \"Second\"\n    PERFORMER \"A\"\n    PERFORMER \"B\"\n  TRACK 10 AUDIO\n    TITLE \"\"\n"
          "    TITLES \"not a title\"\n",
          "Bare Band - Bare title\nBare Band - Open quote\nB - Second\nTrack 10\n"},
+        {"a quoted title's and a performer's outer blanks do not count where they join",
+         "PERFORMER Bare Artist\nFILE a.wav WAVE\nTRACK 01 AUDIO\nTITLE \"  Quoted  \"\n"
+         "TRACK 02 AUDIO\nPERFORMER \" Spaced \"\nTITLE \"\tTabbed\t\"\n",
+         "Bare Artist - Quoted\nSpaced - Tabbed\n"},
         {"a blank performer outside a track clears the one before",
          "PERFORMER \"Sheet\"\nFILE \"a.wav\" WAVE\nPERFORMER \"\"\nTRACK 01 AUDIO\nTITLE \"Solo\"\n", "Solo\n"},
     });
