@@ -27,7 +27,7 @@ void OutputBuffer::drain()
 {
     handOver();
     if (writer_) {
-        writer_->waitUntilWritten();
+        waitUntilWritten();
     }
 }
 
@@ -46,7 +46,7 @@ void OutputBuffer::appendLarge(std::string_view bytes)
     makeRoom();
     if (bytes.size() >= capacity_) {
         // Written here, after what the writer holds, in its place in order.
-        writer_->waitUntilWritten();
+        waitUntilWritten();
         write(bytes);
         return;
     }
@@ -77,9 +77,16 @@ void OutputBuffer::handOver()
     const std::size_t size = std::exchange(used_, 0);
     if (writer_) {
         buffer_ = writer_->handOver(std::move(buffer_), size);
+        failed_ = failed_ || writer_->failed();
     } else {
         write(std::string_view(buffer_.get(), size));
     }
+}
+
+void OutputBuffer::waitUntilWritten()
+{
+    writer_->waitUntilWritten();
+    failed_ = failed_ || writer_->failed();
 }
 
 void OutputBuffer::write(std::string_view bytes)

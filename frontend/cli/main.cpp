@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -152,7 +153,8 @@ int run(int argc, Char* argv[])
     keepRunningWhenOutputCloses();
     int status = EXIT_SUCCESS;
     if (const auto answer = answerToRequest(argc, argv)) {
-        status = writeStandardOutput(*answer) ? EXIT_FAILURE : EXIT_SUCCESS;
+        const std::error_code notShown = writeStandardOutput(*answer);
+        status = notShown ? EXIT_FAILURE : EXIT_SUCCESS;
     } else {
         status = convertArguments(argc, argv);
         if (!pauseConsole(messages::pausePrompt)) {
