@@ -1,6 +1,6 @@
-#include "convert_playlist.h"
 #include "io/byte_sources.h"
 #include "io/read_ahead_source.h"
+#include "playlist_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -32,6 +32,13 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
 // longer one is unreadable, so that no input makes a reader hold much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
+// Whether a line, XML text, name or tag that takes `size` bytes is longer
+// than a reader may hold.
+constexpr bool isTooLongToHold(std::size_t size)
+{
+    return size > longestHeld;
+}
+
 // The bytes a reader holds, in one block that can grow. It grows with
 // realloc, which can move a large block's pages rather than copy them into
 // fresh memory: a long line or token costs its own size once, not twice.
@@ -69,9 +76,9 @@ public:
         return to;
     }
 
-    // Grows the block that the bytes held fill, fewer than longestHeld, for
-    // the `room` past them its reader needs, doubling it up to what
-    // longestHeld bytes need.
+    // Grows the block that the bytes held fill, for the `room` past them its
+    // reader needs, doubling it up to what longestHeld bytes need. Its owner
+    // tells whether the bytes held may grow (isTooLongToHold).
     void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + room)); }
 
 private:

@@ -17,7 +17,7 @@ std::size_t InputBuffer::refill(std::size_t from, std::size_t most)
     const std::size_t held = end_ - from;
     const std::size_t room = readAlignment + slack_;
     if (held + room >= block_.capacity()) {
-        if (held >= longestHeld) {
+        if (isTooLongToHold(held + 1)) {
             raiseTooLong(from);
         }
         block_.growToHold(room);

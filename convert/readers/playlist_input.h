@@ -16,7 +16,7 @@ namespace playlist2html {
 
 // A playlist's text and its format. UTF-16 (told by its byte-order mark) is
 // decoded to UTF-8 as it is read; every other playlist passes byte for byte.
-// An XML playlist's text begins after its byte-order mark.
+// The text begins after its byte-order mark.
 // The format is decided from the first block when this is made, so that a
 // playlist that cannot be read, or that is no text, fails before any page is
 // touched.
@@ -35,6 +35,7 @@ public:
     Failure placedInPlaylist(Failure failure) const;
 
 private:
+    void skipByteOrderMark();
     std::string_view firstBlock();
     [[noreturn]] void raiseNoText(std::string_view start) const;
 
@@ -44,8 +45,8 @@ private:
     std::optional<LookaheadSource> decoded_;  // UTF-16 text as UTF-8
     LookaheadSource* text_ = &bytes_;         // what is looked at for the format, and read
     PlaylistFormat format_ = PlaylistFormat::m3u;
-    // The bytes of the text read before the readers' text: blanks dropped,
-    // and an XML playlist's byte-order mark.
+    // The bytes of the text read before the readers' text: its byte-order
+    // mark and the blanks dropped.
     std::uint64_t skipped_ = 0;
     bool blanksDropped_ = false;
     std::size_t firstAt_ = 0;  // where the first block starts after them

@@ -1,5 +1,7 @@
 #include "readers/xml_reader.h"
 
+#include "failure.h"
+#include "io/growable_buffer.h"
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
@@ -17,18 +19,18 @@ constexpr std::size_t blockSize = 64 * 1024;
 
 const char* skipSpaces(const char* from, const char* to)
 {
-    while (from != to && isXmlSpace(*from)) {
+    while (from != to && isWhiteSpace(*from)) {
         ++from;
     }
     return from;
 }
 
-// What XML allows as a character: no other C0 control, no surrogate, nothing
-// past U+10FFFF, and not U+FFFE or U+FFFF.
+// What XML allows as a character: of the C0 controls only those that are
+// white space, no surrogate, nothing past U+10FFFF, and not U+FFFE or U+FFFF.
 constexpr bool isXmlCharacter(char32_t c)
 {
     if (c < 0x20) {
-        return c == '\t' || c == '\n' || c == '\r';
+        return isWhiteSpace(static_cast<char>(c));
     }
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
@@ -126,7 +128,7 @@ std::string causeOf(const Parts&... parts)
 std::string nameShownAt(const char* from, const char* to)
 {
     const char* const end =
-        std::find_if(from, to, [](char c) { return isXmlSpace(c) || c == '>' || c == '/' || c == '<'; });
+        std::find_if(from, to, [](char c) { return isWhiteSpace(c) || c == '>' || c == '/' || c == '<'; });
     return playlist2html::shownName(std::string_view(from, static_cast<std::size_t>(end - from)));
 }
 
@@ -353,7 +355,7 @@ XmlReader::Scan XmlReader::characterData()
     const char* const to = buffer_.data() + end_;
     const char* stop = findLessThan(from, to);
     if (depth_ == 0) {
-        if (const char* const text = std::find_if_not(from, stop, isXmlSpace); text != stop) {
+        if (const char* const text = std::find_if_not(from, stop, isWhiteSpace); text != stop) {
             return broken(text, "text outside the root element");
         }
     } else {
@@ -369,7 +371,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return text_.size() > longestHeld ? broken(from, textTooLong) : Scan::done;
+    return isTooLongToHold(text_.size()) ? broken(from, textTooLong) : Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
@@ -437,7 +439,7 @@ XmlReader::Scan XmlReader::cdata()
             }
         }
     }
-    if (text_.size() > longestHeld) {
+    if (isTooLongToHold(text_.size())) {
         return broken(held.data(), textTooLong);
     }
     at_ += close + 3;
@@ -453,7 +455,7 @@ XmlReader::Scan XmlReader::processingInstruction()
     if (target.end == to || (*target.end == '?' && target.end + 1 == to)) {
         return Scan::needMore;
     }
-    if (!target.wellFormed || !(isXmlSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
+    if (!target.wellFormed || !(isWhiteSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
         const std::string target = nameShownAt(buffer_.data() + at_ + 2, to);
         return broken(buffer_.data() + at_,
                       causeOf("<?", target, ": a processing instruction's target against the name rules"));
@@ -478,7 +480,7 @@ XmlReader::Scan XmlReader::documentType()
         return Scan::needMore;
     }
     if (nameFrom == afterKeyword || !name.wellFormed ||
-        !(isXmlSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
+        !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
         return broken(declaration, "a document type declaration without a name");
     }
     char quote = 0;
@@ -503,7 +505,7 @@ XmlReader::Scan XmlReader::documentType()
 // elements' names and places are bounded as a text is.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
-    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
+    if (isTooLongToHold(namesEnd) || isTooLongToHold(depth_ * sizeof(OpenName))) {
         failure_.cause = "the names of the elements open come to 1 GiB or more";
         place(buffer_.data() + at_);
         throw failure_;

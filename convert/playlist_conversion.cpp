@@ -1,34 +1,54 @@
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 
 #include "formats/cue_reader.h"
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
+#include "formats/xml_playlist.h"
 #include "io/byte_sources.h"
 #include "page/page_writer.h"
+#include "readers/line_reader.h"
+#include "readers/playlist_input.h"
 
 #include <istream>
+#include <optional>
 #include <ostream>
 
 namespace playlist2html {
 
-PlaylistConversion::PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
-    : legacy_(legacy), input_(playlist, readAhead)
+class PlaylistConversion::Reader {
+public:
+    Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
+
+    void readInto(PageWriter& page, std::string_view title);
+    bool failed() const { return lines_ ? lines_->failed() : xml_->failed(); }
+    Failure failure() const;
+    // A failure a reader raised, placed in the playlist.
+    Failure placed(const Failure& failure) const { return input_.placedInPlaylist(failure); }
+
+private:
+    PlaylistInput input_;
+    std::optional<LineReader> lines_;
+    std::optional<XmlPlaylist> xml_;
+};
+
+PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+    : input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
     try {
         if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-            xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
+            xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
         } else {
             lines_.emplace(input_.text());
         }
     } catch (const Failure& failure) {
-        throw input_.placedInPlaylist(failure);
+        throw placed(failure);
     }
 }
 
 // `title`, the playlist's path, names an HLS stream.
-void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
+void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view title)
 {
     switch (input_.format()) {
     case PlaylistFormat::m3u:
@@ -64,38 +84,45 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
     }
 }
 
+// Why the reads ended short: the lines end only where the source fails; the
+// XML reader says why it failed, and where.
+Failure PlaylistConversion::Reader::failure() const
+{
+    if (xml_) {
+        return placed(xml_->failure());
+    }
+    return Failure{FailureCode::cannotRead, {}, lines_->error()};
+}
+
+PlaylistConversion::PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+    : legacy_(legacy), reader_(std::make_unique<Reader>(playlist, legacy, readAhead))
+{
+}
+
+PlaylistConversion::~PlaylistConversion() = default;
+
 bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy_);
     // What was converted before a failure still reaches the files.
     try {
-        readInto(page, title);
+        reader_->readInto(page, title);
     } catch (const Failure& failure) {
         page.finish(false);
-        throw input_.placedInPlaylist(failure);
+        throw reader_->placed(failure);
     } catch (...) {
         page.finish(false);  // out of memory
         throw;
     }
-    const bool failed = lines_ ? lines_->failed() : xml_->failed();
+    const bool failed = reader_->failed();
     page.finish(!failed);
     if (failed) {
-        throw readFailure();
+        throw reader_->failure();
     }
     if (page.pageFailed()) {
         throw Failure{FailureCode::cannotWrite, {}, page.pageError()};
     }
     return !page.echoFailed();
-}
-
-// The lines end only where the source fails; the XML reader says why it
-// failed, and where.
-Failure PlaylistConversion::readFailure() const
-{
-    if (xml_) {
-        return input_.placedInPlaylist(xml_->failure());
-    }
-    return Failure{FailureCode::cannotRead, {}, lines_->error()};
 }
 
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
