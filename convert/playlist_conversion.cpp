@@ -5,10 +5,12 @@
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
 #include "formats/xml_playlist.h"
+#include "io/byte_sources.h"
 #include "page/page_writer.h"
 #include "readers/line_reader.h"
 #include "readers/playlist_input.h"
 
+#include <istream>
 #include <optional>
 #include <ostream>
 
@@ -16,10 +18,13 @@ namespace playlist2html {
 
 class PlaylistConversion::Reader {
 public:
-    Reader(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
+    Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
 
     void readInto(PageWriter& page, std::string_view title);
     bool failed() const { return lines_ ? lines_->failed() : xml_->failed(); }
+    Failure failure() const;
+    // A failure a reader raised, placed in the playlist.
+    Failure placed(const Failure& failure) const { return input_.placedInPlaylist(failure); }
 
 private:
     PlaylistInput input_;
@@ -27,14 +32,18 @@ private:
     std::optional<XmlPlaylist> xml_;
 };
 
-PlaylistConversion::Reader::Reader(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
     : input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
-    if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-        xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
-    } else {
-        lines_.emplace(input_.text());
+    try {
+        if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
+            xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
+        } else {
+            lines_.emplace(input_.text());
+        }
+    } catch (const Failure& failure) {
+        throw placed(failure);
     }
 }
 
@@ -75,7 +84,17 @@ void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view tit
     }
 }
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+// Why the reads ended short: the lines end only where the source fails; the
+// XML reader says why it failed, and where.
+Failure PlaylistConversion::Reader::failure() const
+{
+    if (xml_) {
+        return placed(xml_->failure());
+    }
+    return Failure{FailureCode::cannotRead, {}, lines_->error()};
+}
+
+PlaylistConversion::PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
     : legacy_(legacy), reader_(std::make_unique<Reader>(playlist, legacy, readAhead))
 {
 }
@@ -85,20 +104,23 @@ PlaylistConversion::~PlaylistConversion() = default;
 bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy_);
+    // What was converted before a failure still reaches the files.
     try {
         reader_->readInto(page, title);
-    } catch (...) {
-        // Out of memory: what was converted so far still reaches the files.
+    } catch (const Failure& failure) {
         page.finish(false);
+        throw reader_->placed(failure);
+    } catch (...) {
+        page.finish(false);  // out of memory
         throw;
     }
     const bool failed = reader_->failed();
     page.finish(!failed);
     if (failed) {
-        throw Failure{FailureCode::cannotRead};
+        throw reader_->failure();
     }
     if (page.pageFailed()) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, page.pageError()};
     }
     return !page.echoFailed();
 }
@@ -106,9 +128,10 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
                    const LegacyDecoder& legacy)
 {
-    PlaylistConversion conversion(playlist, legacy);
+    StreamSource source(playlist);
+    PlaylistConversion conversion(source, legacy);
     if (!conversion.writePage(title, page, echo)) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, std::make_error_code(std::io_errc::stream)};
     }
 }
 

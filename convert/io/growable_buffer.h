@@ -1,7 +1,5 @@
 #pragma once
 
-#include "failure.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -78,17 +76,10 @@ public:
         return to;
     }
 
-    // Grows the block for the `held` bytes that fill it, and the `room` past
-    // them its reader needs, doubling it up to what longestHeld bytes need.
-    // The reader needs more of the line or token they hold: raises
-    // cannotRead when that comes to more than longestHeld.
-    void growToHold(std::size_t held, std::size_t room)
-    {
-        if (isTooLongToHold(held + 1)) {
-            throw Failure{FailureCode::cannotRead};
-        }
-        grow(std::min(2 * capacity_, longestHeld + room));
-    }
+    // Grows the block that the bytes held fill, for the `room` past them its
+    // reader needs, doubling it up to what longestHeld bytes need. Its owner
+    // tells whether the bytes held may grow (isTooLongToHold).
+    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + room)); }
 
 private:
     struct Free {

@@ -1,6 +1,6 @@
 #include "readers/playlist_format.h"
 
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "text/ascii_text.h"
 
 #include <algorithm>

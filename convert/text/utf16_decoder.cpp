@@ -59,7 +59,7 @@ EncodedRun encodeRunOutsideAscii(const char* units, std::size_t count, ByteOrder
 }  // namespace
 
 Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
-    : order_(order), raw_(source, blockSize + readAlignment)
+    : order_(order), raw_(source, blockSize + readAlignment, "UTF-16 text")
 {
 }
 

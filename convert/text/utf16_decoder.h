@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "io/input_buffer.h"
 #include "scan/byte_order.h"
 #include "text/utf8.h"
@@ -19,7 +19,7 @@ public:
     Utf16Decoder(ByteSource& source, ByteOrder order);
 
     std::size_t read(char* into, std::size_t size) override;
-    bool failed() const override { return raw_.failed(); }
+    std::error_code error() const override { return raw_.error(); }
 
 private:
     bool holdUnits(std::size_t count);
