@@ -485,6 +485,7 @@ std::optional<std::string> cueValue(std::string_view rest)
 }
 
 struct CueTrack {
+    bool isData;  // a type other than AUDIO or CDG written after its number
     std::string number;
     std::optional<std::string> title;
     std::optional<std::string> performer;
@@ -517,7 +518,10 @@ Entries cueEntries(std::string_view text)
         if (equalsIgnoringCase(keyword, "file")) {
             inTrack = false;
         } else if (equalsIgnoringCase(keyword, "track")) {
-            tracks.push_back({std::string(cueKeyword(rest).first), std::nullopt, std::nullopt, outerPerformer});
+            const auto [number, afterNumber] = cueKeyword(rest);
+            const std::string_view type = cueKeyword(afterNumber).first;
+            const bool isData = !type.empty() && !equalsIgnoringCase(type, "audio") && !equalsIgnoringCase(type, "cdg");
+            tracks.push_back({isData, std::string(number), std::nullopt, std::nullopt, outerPerformer});
             inTrack = true;
         } else if (equalsIgnoringCase(keyword, "performer")) {
             (inTrack ? tracks.back().performer : outerPerformer) = cueValue(rest);
@@ -526,7 +530,11 @@ Entries cueEntries(std::string_view text)
         }
     }
     Entries entries;
-    std::transform(tracks.begin(), tracks.end(), std::back_inserter(entries), cueEntry);
+    for (const CueTrack& track : tracks) {
+        if (!track.isData) {
+            entries.push_back(cueEntry(track));
+        }
+    }
     return entries;
 }
 

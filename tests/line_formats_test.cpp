@@ -43,6 +43,11 @@ TEST(CueSheet, OneEntryPerTrackWithItsPerformer)
          "Bare Artist - Quoted\nSpaced - Tabbed\n"},
         {"a blank performer outside a track clears the one before",
          "PERFORMER \"Sheet\"\nFILE \"a.wav\" WAVE\nPERFORMER \"\"\nTRACK 01 AUDIO\nTITLE \"Solo\"\n", "Solo\n"},
+        {"an enhanced CD's data tracks are no songs; their lines stay theirs",
+         "PERFORMER \"Band\"\nFILE \"Album.bin\" BINARY\n  TRACK 01 MODE1/2352\n    TITLE \"Data\"\n"
+         "    PERFORMER \"Not the next one's\"\n  TRACK 02 audio\n    TITLE \"Song\"\n  TRACK 03 CDG\n    TITLE \"Karaoke\"\n"
+         "  TRACK 04 mode2/2352\n  TRACK 05 CDI/2336\n  TRACK 06\n    TITLE \"No type\"\n  TRACK 07 AUDIOX\n",
+         "Band - Song\nBand - Karaoke\nBand - No type\n"},
     });
 }
 
