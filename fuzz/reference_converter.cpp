@@ -259,11 +259,40 @@ std::string displayName(std::string_view trackLine)
     return fileName(line);
 }
 
+// Each line end a space, so that an entry stays one line.
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
+        line += lineEnd ? ' ' : text[at];
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    }
+    return line;
+}
+
+// "Artist - Title" where both are there, each without its outer blanks.
+std::string artistTitle(std::string_view artist, std::string_view title)
+{
+    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
+}
+
+// How the formats that tag a track name it: "Artist - Title", the title
+// alone where the artist is blank, and nothing where the title is.
+std::optional<std::string> taggedName(std::string_view artist, std::string_view title)
+{
+    if (isAllBlank(title)) {
+        return std::nullopt;
+    }
+    return isAllBlank(artist) ? std::string(withoutBlanksAround(title)) : artistTitle(artist, title);
+}
+
 // ---- M3U.
 
-enum class LineKind { track, information, other };
+enum class LineKind { track, information, virtualDj, other };
 
 constexpr std::string_view informationTag = "#extinf:";
+constexpr std::string_view virtualDjTag = "#extvdj:";
 
 LineKind kindOf(std::string_view line)
 {
@@ -274,7 +303,10 @@ LineKind kindOf(std::string_view line)
     if (text[0] != '#') {
         return LineKind::track;
     }
-    return startsWithIgnoringCase(text, informationTag) ? LineKind::information : LineKind::other;
+    if (startsWithIgnoringCase(text, informationTag)) {
+        return LineKind::information;
+    }
+    return startsWithIgnoringCase(text, virtualDjTag) ? LineKind::virtualDj : LineKind::other;
 }
 
 // The first comma outside double quotes; without one, the first comma when a
@@ -305,8 +337,29 @@ std::optional<std::string> informationTitle(std::string_view line)
     return std::string(attributes.substr(separator + 1));
 }
 
+// The text between <name> and the first </name> after it; empty where
+// either is missing.
+std::string_view elementText(std::string_view line, const std::string& name)
+{
+    const std::size_t opening = line.find("<" + name + ">");
+    if (opening == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t start = opening + name.size() + 2;
+    const std::size_t closing = line.find("</" + name + ">", start);
+    return closing == std::string_view::npos ? std::string_view() : line.substr(start, closing - start);
+}
+
+// VirtualDJ's line names the next track by its artist and title, as they
+// stand.
+std::optional<std::string> virtualDjTitle(std::string_view line)
+{
+    return taggedName(elementText(line, "artist"), elementText(line, "title"));
+}
+
 // A title waits for the next track line; the next information line, or the
-// end, drops it.
+// end, drops it. A VirtualDJ line with a title puts it in the waiting one's
+// place.
 Entries m3uEntries(std::string_view text)
 {
     Entries entries;
@@ -319,6 +372,11 @@ Entries m3uEntries(std::string_view text)
             break;
         case LineKind::information:
             waiting = informationTitle(line);
+            break;
+        case LineKind::virtualDj:
+            if (const auto title = virtualDjTitle(line)) {
+                waiting = title;
+            }
             break;
         case LineKind::other:
             break;
@@ -439,18 +497,10 @@ Entries keyedEntries(std::string_view text, const KeyedFormat& format)
 
 // ---- HLS: one stream, named by the playlist's own path.
 
-// The display name of the path as given; a line end in it then becomes a
-// space, so that the entry stays one line.
+// The display name of the path as given, made one line.
 Entries hlsEntries(std::string_view path)
 {
-    const std::string name = displayName(path);
-    std::string oneLine;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const bool lineEnd = name[at] == '\r' || name[at] == '\n';
-        oneLine += lineEnd ? ' ' : name[at];
-        at += name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n';
-    }
-    return {oneLine};
+    return {oneLine(displayName(path))};
 }
 
 // ---- CUE sheets.
@@ -491,12 +541,6 @@ struct CueTrack {
     std::optional<std::string> performer;
     std::optional<std::string> outerPerformer;  // the last one outside a track before it
 };
-
-// "Artist - Title" where both are there, each without its outer blanks.
-std::string artistTitle(std::string_view artist, std::string_view title)
-{
-    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
-}
 
 std::string cueEntry(const CueTrack& track)
 {
