@@ -1,5 +1,7 @@
 #include "convert_playlist.h"
 
+#include "formats/aimp_playlist.h"
+#include "formats/audacious_playlist.h"
 #include "formats/cue_reader.h"
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
@@ -48,6 +50,12 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
         break;
     case PlaylistFormat::textExport:
         readTextExport(*lines_, page);
+        break;
+    case PlaylistFormat::audacious:
+        readAudaciousPlaylist(*lines_, page);
+        break;
+    case PlaylistFormat::aimp:
+        readAimpPlaylist(*lines_, page);
         break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:

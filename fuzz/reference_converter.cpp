@@ -631,6 +631,99 @@ Entries textExportEntries(std::string_view text)
     return entries;
 }
 
+// ---- Audacious: key=value lines, split at the first '=', without the
+// blanks around either part.
+
+std::optional<std::pair<std::string_view, std::string_view>> keyAndValue(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair(withoutBlanksAround(line.substr(0, equals)), withoutBlanksAround(line.substr(equals + 1)));
+}
+
+bool hasKey(std::string_view line, std::string_view key)
+{
+    const auto keyed = keyAndValue(line);
+    return keyed && keyed->first == key;
+}
+
+// A uri= line begins a track; its title= and artist= lines, percent-decoded,
+// name it, the last of each. The lines before the first track name none.
+Entries audaciousEntries(std::string_view text)
+{
+    struct Track {
+        std::string uri;
+        std::string title;
+        std::string artist;
+    };
+    std::vector<Track> tracks;
+    for (const std::string_view line : linesOf(text)) {
+        const auto keyed = keyAndValue(line);
+        if (keyed && keyed->first == "uri") {
+            tracks.push_back({std::string(keyed->second), "", ""});
+        } else if (keyed && !tracks.empty() && keyed->first == "title") {
+            tracks.back().title = percentDecoded(keyed->second);
+        } else if (keyed && !tracks.empty() && keyed->first == "artist") {
+            tracks.back().artist = percentDecoded(keyed->second);
+        }
+    }
+    Entries entries;
+    for (const Track& track : tracks) {
+        if (const auto name = taggedName(track.artist, track.title)) {
+            entries.push_back(*name);
+        } else if (!isAllBlank(track.uri)) {
+            entries.push_back(displayName(track.uri));
+        }
+    }
+    return entries;
+}
+
+// ---- AIMP: sections, each opened by a line #-----NAME-----#; the tracks
+// are the content section's lines but blank ones and groups' headings.
+
+bool isAimpSectionHeader(std::string_view text)
+{
+    return text.size() >= 12 && text.starts_with("#-----") && text.ends_with("-----#");
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, begin)) {
+        parts.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+Entries aimpEntries(std::string_view text)
+{
+    Entries entries;
+    bool inContent = false;
+    for (const std::string_view line : linesOf(text)) {
+        const std::string_view trimmed = withoutBlanksAround(line);
+        if (isAimpSectionHeader(trimmed)) {
+            inContent = equalsIgnoringCase(trimmed, "#-----content-----#");
+            continue;
+        }
+        if (!inContent || trimmed.empty() || trimmed[0] == '-') {
+            continue;
+        }
+        std::vector<std::string_view> fields = splitAt(trimmed, '|');
+        fields.resize(std::max<std::size_t>(fields.size(), 3));  // path, title, artist
+        if (const auto name = taggedName(fields[2], fields[1])) {
+            entries.push_back(*name);
+        } else if (!isAllBlank(fields[0])) {
+            entries.push_back(displayName(fields[0]));
+        }
+    }
+    return entries;
+}
+
 // ---- The XML reader: well-formed XML, with a '&' that begins no reference
 // taken literally, and end tags in any case where ASX is read.
 
@@ -1383,8 +1476,23 @@ bool isHls(std::string_view block)
     });
 }
 
-// The entries of every format but XML, told by `block`, which `text` begins with.
-Entries textEntries(std::string_view text, std::string_view block, std::string_view title)
+// The first line holds a title= key, and a line of the block a uri= one.
+bool isAudaciousPlaylist(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return !lines.empty() && hasKey(lines[0], "title") &&
+           std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return hasKey(line, "uri"); });
+}
+
+// An XML declaration or document type after other bytes on the first line.
+bool isDamagedXml(std::string_view firstLine)
+{
+    return firstLine.find("<?xml") != std::string_view::npos || firstLine.find("<!DOCTYPE") != std::string_view::npos;
+}
+
+// The entries of every text format but XML, told by `block`, which `text`
+// begins with; nothing for a text that is no playlist.
+std::optional<Entries> textEntries(std::string_view text, std::string_view block, std::string_view title)
 {
     const std::string_view firstLine = firstLineOf(block);
     for (const KeyedFormat* format : {&iniAsx, &potPlayer, &mpcHc}) {
@@ -1394,6 +1502,15 @@ Entries textEntries(std::string_view text, std::string_view block, std::string_v
     }
     if (isTextExportHeader(firstLine)) {
         return textExportEntries(text);
+    }
+    if (isAudaciousPlaylist(block)) {
+        return audaciousEntries(text);
+    }
+    if (isHeader(firstLine, "#-----summary-----#")) {
+        return aimpEntries(text);
+    }
+    if (isDamagedXml(firstLine)) {
+        return std::nullopt;
     }
     if (isCueSheet(block)) {
         return cueEntries(text);
@@ -1466,7 +1583,8 @@ Conversion convert(std::string_view playlistFile, std::string_view title)
         return {"", "", Outcome::cannotRead};  // no text
     }
     if (!block.starts_with('<')) {
-        return written(title, textEntries(text, block, title), true);
+        const std::optional<Entries> entries = textEntries(text, block, title);
+        return entries ? written(title, *entries, true) : Conversion{"", "", Outcome::cannotRead};
     }
     const XmlDocument document = XmlParser(text).read();
     const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;

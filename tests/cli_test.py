@@ -402,6 +402,54 @@ ENTRYREF_ASX = (
     b'  <ENTRYREF HREF="http://radio.example.invalid/more.asx"/>\r\n</ASX>\r\n'
 )
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
+# As Audacious saves a playlist: LF line ends, the playlist's title first,
+# each track's fields in the order of its tuple, values percent-encoded.
+AUDACIOUS_PLAYLIST = (
+    b"title=Road%20Trip%20%26%20More\n"
+    b"uri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\n"
+    b"title=The%20Weight\nartist=The%20Band\nalbum=Music%20from%20Big%20Pink\nyear=1968\ntrack-number=5\n"
+    b"length=274000\nbitrate=902\ncodec=Free%20Lossless%20Audio%20Codec%20%28FLAC%29\nquality=lossless\n"
+    b"uri=file:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.ogg\n"
+    b"title=J%C3%B3ga%20%3CLive%3E\nartist=Bj%C3%B6rk\nlength=305000\n"
+    b"uri=http://radio.example.invalid/stream.mp3\nstate=failed\n"
+    b"uri=file:///home/me/Music/06%20Untitled.mp3\nlength=1000\n"
+)
+# As AIMP 5 saves a playlist: UTF-16 little-endian with a byte-order mark,
+# CRLF, a group heading per folder, tracks of twenty fields and more.
+AIMP_PLAYLIST = (
+    "\ufeff#-----SUMMARY-----#\r\nID={6F1D3C0A-2B4E-4F5A-9C8D-7E6F5A4B3C2D}\r\nName=Road Trip\r\n"
+    "NameIsAutoSet=0\r\nContentDuration=469750\r\nContentFiles=2\r\nContentSize=17802271\r\n"
+    "PlaybackCursor=0\r\n\r\n#-----SETTINGS-----#\r\nFlags=2047\r\n"
+    "FormatMainLine=%IF(%Artist,%Artist - %Title,%Title)\r\nGroupFormatLine=%FileDir\r\n\r\n"
+    "#-----CONTENT-----#\r\n-C:\\Music\\\u041a\u0438\u043d\u043e\r\n"
+    "C:\\Music\\\u041a\u0438\u043d\u043e\\01 \u041a\u0443\u043a\u0443\u0448\u043a\u0430.mp3|"
+    "\u041a\u0443\u043a\u0443\u0448\u043a\u0430|\u041a\u0438\u043d\u043e|\u0427\u0451\u0440\u043d\u044b\u0439 "
+    "\u0430\u043b\u044c\u0431\u043e\u043c|||1990|1||||320|2|44100|274000|9929339|0|1|0||||0||||\r\n"
+    "-C:\\Music\\Quevedo\r\n"
+    "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo & DJ|||||||||320|4098|44100|195750|7872932|0|1|1||||0||||\r\n"
+).encode("utf-16-le")
+# A VirtualDJ history: no #EXTM3U, CRLF, a line of its tags before each
+# path; '&' as VirtualDJ leaves it, a streaming track by its service's key.
+VIRTUALDJ_HISTORY = (
+    b"#EXTVDJ:<time>21:17</time><lastplaytime>1793733460</lastplaytime><filesize>4495565</filesize>"
+    b"<artist>311</artist><title>All Mixed Up</title><songlength>120.047</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\01 All Mixed Up.mp3\r\n"
+    b"#EXTVDJ:<time>21:19</time><lastplaytime>1793733580</lastplaytime><artist>311</artist>"
+    b"<title>Down</title><remix>Live</remix><songlength>172.3</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\02 Down.mp3\r\n"
+    b"#EXTVDJ:<time>21:39</time><artist>j. period</artist><title>Buddy [Remix] & more</title>\r\n"
+    b"netsearch://dz715352532\r\n"
+    b"#EXTVDJ:<time>21:44</time><filesize>1</filesize>\r\n"
+    b"C:\\Users\\dj\\Music\\untagged.mp3\r\n"
+)
+# An enhanced CD ripped to images, as Redump lays it out: the data track
+# last, in a second session.
+ENHANCED_CD_CUE = (
+    b'REM SESSION 01\r\nPERFORMER "Band"\r\nTITLE "Album"\r\nFILE "Album (Track 01).bin" BINARY\r\n'
+    b'  TRACK 01 AUDIO\r\n    TITLE "Opening"\r\n    INDEX 01 00:00:00\r\nFILE "Album (Track 02).bin" BINARY\r\n'
+    b'  TRACK 02 AUDIO\r\n    TITLE "Closing"\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:02:00\r\n'
+    b'REM SESSION 02\r\nFILE "Album (Track 03).bin" BINARY\r\n  TRACK 03 MODE2/2352\r\n    INDEX 01 00:00:00\r\n'
+)
 
 
 def html_text(text):
@@ -444,6 +492,17 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("Audacious playlist", "0001.audpl", AUDACIOUS_PLAYLIST,
+             ["The Band - The Weight", "Bj\u00f6rk - J\u00f3ga <Live>", "http://radio.example.invalid/stream.mp3",
+              "06 Untitled"]),
+    converts("AIMP playlist in UTF-16", "Road Trip.aimppl4", AIMP_PLAYLIST,
+             ["\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430", "CAPRICHOSO"]),
+    converts("VirtualDJ history", "2026-11-03.m3u", VIRTUALDJ_HISTORY,
+             ["311 - All Mixed Up", "311 - Down", "j. period - Buddy [Remix] & more", "untagged"]),
+    converts("CUE sheet of an enhanced CD: its data track is no song", "Album.cue", ENHANCED_CD_CUE,
+             ["Band - Opening", "Band - Closing"]),
+    refuses("an iTunes library with two stray bytes before its start leaves the page alone", "Library.xml",
+            b"\xc2\xa0" + ITUNES_LIBRARY),
 ]
 
 

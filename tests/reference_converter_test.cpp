@@ -150,8 +150,8 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
          "Bare Band - Open quote\nAlone\nTrack 09\n"},
         {"no FILE line: no CUE", "TITLE x\nTRACK 01 AUDIO\n", "TITLE x\nTRACK 01 AUDIO\n"},
         {"HLS: the playlist's own name", "#EXTM3U\n  #ext-x-targetduration:10\n#EXTINF:10,\nseg1.ts\nseg2.ts\n", "list\n"},
-        {"HLS only by the first block", "#" + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n",
-         "low\n"},
+        {"HLS only by the first block",
+         std::string(1, '#') + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n", "low\n"},
         {"PLS after a preamble", "ICY 200 OK\nFile3=before\n[playlist]\nFile2=b\nFile1=a\nTitle1=A\n", "A\nb\n"},
         {"no PLS after an #EXT line", "\t#EXTM3U\n[playlist]\nFile1=a\n", "[playlist]\nFile1=a\n"},
         {"the INI-style ASX", " [REFERENCE] \nRef2=mms://r/b\nRef1=http://r/a\nRef01 = http://r/last\nRef3=\nTitle4=no\n",
@@ -207,6 +207,36 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
         EXPECT_EQ(truth.outcome, c.outcome) << c.what;
         expectSame(c.playlist, c.what);
     }
+}
+
+void expectExamples(const std::vector<ExampleCase>& cases)
+{
+    for (const ExampleCase& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list");
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what);
+    }
+}
+
+TEST(ReferenceConverter, ReadsThePlayersTextFormats)
+{
+    expectExamples({
+        {"CUE data tracks", "FILE \"a.bin\" BINARY\n TRACK 01 MODE1/2352\n TITLE \"Data\"\n TRACK 02 Audio\n"
+                            " TRACK 03 cdg\n TITLE \"Karaoke\"\n TRACK 04 CDI/2336\n TRACK 05\n",
+         "Track 02\nKaraoke\nTrack 05\n"},
+        {"VirtualDJ lines", "#EXTVDJ:<artist>311</artist><title>Down</title>\r\nC:\\a.mp3\r\n#EXTINF:1,Kept\r\n"
+                            "  #extvdj:<artist>A</artist><title> </title>\r\nb.mp3\r\n#EXTVDJ:<title>T</title>\r\n"
+                            "#EXTINF:2\r\nc.mp3\r\n",
+         "311 - Down\nKept\nc\n"},
+        {"Audacious", "title=Road%20Trip\nuri=file:///m/01%20A.flac\ntitle=Song%20%28Live%29\nartist=The%20Band\n"
+                      "length=1\nuri = http://x/live \ntitle=%20\nuri=b.mp3\ntitle=B\ntitle=%0ABee\n",
+         "The Band - Song (Live)\nhttp://x/live\n%0ABee\n"},
+        {"AIMP", "#-----SUMMARY-----#\r\nName=x\r\n#-----CONTENT-----#\r\n-C:\\Music\r\nC:\\Music\\01 A.mp3||Artist\r\n"
+                 "C:\\b.mp3|Bee|Band|Album\r\n#-----SETTINGS-----#\r\nc.mp3|C\r\n",
+         "01 A\nBand - Bee\n"},
+        {"XML damaged at its start", "..<?xml version=\"1.0\"?>\n<plist/>\n", "", Outcome::cannotRead},
+    });
 }
 
 std::string utf16LittleEndian(const std::string& ascii)

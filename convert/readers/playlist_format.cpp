@@ -1,6 +1,7 @@
 #include "readers/playlist_format.h"
 
 #include "io/byte_source.h"
+#include "readers/key_value_line.h"
 #include "text/ascii_text.h"
 
 #include <algorithm>
@@ -73,6 +74,35 @@ bool isTextExport(std::string_view firstLine)
     return false;
 }
 
+// Audacious writes the playlist's title first and a uri= line for each track.
+bool isAudaciousPlaylist(std::string_view start)
+{
+    BlockLines lines(start);
+    std::string_view line;
+    lines.next(line);
+    const auto first = keyValueLine(line);
+    if (!first || first->key != "title") {
+        return false;
+    }
+    while (lines.next(line)) {
+        const auto keyed = keyValueLine(line);
+        if (keyed && keyed->key == "uri") {
+            return true;
+        }
+    }
+    return false;
+}
+
+// AIMP's playlists open with their summary section.
+constexpr std::string_view aimpSummaryHeader = "#-----summary-----#";
+
+// Bytes before an XML declaration or document type on the first line: an
+// XML document damaged at its start, not a list of lines.
+bool isDamagedXml(std::string_view firstLine)
+{
+    return firstLine.find("<?xml") != std::string_view::npos || firstLine.find("<!DOCTYPE") != std::string_view::npos;
+}
+
 // A [playlist] header after lines of another kind (a saved stream's
 // response header) still makes a PLS; after an #EXT line it is a line of an
 // M3U. A line HLS alone writes makes the M3U one stream.
@@ -118,6 +148,15 @@ PlaylistFormat formatOf(std::string_view start)
     }
     if (isTextExport(firstLine)) {
         return PlaylistFormat::textExport;
+    }
+    if (isAudaciousPlaylist(start)) {
+        return PlaylistFormat::audacious;
+    }
+    if (isLineNamed(firstLine, aimpSummaryHeader)) {
+        return PlaylistFormat::aimp;
+    }
+    if (isDamagedXml(firstLine)) {
+        return PlaylistFormat::notText;
     }
     if (isCueSheet(start)) {
         return PlaylistFormat::cue;

@@ -13,9 +13,11 @@ enum class PlaylistFormat {
     mpcHc,       // MPCPLAYLIST
     cue,         // a CUE sheet
     textExport,  // iTunes' and Apple Music's tab-separated export
+    audacious,   // Audacious' .audpl: key=value lines, a uri= line for each track
+    aimp,        // AIMP's .aimppl4: sections, the tracks' fields split at '|'
     xml,         // the root element tells which
     itunesXml,   // XML whose start names iTunes' track table, so a plist root is a playlist
-    notText,     // binary: no playlist
+    notText,     // no playlist: binary, or XML damaged at its start
 };
 
 // Playlists are told apart by their content, not their name. `start` is the
@@ -23,8 +25,10 @@ enum class PlaylistFormat {
 // that is not a byte-order mark, a blank or a line end; a Ctrl-Z in it ends
 // the data. A NUL byte makes it no text; a '<' first makes it XML; the first
 // line (and for a CUE sheet the first that is not a REM) tells the formats
-// that name themselves there; a [playlist] line before any #EXT line makes a
-// PLS, and an HLS tag an HLS stream; any other text is M3U.
+// that name themselves there, a first line that holds an XML declaration or
+// document type after other bytes makes it no playlist (XML damaged at its
+// start); a [playlist] line before any #EXT line makes a PLS, and an HLS tag
+// an HLS stream; any other text is M3U.
 PlaylistFormat formatOf(std::string_view start);
 
 }  // namespace playlist2html
