@@ -3,9 +3,11 @@
 #include "formats/aimp_playlist.h"
 #include "formats/audacious_playlist.h"
 #include "formats/cue_reader.h"
+#include "formats/deadbeef_playlist.h"
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
+#include "formats/serato_crate.h"
 #include "page/page_writer.h"
 
 #include <ostream>
@@ -18,7 +20,7 @@ PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecod
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
         xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
-    } else {
+    } else if (format != PlaylistFormat::deadbeef && format != PlaylistFormat::seratoCrate) {
         lines_.emplace(input_.text());
     }
 }
@@ -57,6 +59,12 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
     case PlaylistFormat::aimp:
         readAimpPlaylist(*lines_, page);
         break;
+    case PlaylistFormat::deadbeef:
+        readDeadbeefPlaylist(input_.text(), page);
+        break;
+    case PlaylistFormat::seratoCrate:
+        readSeratoCrate(input_.text(), page);
+        break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:
         xml_->readInto(page);
@@ -72,11 +80,13 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
     try {
         readInto(page, title);
     } catch (...) {
-        // Out of memory: what was converted so far still reaches the files.
+        // Out of memory, a line too long or a binary playlist cut short: what
+        // was converted so far still reaches the files.
         page.finish(false);
         throw;
     }
-    const bool failed = lines_ ? lines_->failed() : xml_->failed();
+    // The binary readers raise their failures.
+    const bool failed = lines_ ? lines_->failed() : xml_ && xml_->failed();
     page.finish(!failed);
     if (failed) {
         throw Failure{FailureCode::cannotRead};

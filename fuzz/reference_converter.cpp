@@ -1,6 +1,7 @@
 #include "reference_converter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -722,6 +723,202 @@ Entries aimpEntries(std::string_view text)
         }
     }
     return entries;
+}
+
+// ---- The binary playlists, read a field at a time. A file that ends
+// before a field is cut short.
+
+struct BinaryEntries {
+    Entries entries;
+    bool complete = true;
+};
+
+class Fields {
+public:
+    explicit Fields(std::string_view bytes) : bytes_(bytes) {}
+
+    bool has(std::size_t size) const { return bytes_.size() - at_ >= size; }
+
+    std::string_view take(std::size_t size)
+    {
+        if (!has(size)) {
+            throw CutShort{};
+        }
+        at_ += size;
+        return bytes_.substr(at_ - size, size);
+    }
+
+    std::uint64_t number(std::size_t size, bool bigEndian)
+    {
+        const std::string_view bytes = take(size);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[bigEndian ? i : size - 1 - i]);
+        }
+        return value;
+    }
+
+    struct CutShort {};
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// ---- DeaDBeeF: "DBPL", major version 1, a minor version from 1 on, the
+// tracks, then the playlist's own metadata, which older files lack. Numbers
+// are little-endian.
+
+std::string_view cString(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+bool isLoadedDeadbeefPlaylist(std::string_view file)
+{
+    return file.size() >= 6 && file[4] == 1 && static_cast<unsigned char>(file[5]) >= 1;
+}
+
+// A tag's values are held apart by NULs; the empty ones are dropped and
+// the rest shown joined with ", ".
+std::string joinedValues(std::string_view value)
+{
+    std::string joined;
+    for (const std::string_view part : splitAt(value, '\0')) {
+        if (!part.empty()) {
+            joined += (joined.empty() ? "" : ", ") + std::string(part);
+        }
+    }
+    return joined;
+}
+
+BinaryEntries deadbeefEntries(std::string_view file)
+{
+    BinaryEntries result;
+    Fields fields(file);
+    try {
+        fields.take(5);
+        const auto minor = static_cast<unsigned>(fields.number(1, false));
+        const std::uint64_t count = fields.number(4, false);
+        for (std::uint64_t track = 0; track < count; ++track) {
+            std::string uri;
+            std::optional<std::string> title;
+            std::optional<std::string> artist;
+            if (minor <= 2) {
+                uri = cString(fields.take(fields.number(2, false)));
+                const std::uint64_t decoder = fields.number(1, false);
+                if (decoder >= 20) {
+                    throw Fields::CutShort{};
+                }
+                fields.take(decoder + 2);
+            }
+            fields.take(12);
+            if (minor <= 2) {
+                fields.take(fields.number(1, false) + 16);
+            }
+            if (minor >= 2) {
+                fields.take(4);
+            }
+            const auto metadata = static_cast<std::int16_t>(fields.number(2, false));
+            for (int i = 0; i < metadata; ++i) {
+                const std::uint64_t keySize = fields.number(2, false);
+                if (keySize >= 20000) {
+                    throw Fields::CutShort{};
+                }
+                const std::string key(cString(fields.take(keySize)));
+                const std::string_view value = fields.take(fields.number(2, false));
+                if (value.size() >= 20000) {
+                    continue;
+                }
+                const bool stored = !value.empty() && value[0] != '\0';
+                if (equalsIgnoringCase(key, ":uri")) {
+                    uri = cString(value);
+                } else if (equalsIgnoringCase(key, "title") && !title && stored) {
+                    title = joinedValues(value);
+                } else if (equalsIgnoringCase(key, "artist") && !artist && stored) {
+                    artist = joinedValues(value);
+                }
+            }
+            std::optional<std::string> entry = taggedName(artist.value_or(""), title.value_or(""));
+            if (!entry && !isAllBlank(uri)) {
+                entry = displayName(uri);
+            }
+            if (entry) {
+                result.entries.push_back(oneLine(*entry));
+            }
+        }
+        if (fields.has(2)) {
+            const auto metadata = static_cast<std::int16_t>(fields.number(2, false));
+            for (int i = 0; i < metadata; ++i) {
+                const std::uint64_t keySize = fields.number(2, false);
+                if (keySize >= 20000) {
+                    throw Fields::CutShort{};
+                }
+                fields.take(keySize);
+                fields.take(fields.number(2, false));
+            }
+        }
+    } catch (const Fields::CutShort&) {
+        result.complete = false;
+    }
+    return result;
+}
+
+// ---- Serato: records of a tag of four bytes, a body's length of four,
+// big-endian, and the body; a crate's first, its version, tells it.
+
+constexpr std::string_view seratoCrateVersion = "1.0/Serato ScratchLive Crate";
+
+std::string utf16BigEndian(std::string_view ascii)
+{
+    std::string units;
+    for (const char c : ascii) {
+        units += '\0';
+        units += c;
+    }
+    return units;
+}
+
+bool isSeratoCrate(std::string_view file)
+{
+    if (file.size() < 8 || !file.starts_with("vrsn")) {
+        return false;
+    }
+    Fields fields(file.substr(4));
+    const std::string version = utf16BigEndian(seratoCrateVersion);
+    return fields.number(4, true) >= version.size() && file.substr(8).starts_with(version);
+}
+
+// Each otrk record is a track; its ptrk record (the last, where there are
+// several) holds its path.
+BinaryEntries seratoEntries(std::string_view file)
+{
+    BinaryEntries result;
+    Fields fields(file);
+    try {
+        while (fields.has(1)) {
+            const std::string_view tag = fields.take(4);
+            const std::string_view body = fields.take(fields.number(4, true));
+            if (tag != "otrk") {
+                continue;
+            }
+            Fields track(body);
+            std::string path;
+            while (track.has(1)) {
+                const std::string_view innerTag = track.take(4);
+                const std::string_view inner = track.take(track.number(4, true));
+                if (innerTag == "ptrk") {
+                    path = decodedUtf16(inner, true);
+                }
+            }
+            if (!isAllBlank(path)) {
+                result.entries.push_back(oneLine(displayName(path)));
+            }
+        }
+    } catch (const Fields::CutShort&) {
+        result.complete = false;
+    }
+    return result;
 }
 
 // ---- The XML reader: well-formed XML, with a '&' that begins no reference
@@ -1576,6 +1773,17 @@ Conversion written(std::string_view title, const Entries& entries, bool complete
 
 Conversion convert(std::string_view playlistFile, std::string_view title)
 {
+    if (playlistFile.starts_with("DBPL")) {
+        if (!isLoadedDeadbeefPlaylist(playlistFile)) {
+            return {"", "", Outcome::cannotRead};
+        }
+        const BinaryEntries read = deadbeefEntries(playlistFile);
+        return written(title, read.entries, read.complete);
+    }
+    if (isSeratoCrate(playlistFile)) {
+        const BinaryEntries read = seratoEntries(playlistFile);
+        return written(title, read.entries, read.complete);
+    }
     const std::string file = textOf(playlistFile);
     const std::string_view text = withoutLeadingSpace(file);
     const std::string_view block = text.substr(0, formatBlock);

@@ -13,6 +13,7 @@ import hashlib
 import os
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -452,6 +453,47 @@ ENHANCED_CD_CUE = (
 )
 
 
+def deadbeef_track(uri, tags):
+    """A track as DeaDBeeF 1.x writes it (version 1.2): little-endian, each
+    string after its length, the tags last."""
+    def sized(text):
+        return struct.pack("<H", len(text)) + text
+    return (sized(uri) + b"\x06stdmpg" + struct.pack("<hiif", 0, 0, -1, 215.0) + b"\x03MP3" + bytes(16)
+            + struct.pack("<Ih", 0, len(tags)) + b"".join(sized(key) + sized(value) for key, value in tags))
+
+
+DEADBEEF_TRACKS = [
+    deadbeef_track(b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3",
+                   [(b"artist", b"Nirvana"), (b"title", b"Smells Like Teen Spirit"), (b"album", b"Nevermind"),
+                    (b":FILETYPE", b"MP3"), (b":URI", b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3")]),
+    deadbeef_track(b"/home/me/Music/Duets/02 Duet.flac",
+                   [(b"artist", b"Simon\0Garfunkel"), (b"title", b"The Boxer & <Live>")]),
+    deadbeef_track(b"/home/me/Music/03 Untitled.ogg", [(b":URI", b"/home/me/Music/03 Untitled.ogg")]),
+]
+DEADBEEF_PLAYLIST = (b"DBPL\x01\x02" + struct.pack("<I", len(DEADBEEF_TRACKS)) + b"".join(DEADBEEF_TRACKS)
+                     + struct.pack("<hH", 1, 5) + b"title" + struct.pack("<H", 4) + b"Road")
+
+
+def serato_record(tag, body):
+    return tag + struct.pack(">I", len(body)) + body
+
+
+def serato_column(name):
+    return serato_record(b"ovct", serato_record(b"tvcn", name.encode("utf-16-be"))
+                         + serato_record(b"tvcw", "0".encode("utf-16-be")))
+
+
+# A crate as Serato DJ writes one: its version, the sort column, the
+# columns shown, then a record for each track holding its path.
+SERATO_CRATE = (
+    serato_record(b"vrsn", "1.0/Serato ScratchLive Crate".encode("utf-16-be"))
+    + serato_record(b"osrt", serato_record(b"tvcn", "song".encode("utf-16-be")) + serato_record(b"brev", b"\x00"))
+    + b"".join(serato_column(name) for name in ("song", "artist", "bpm", "key", "length"))
+    + b"".join(serato_record(b"otrk", serato_record(b"ptrk", path.encode("utf-16-be"))) for path in (
+        "Users/dj/Music/DnB/Alix Perez - Good To Me.mp3", "Users/dj/Music/Bj\u00f6rk - J\u00f3ga.flac"))
+)
+
+
 def html_text(text):
     return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;").replace('"', "&quot;")
 
@@ -501,8 +543,20 @@ PLAYER_CASES = [
              ["311 - All Mixed Up", "311 - Down", "j. period - Buddy [Remix] & more", "untagged"]),
     converts("CUE sheet of an enhanced CD: its data track is no song", "Album.cue", ENHANCED_CD_CUE,
              ["Band - Opening", "Band - Closing"]),
+    converts("DeaDBeeF playlist", "0.dbpl", DEADBEEF_PLAYLIST,
+             ["Nirvana - Smells Like Teen Spirit", "Simon, Garfunkel - The Boxer & <Live>", "03 Untitled"]),
+    converts("Serato crate", "Drum & Bass.crate", SERATO_CRATE, ["Alix Perez - Good To Me", "Bj\u00f6rk - J\u00f3ga"]),
+    converts("Serato smart crate's rules: no track", "Smart.crate", SERATO_CRATE[:SERATO_CRATE.index(b"otrk")], []),
+    refuses("a DeaDBeeF playlist of a version DeaDBeeF does not load leaves the page alone", "future.dbpl",
+            b"DBPL\x02\x00" + DEADBEEF_PLAYLIST[6:]),
+    Case("a DeaDBeeF playlist cut short leaves the page alone", ["cut.dbpl", "page.html"],
+         "Nirvana - Smells Like Teen Spirit\n" + CANNOT_READ, 1,
+         files={"cut.dbpl": DEADBEEF_PLAYLIST[:10 + len(DEADBEEF_TRACKS[0]) + 20], "page.html": OLD_PAGE}),
     refuses("an iTunes library with two stray bytes before its start leaves the page alone", "Library.xml",
             b"\xc2\xa0" + ITUNES_LIBRARY),
+    refuses("the Serato database is no playlist", "database V2",
+            serato_record(b"vrsn", "2.0/Serato Scratch LIVE Database".encode("utf-16-be"))
+            + serato_record(b"otrk", serato_record(b"pfil", "a.mp3".encode("utf-16-be")))),
 ]
 
 

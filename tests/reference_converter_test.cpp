@@ -1,6 +1,7 @@
 // The reference converter reads the README's examples as the README says,
 // and the converter gives what it gives, also where reads split the tokens.
 
+#include "binary_playlist_bytes.h"
 #include "convert_playlist.h"
 #include "reference_converter.h"
 
@@ -8,6 +9,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -237,6 +239,33 @@ TEST(ReferenceConverter, ReadsThePlayersTextFormats)
          "01 A\nBand - Bee\n"},
         {"XML damaged at its start", "..<?xml version=\"1.0\"?>\n<plist/>\n", "", Outcome::cannotRead},
     });
+}
+
+// DeaDBeeF's and Serato's binary playlists, whole and cut short anywhere.
+TEST(ReferenceConverter, ReadsTheBinaryPlaylists)
+{
+    using namespace binary_playlist;
+    const std::vector<std::string> tracks = {
+        deadbeefTrack(2, "/m/01 One.mp3", {{"artist", std::string("A\0B", 3)}, {"TITLE", "One"}, {"title", "x"}}),
+        deadbeefTrack(2, "/m/02 Two.mp3", {{":URI", "/m/02 Zwei.mp3"}, {"title", std::string(20'000, 't')}}),
+        deadbeefTrack(2, "/m/03.mp3", {{"title", "Line\r\nend"}}),
+    };
+    const std::vector<std::pair<const char*, std::string>> playlists = {
+        {"DeaDBeeF 1.2", deadbeefPlaylist(2, tracks, tags({{"title", "List"}}))},
+        {"DeaDBeeF 1.1", deadbeefPlaylist(1, {deadbeefTrack(1, "a.mp3", {{"title", "A"}})}, "")},
+        {"DeaDBeeF 1.3", deadbeefPlaylist(3, {deadbeefTrack(3, "", {{":URI", "a/b.mp3"}})})},
+        {"DeaDBeeF 1.0", deadbeefPlaylist(0, {})},
+        {"Serato", crateVersion + column(u"song") + track(u"music/A - B.mp3") +
+                       record("otrk", record("ptrk", utf16BigEndian(u"x")) + record("ptrk", utf16BigEndian(u"y/z\xDC00.ogg"))) +
+                       record("otrk", "")},
+    };
+    for (const auto& [what, playlist] : playlists) {
+        for (std::size_t size = 0; size <= playlist.size(); ++size) {
+            expectSame(playlist.substr(0, size), std::string(what) + " cut at " + std::to_string(size));
+        }
+    }
+    EXPECT_EQ(reference::convert(playlists[0].second, "list").echo, "A, B - One\n02 Zwei\nLine end\n");
+    EXPECT_EQ(reference::convert(playlists[4].second, "list").echo, "A - B\nz\xEF\xBF\xBD\n");
 }
 
 std::string utf16LittleEndian(const std::string& ascii)

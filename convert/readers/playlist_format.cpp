@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 
 namespace playlist2html {
 namespace {
@@ -103,6 +104,40 @@ bool isDamagedXml(std::string_view firstLine)
     return firstLine.find("<?xml") != std::string_view::npos || firstLine.find("<!DOCTYPE") != std::string_view::npos;
 }
 
+// "1.0/Serato ScratchLive Crate" in UTF-16 big-endian, which a crate's first
+// record, its version, begins with.
+constexpr std::string_view seratoCrateVersion = "1.0/Serato ScratchLive Crate";
+constexpr auto seratoCrateVersionUnits = [] {
+    std::array<char, 2 * seratoCrateVersion.size()> units{};
+    for (std::size_t i = 0; i < seratoCrateVersion.size(); ++i) {
+        units[2 * i + 1] = seratoCrateVersion[i];
+    }
+    return units;
+}();
+
+// A record is a tag of four bytes, its body's length in four bytes, big-endian,
+// and the body.
+bool isSeratoCrate(std::string_view fileStart)
+{
+    constexpr std::size_t headerSize = 8;
+    const std::string_view units(seratoCrateVersionUnits.data(), seratoCrateVersionUnits.size());
+    if (fileStart.size() < headerSize + units.size() || !fileStart.starts_with("vrsn")) {
+        return false;
+    }
+    std::uint32_t length = 0;
+    for (std::size_t i = 4; i < headerSize; ++i) {
+        length = length << 8 | static_cast<unsigned char>(fileStart[i]);
+    }
+    return length >= units.size() && fileStart.substr(headerSize).starts_with(units);
+}
+
+// DeaDBeeF loads major version 1 from minor version 1 on.
+bool isLoadedDeadbeefVersion(std::string_view fileStart)
+{
+    constexpr std::size_t majorAt = 4;
+    return fileStart.size() > majorAt + 1 && fileStart[majorAt] == 1 && fileStart[majorAt + 1] != 0;
+}
+
 // A [playlist] header after lines of another kind (a saved stream's
 // response header) still makes a PLS; after an #EXT line it is a line of an
 // M3U. A line HLS alone writes makes the M3U one stream.
@@ -125,6 +160,17 @@ PlaylistFormat formatOfLines(std::string_view start)
 }
 
 }  // namespace
+
+std::optional<PlaylistFormat> binaryFormatOf(std::string_view fileStart)
+{
+    if (fileStart.starts_with("DBPL")) {
+        return isLoadedDeadbeefVersion(fileStart) ? PlaylistFormat::deadbeef : PlaylistFormat::notText;
+    }
+    if (isSeratoCrate(fileStart)) {
+        return PlaylistFormat::seratoCrate;
+    }
+    return std::nullopt;
+}
 
 PlaylistFormat formatOf(std::string_view start)
 {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string_view>
 
 namespace playlist2html {
@@ -17,8 +19,17 @@ enum class PlaylistFormat {
     aimp,        // AIMP's .aimppl4: sections, the tracks' fields split at '|'
     xml,         // the root element tells which
     itunesXml,   // XML whose start names iTunes' track table, so a plist root is a playlist
+    deadbeef,    // DeaDBeeF's binary .dbpl
+    seratoCrate, // Serato's binary .crate
     notText,     // no playlist: binary, or XML damaged at its start
 };
+
+// The binary playlists are told by the file's very first bytes, before
+// anything else: `fileStart` is as many of them as there are, up to
+// binaryStartSize. A DeaDBeeF playlist of a version its player does not load
+// is no playlist.
+inline constexpr std::size_t binaryStartSize = 64;
+std::optional<PlaylistFormat> binaryFormatOf(std::string_view fileStart);
 
 // Playlists are told apart by their content, not their name. `start` is the
 // first block of the text, after any UTF-16 decoding, from its first byte

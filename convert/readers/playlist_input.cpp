@@ -27,18 +27,25 @@ std::optional<ByteOrder> utf16ByteOrder(std::string_view start)
 PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
     : file_(playlist), readAhead_(file_, readAhead), bytes_(readAhead_)
 {
+    if (const auto binary = binaryFormatOf(bytes_.peek(binaryStartSize))) {
+        format_ = *binary;
+    } else {
+        tellTextFormat();
+    }
+    if (text_->failed() || format_ == PlaylistFormat::notText) {
+        throw Failure{FailureCode::cannotRead};
+    }
+}
+
+// A text's format is told from its first block, after its byte-order mark
+// and any blanks and line ends.
+void PlaylistInput::tellTextFormat()
+{
     if (const auto order = utf16ByteOrder(bytes_.peek(2))) {
         decoder_.emplace(bytes_, *order);
         text_ = &decoded_.emplace(*decoder_);
     }
-    const std::string_view start = firstBlock();
-    if (text_->failed()) {
-        throw Failure{FailureCode::cannotRead};
-    }
-    format_ = formatOf(start);
-    if (format_ == PlaylistFormat::notText) {
-        throw Failure{FailureCode::cannotRead};
-    }
+    format_ = formatOf(firstBlock());
     // The line reader skips a byte-order mark itself; the XML reader takes
     // only the document.
     if ((format_ == PlaylistFormat::xml || format_ == PlaylistFormat::itunesXml) &&

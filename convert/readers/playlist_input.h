@@ -10,7 +10,8 @@
 
 namespace playlist2html {
 
-// A playlist's text and its format. UTF-16 (told by its byte-order mark) is
+// A playlist's bytes and its format. A binary playlist passes byte for
+// byte, told by its first bytes; of a text, UTF-16 (told by its byte-order mark) is
 // decoded to UTF-8 as it is read; every other playlist passes byte for byte.
 // An XML playlist's text begins after its byte-order mark.
 // The format is decided from the first block when this is made, so that a
@@ -26,6 +27,7 @@ public:
     ByteSource& text() { return *text_; }
 
 private:
+    void tellTextFormat();
     std::string_view firstBlock();
 
     StreamSource file_;
