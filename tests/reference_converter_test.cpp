@@ -225,6 +225,18 @@ void expectExamples(const std::vector<ExampleCase>& cases)
 TEST(ReferenceConverter, ReadsThePlayersTextFormats)
 {
     expectExamples({
+        {"the manual's VirtualDJ line",
+         "#EXTVDJ:<time>21:17</time><artist>311</artist><title>Down</title>\nC:\\Music\\311\\02 Down.mp3\n",
+         "311 - Down\n"},
+        {"the manual's Audacious playlist",
+         "title=Road%20Trip\nuri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\ntitle=The%20Weight\n"
+         "artist=The%20Band\nlength=274000\nuri=http://radio.example/live\n",
+         "The Band - The Weight\nhttp://radio.example/live\n"},
+        {"the manual's AIMP content",
+         "#-----SUMMARY-----#\n#-----CONTENT-----#\n-C:\\Music\\Quevedo\n"
+         "C:\\Music\\Quevedo\\01 Song.mp3|Song|Quevedo|Album||||||||320|2|44100|195750\n"
+         "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo|||||||||320|2|44100|195750\n",
+         "Quevedo - Song\nCAPRICHOSO\n"},
         {"CUE data tracks", "FILE \"a.bin\" BINARY\n TRACK 01 MODE1/2352\n TITLE \"Data\"\n TRACK 02 Audio\n"
                             " TRACK 03 cdg\n TITLE \"Karaoke\"\n TRACK 04 CDI/2336\n TRACK 05\n",
          "Track 02\nKaraoke\nTrack 05\n"},
