@@ -2,6 +2,7 @@
 
 #include "io/byte_source.h"
 #include "readers/key_value_line.h"
+#include "scan/byte_order.h"
 #include "text/ascii_text.h"
 
 #include <algorithm>
@@ -124,10 +125,7 @@ bool isSeratoCrate(std::string_view fileStart)
     if (fileStart.size() < headerSize + units.size() || !fileStart.starts_with("vrsn")) {
         return false;
     }
-    std::uint32_t length = 0;
-    for (std::size_t i = 4; i < headerSize; ++i) {
-        length = length << 8 | static_cast<unsigned char>(fileStart[i]);
-    }
+    const std::uint64_t length = unsignedOf(fileStart.substr(4, 4), ByteOrder::bigEndian);
     return length >= units.size() && fileStart.substr(headerSize).starts_with(units);
 }
 

@@ -20,7 +20,7 @@ enum class PlaylistFormat {
     xml,         // the root element tells which
     itunesXml,   // XML whose start names iTunes' track table, so a plist root is a playlist
     deadbeef,    // DeaDBeeF's binary .dbpl
-    seratoCrate, // Serato's binary .crate
+    seratoCrate,  // Serato's binary .crate
     notText,     // no playlist: binary, or XML damaged at its start
 };
 
