@@ -12,6 +12,18 @@ using conversion::EntriesCase;
 using conversion::Outcome;
 using playlist2html::FailureCode;
 
+// ASCII text as UTF-16 little-endian with a byte-order mark, as Windows
+// programs write "Unicode".
+std::string utf16LittleEndian(const std::string& ascii)
+{
+    std::string units = "\xFF\xFE";
+    for (const char c : ascii) {
+        units += c;
+        units += '\0';
+    }
+    return units;
+}
+
 void expectEntries(const std::vector<EntriesCase>& cases)
 {
     conversion::expectEntries(cases, [](const std::string& playlist) { return std::vector<std::string>{playlist}; });
@@ -89,12 +101,8 @@ TEST(Aimp, TheContentSectionsLinesByTheirFields)
          "A\nArtist - B\nc\n"},
     });
     // AIMP writes UTF-16 little-endian with a byte-order mark.
-    std::string unicode = "\xFF\xFE";
-    for (const char c : summary + "#-----CONTENT-----#\r\nC:\\Music\\a.mp3|Title|Artist\r\n") {
-        unicode += c;
-        unicode += '\0';
-    }
-    EXPECT_EQ(convert(unicode).echo, "Artist - Title\n");
+    EXPECT_EQ(convert(utf16LittleEndian(summary + "#-----CONTENT-----#\r\nC:\\Music\\a.mp3|Title|Artist\r\n")).echo,
+              "Artist - Title\n");
 }
 
 TEST(Hls, AStreamIsOneEntryNamedByThePlaylist)
@@ -151,12 +159,7 @@ TEST(TextExport, RowsByTheHeadersNames)
          "Band - One\n02 Two\n"},
     });
     // "Unicode Text": UTF-16 little-endian with a byte-order mark.
-    std::string unicode = "\xFF\xFE";
-    for (const char c : header + "Song\tBand\r") {
-        unicode += c;
-        unicode += '\0';
-    }
-    EXPECT_EQ(convert(unicode).echo, "Band - Song\n");
+    EXPECT_EQ(convert(utf16LittleEndian(header + "Song\tBand\r")).echo, "Band - Song\n");
 }
 
 TEST(FormatTelling, BlanksBeforeTheTextDoNotCount)
