@@ -3,7 +3,7 @@
 // the tokens.
 
 #include "binary_playlist_bytes.h"
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 #include "reference_converter.h"
 
 #include <gtest/gtest.h>

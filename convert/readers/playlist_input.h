@@ -10,10 +10,10 @@
 
 namespace playlist2html {
 
-// A playlist's bytes and its format. A binary playlist passes byte for
-// byte, told by its first bytes; of a text, UTF-16 (told by its byte-order mark) is
-// decoded to UTF-8 as it is read; every other playlist passes byte for byte.
-// An XML playlist's text begins after its byte-order mark.
+// A playlist's bytes and its format. A binary playlist, told by its first
+// bytes, passes byte for byte. A text in UTF-16 (told by its byte-order mark)
+// is decoded to UTF-8 as it is read, and every other text passes byte for
+// byte; the text begins after its byte-order mark.
 // The format is decided from the first block when this is made, so that a
 // playlist that cannot be read, or that is no text, fails before any page is
 // touched.
@@ -28,6 +28,7 @@ public:
 
 private:
     void tellTextFormat();
+    void skipByteOrderMark();
     std::string_view firstBlock();
 
     StreamSource file_;

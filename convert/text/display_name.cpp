@@ -15,7 +15,7 @@ void percentDecode(std::string_view text, std::string& decoded)
         const int high = digitValue(text[at + 1], 16);
         const int low = digitValue(text[at + 2], 16);
         const int byte = high * 16 + low;
-        if (high >= 0 && low >= 0 && byte != '\r' && byte != '\n') {
+        if (high >= 0 && low >= 0 && !isLineEnd(static_cast<char>(byte))) {
             decoded.append(text.substr(copied, at - copied)).push_back(static_cast<char>(byte));
             at += 2;
             copied = at + 1;
