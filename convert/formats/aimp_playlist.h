@@ -1,9 +1,9 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/line_reader.h"
-
 namespace playlist2html {
+
+class LineReader;
+class PageWriter;
 
 // Writes an entry for each track of an AIMP playlist: the lines of its
 // content section (after #-----CONTENT-----#, up to the next line of the

@@ -1,7 +1,9 @@
 #include "formats/audacious_playlist.h"
 
 #include "formats/artist_title.h"
+#include "page/page_writer.h"
 #include "readers/key_value_line.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 

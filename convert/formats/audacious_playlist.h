@@ -1,9 +1,9 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/line_reader.h"
-
 namespace playlist2html {
+
+class LineReader;
+class PageWriter;
 
 // Writes an entry for each track of an Audacious playlist: each uri= line
 // begins a track, and the title= and artist= lines after it, up to the next

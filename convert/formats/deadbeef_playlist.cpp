@@ -2,6 +2,8 @@
 
 #include "failure.h"
 #include "formats/artist_title.h"
+#include "io/byte_source.h"
+#include "page/page_writer.h"
 #include "readers/binary_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "io/byte_source.h"
-#include "page/page_writer.h"
-
 namespace playlist2html {
+
+class ByteSource;
+class PageWriter;
 
 // Writes an entry for each track of a DeaDBeeF playlist (a .dbpl, binary,
 // of a version its format was told to be loaded by DeaDBeeF), in order:

@@ -1,6 +1,8 @@
 #include "formats/serato_crate.h"
 
 #include "failure.h"
+#include "io/byte_source.h"
+#include "page/page_writer.h"
 #include "readers/binary_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "io/byte_source.h"
-#include "page/page_writer.h"
-
 namespace playlist2html {
+
+class ByteSource;
+class PageWriter;
 
 // Writes an entry for each track of a Serato crate, in order: the display
 // name of the path (UTF-16 big-endian) in its otrk record's ptrk record; a
