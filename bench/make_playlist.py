@@ -3,7 +3,7 @@
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
 and "<" and some letters outside ASCII, the same as XSPF; or N tracks shaped like a real library (titles as
 long as most, half of them with markup or letters outside ASCII, Windows
-paths) as M3U, XSPF or PLS; one track whose title is N bytes (mixed, plain or
+paths) as M3U, XSPF, PLS or an Audacious playlist; one track whose title is N bytes (mixed, plain or
 dense markup), or one title waiting for its track over N bytes of directive
 lines."""
 
@@ -94,6 +94,24 @@ def library_pls(count):
     return b"".join(out)
 
 
+def audacious_encoded(text):
+    """As Audacious percent-encodes a value: every byte but letters, digits
+    and - . / _ ~."""
+    return quote(text, safe="-./_~")
+
+
+def library_audacious(count):
+    """The library as Audacious saves a playlist: LF, the playlist's title,
+    then each track's URI and the fields Audacious keeps, in its order."""
+    out = [b"title=Library\n"]
+    for i, artist, title, seconds, album in library_tracks(count):
+        uri = "file:///" + quote(windows_path(i, artist, title, album).replace("\\", "/"), safe="/:")
+        out.append(f"uri={uri}\ntitle={audacious_encoded(title)}\nartist={audacious_encoded(artist)}\n"
+                   f"album={audacious_encoded(album)}\ntrack-number={i % 20 + 1}\nlength={seconds * 1000}\n"
+                   f"bitrate=320\ncodec=MPEG-1%20layer%203\nquality=Joint%20Stereo\n".encode())
+    return b"".join(out)
+
+
 def tracks(count, line_end):
     out = [b"#EXTM3U" + line_end]
     for i, artist, title, seconds, album in random_tracks(count):
@@ -127,6 +145,7 @@ def main():
     parser.add_argument("--xspf", action="store_true", help="the tracks as an XSPF playlist")
     parser.add_argument("--library", action="store_true", help="tracks shaped like a real library")
     parser.add_argument("--pls", action="store_true", help="the library's tracks as a PLS")
+    parser.add_argument("--audacious", action="store_true", help="the library's tracks as an Audacious playlist")
     options = parser.parse_args()
     with open(options.path, "wb") as f:
         if options.title_bytes:
@@ -144,6 +163,8 @@ def main():
             for _ in range(options.directive_bytes // len(chunk) + 1):
                 f.write(chunk)
             f.write(b"waiting.mp3\r\n")
+        elif options.library and options.audacious:
+            f.write(library_audacious(options.tracks))
         elif options.library and options.pls:
             f.write(library_pls(options.tracks))
         elif options.library and options.xspf:

@@ -1,9 +1,13 @@
 #include "playlist_conversion.h"
 
+#include "formats/aimp_playlist.h"
+#include "formats/audacious_playlist.h"
 #include "formats/cue_reader.h"
+#include "formats/deadbeef_playlist.h"
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
+#include "formats/serato_crate.h"
 #include "formats/xml_playlist.h"
 #include "io/byte_sources.h"
 #include "page/page_writer.h"
@@ -21,7 +25,8 @@ public:
     Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
 
     void readInto(PageWriter& page, std::string_view title);
-    bool failed() const { return lines_ ? lines_->failed() : xml_->failed(); }
+    // The binary readers raise their failures.
+    bool failed() const { return lines_ ? lines_->failed() : xml_ && xml_->failed(); }
     Failure failure() const;
     // A failure a reader raised, placed in the playlist.
     Failure placed(const Failure& failure) const { return input_.placedInPlaylist(failure); }
@@ -39,7 +44,7 @@ PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& le
     try {
         if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
             xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
-        } else {
+        } else if (format != PlaylistFormat::deadbeef && format != PlaylistFormat::seratoCrate) {
             lines_.emplace(input_.text());
         }
     } catch (const Failure& failure) {
@@ -74,6 +79,18 @@ void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view tit
         break;
     case PlaylistFormat::textExport:
         readTextExport(*lines_, page);
+        break;
+    case PlaylistFormat::audacious:
+        readAudaciousPlaylist(*lines_, page);
+        break;
+    case PlaylistFormat::aimp:
+        readAimpPlaylist(*lines_, page);
+        break;
+    case PlaylistFormat::deadbeef:
+        readDeadbeefPlaylist(input_.text(), page);
+        break;
+    case PlaylistFormat::seratoCrate:
+        readSeratoCrate(input_.text(), page);
         break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:

@@ -1,6 +1,7 @@
 #include "reference_converter.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -259,11 +260,40 @@ std::string displayName(std::string_view trackLine)
     return fileName(line);
 }
 
+// Each line end a space, so that an entry stays one line.
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
+        line += lineEnd ? ' ' : text[at];
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    }
+    return line;
+}
+
+// "Artist - Title" where both are there, each without its outer blanks.
+std::string artistTitle(std::string_view artist, std::string_view title)
+{
+    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
+}
+
+// How the formats that tag a track name it: "Artist - Title", the title
+// alone where the artist is blank, and nothing where the title is.
+std::optional<std::string> taggedName(std::string_view artist, std::string_view title)
+{
+    if (isAllBlank(title)) {
+        return std::nullopt;
+    }
+    return isAllBlank(artist) ? std::string(withoutBlanksAround(title)) : artistTitle(artist, title);
+}
+
 // ---- M3U.
 
-enum class LineKind { track, information, other };
+enum class LineKind { track, information, virtualDj, other };
 
 constexpr std::string_view informationTag = "#extinf:";
+constexpr std::string_view virtualDjTag = "#extvdj:";
 
 LineKind kindOf(std::string_view line)
 {
@@ -274,7 +304,10 @@ LineKind kindOf(std::string_view line)
     if (text[0] != '#') {
         return LineKind::track;
     }
-    return startsWithIgnoringCase(text, informationTag) ? LineKind::information : LineKind::other;
+    if (startsWithIgnoringCase(text, informationTag)) {
+        return LineKind::information;
+    }
+    return startsWithIgnoringCase(text, virtualDjTag) ? LineKind::virtualDj : LineKind::other;
 }
 
 // The first comma outside double quotes; without one, the first comma when a
@@ -305,8 +338,29 @@ std::optional<std::string> informationTitle(std::string_view line)
     return std::string(attributes.substr(separator + 1));
 }
 
+// The text between <name> and the first </name> after it; empty where
+// either is missing.
+std::string_view elementText(std::string_view line, const std::string& name)
+{
+    const std::size_t opening = line.find("<" + name + ">");
+    if (opening == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t start = opening + name.size() + 2;
+    const std::size_t closing = line.find("</" + name + ">", start);
+    return closing == std::string_view::npos ? std::string_view() : line.substr(start, closing - start);
+}
+
+// VirtualDJ's line names the next track by its artist and title, as they
+// stand.
+std::optional<std::string> virtualDjTitle(std::string_view line)
+{
+    return taggedName(elementText(line, "artist"), elementText(line, "title"));
+}
+
 // A title waits for the next track line; the next information line, or the
-// end, drops it.
+// end, drops it. A VirtualDJ line with a title puts it in the waiting one's
+// place.
 Entries m3uEntries(std::string_view text)
 {
     Entries entries;
@@ -319,6 +373,11 @@ Entries m3uEntries(std::string_view text)
             break;
         case LineKind::information:
             waiting = informationTitle(line);
+            break;
+        case LineKind::virtualDj:
+            if (const auto title = virtualDjTitle(line)) {
+                waiting = title;
+            }
             break;
         case LineKind::other:
             break;
@@ -439,18 +498,10 @@ Entries keyedEntries(std::string_view text, const KeyedFormat& format)
 
 // ---- HLS: one stream, named by the playlist's own path.
 
-// The display name of the path as given; a line end in it then becomes a
-// space, so that the entry stays one line.
+// The display name of the path as given, made one line.
 Entries hlsEntries(std::string_view path)
 {
-    const std::string name = displayName(path);
-    std::string oneLine;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const bool lineEnd = name[at] == '\r' || name[at] == '\n';
-        oneLine += lineEnd ? ' ' : name[at];
-        at += name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n';
-    }
-    return {oneLine};
+    return {oneLine(displayName(path))};
 }
 
 // ---- CUE sheets.
@@ -485,17 +536,12 @@ std::optional<std::string> cueValue(std::string_view rest)
 }
 
 struct CueTrack {
+    bool isData;  // a type other than AUDIO or CDG written after its number
     std::string number;
     std::optional<std::string> title;
     std::optional<std::string> performer;
     std::optional<std::string> outerPerformer;  // the last one outside a track before it
 };
-
-// "Artist - Title" where both are there, each without its outer blanks.
-std::string artistTitle(std::string_view artist, std::string_view title)
-{
-    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
-}
 
 std::string cueEntry(const CueTrack& track)
 {
@@ -517,7 +563,10 @@ Entries cueEntries(std::string_view text)
         if (equalsIgnoringCase(keyword, "file")) {
             inTrack = false;
         } else if (equalsIgnoringCase(keyword, "track")) {
-            tracks.push_back({std::string(cueKeyword(rest).first), std::nullopt, std::nullopt, outerPerformer});
+            const auto [number, afterNumber] = cueKeyword(rest);
+            const std::string_view type = cueKeyword(afterNumber).first;
+            const bool isData = !type.empty() && !equalsIgnoringCase(type, "audio") && !equalsIgnoringCase(type, "cdg");
+            tracks.push_back({isData, std::string(number), std::nullopt, std::nullopt, outerPerformer});
             inTrack = true;
         } else if (equalsIgnoringCase(keyword, "performer")) {
             (inTrack ? tracks.back().performer : outerPerformer) = cueValue(rest);
@@ -526,7 +575,11 @@ Entries cueEntries(std::string_view text)
         }
     }
     Entries entries;
-    std::transform(tracks.begin(), tracks.end(), std::back_inserter(entries), cueEntry);
+    for (const CueTrack& track : tracks) {
+        if (!track.isData) {
+            entries.push_back(cueEntry(track));
+        }
+    }
     return entries;
 }
 
@@ -577,6 +630,295 @@ Entries textExportEntries(std::string_view text)
         }
     }
     return entries;
+}
+
+// ---- Audacious: key=value lines, split at the first '=', without the
+// blanks around either part.
+
+std::optional<std::pair<std::string_view, std::string_view>> keyAndValue(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair(withoutBlanksAround(line.substr(0, equals)), withoutBlanksAround(line.substr(equals + 1)));
+}
+
+bool hasKey(std::string_view line, std::string_view key)
+{
+    const auto keyed = keyAndValue(line);
+    return keyed && keyed->first == key;
+}
+
+// A uri= line begins a track; its title= and artist= lines, percent-decoded,
+// name it, the last of each. The lines before the first track name none.
+Entries audaciousEntries(std::string_view text)
+{
+    struct Track {
+        std::string uri;
+        std::string title;
+        std::string artist;
+    };
+    std::vector<Track> tracks;
+    for (const std::string_view line : linesOf(text)) {
+        const auto keyed = keyAndValue(line);
+        if (keyed && keyed->first == "uri") {
+            tracks.push_back({std::string(keyed->second), "", ""});
+        } else if (keyed && !tracks.empty() && keyed->first == "title") {
+            tracks.back().title = percentDecoded(keyed->second);
+        } else if (keyed && !tracks.empty() && keyed->first == "artist") {
+            tracks.back().artist = percentDecoded(keyed->second);
+        }
+    }
+    Entries entries;
+    for (const Track& track : tracks) {
+        if (const auto name = taggedName(track.artist, track.title)) {
+            entries.push_back(*name);
+        } else if (!isAllBlank(track.uri)) {
+            entries.push_back(displayName(track.uri));
+        }
+    }
+    return entries;
+}
+
+// ---- AIMP: sections, each opened by a line #-----NAME-----#; the tracks
+// are the content section's lines but blank ones and groups' headings.
+
+bool isAimpSectionHeader(std::string_view text)
+{
+    return text.size() >= 12 && text.starts_with("#-----") && text.ends_with("-----#");
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, begin)) {
+        parts.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+Entries aimpEntries(std::string_view text)
+{
+    Entries entries;
+    bool inContent = false;
+    for (const std::string_view line : linesOf(text)) {
+        const std::string_view trimmed = withoutBlanksAround(line);
+        if (isAimpSectionHeader(trimmed)) {
+            inContent = equalsIgnoringCase(trimmed, "#-----content-----#");
+            continue;
+        }
+        if (!inContent || trimmed.empty() || trimmed[0] == '-') {
+            continue;
+        }
+        std::vector<std::string_view> fields = splitAt(trimmed, '|');
+        fields.resize(std::max<std::size_t>(fields.size(), 3));  // path, title, artist
+        if (const auto name = taggedName(fields[2], fields[1])) {
+            entries.push_back(*name);
+        } else if (!isAllBlank(fields[0])) {
+            entries.push_back(displayName(fields[0]));
+        }
+    }
+    return entries;
+}
+
+// ---- The binary playlists, read a field at a time. A file that ends
+// before a field is cut short.
+
+struct BinaryEntries {
+    Entries entries;
+    bool complete = true;
+};
+
+class Fields {
+public:
+    explicit Fields(std::string_view bytes) : bytes_(bytes) {}
+
+    bool has(std::size_t size) const { return bytes_.size() - at_ >= size; }
+
+    std::string_view take(std::size_t size)
+    {
+        if (!has(size)) {
+            throw CutShort{};
+        }
+        at_ += size;
+        return bytes_.substr(at_ - size, size);
+    }
+
+    std::uint64_t number(std::size_t size, bool bigEndian)
+    {
+        const std::string_view bytes = take(size);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[bigEndian ? i : size - 1 - i]);
+        }
+        return value;
+    }
+
+    struct CutShort {};
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// ---- DeaDBeeF: "DBPL", major version 1, a minor version from 1 on, the
+// tracks, then the playlist's own metadata, which older files lack. Numbers
+// are little-endian.
+
+std::string_view cString(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+bool isLoadedDeadbeefPlaylist(std::string_view file)
+{
+    return file.size() >= 6 && file[4] == 1 && static_cast<unsigned char>(file[5]) >= 1;
+}
+
+// A tag's values are held apart by NULs; the empty ones are dropped and
+// the rest shown joined with ", ".
+std::string joinedValues(std::string_view value)
+{
+    std::string joined;
+    for (const std::string_view part : splitAt(value, '\0')) {
+        if (!part.empty()) {
+            joined += (joined.empty() ? "" : ", ") + std::string(part);
+        }
+    }
+    return joined;
+}
+
+BinaryEntries deadbeefEntries(std::string_view file)
+{
+    BinaryEntries result;
+    Fields fields(file);
+    try {
+        fields.take(5);
+        const auto minor = static_cast<unsigned>(fields.number(1, false));
+        const std::uint64_t count = fields.number(4, false);
+        for (std::uint64_t track = 0; track < count; ++track) {
+            std::string uri;
+            std::optional<std::string> title;
+            std::optional<std::string> artist;
+            if (minor <= 2) {
+                uri = cString(fields.take(fields.number(2, false)));
+                const std::uint64_t decoder = fields.number(1, false);
+                if (decoder >= 20) {
+                    throw Fields::CutShort{};
+                }
+                fields.take(decoder + 2);
+            }
+            fields.take(12);
+            if (minor <= 2) {
+                fields.take(fields.number(1, false) + 16);
+            }
+            if (minor >= 2) {
+                fields.take(4);
+            }
+            const auto metadata = static_cast<std::int16_t>(fields.number(2, false));
+            for (int i = 0; i < metadata; ++i) {
+                const std::uint64_t keySize = fields.number(2, false);
+                if (keySize >= 20000) {
+                    throw Fields::CutShort{};
+                }
+                const std::string key(cString(fields.take(keySize)));
+                const std::string_view value = fields.take(fields.number(2, false));
+                if (value.size() >= 20000) {
+                    continue;
+                }
+                const bool stored = !value.empty() && value[0] != '\0';
+                if (equalsIgnoringCase(key, ":uri")) {
+                    uri = cString(value);
+                } else if (equalsIgnoringCase(key, "title") && !title && stored) {
+                    title = joinedValues(value);
+                } else if (equalsIgnoringCase(key, "artist") && !artist && stored) {
+                    artist = joinedValues(value);
+                }
+            }
+            std::optional<std::string> entry = taggedName(artist.value_or(""), title.value_or(""));
+            if (!entry && !isAllBlank(uri)) {
+                entry = displayName(uri);
+            }
+            if (entry) {
+                result.entries.push_back(oneLine(*entry));
+            }
+        }
+        if (fields.has(2)) {
+            const auto metadata = static_cast<std::int16_t>(fields.number(2, false));
+            for (int i = 0; i < metadata; ++i) {
+                const std::uint64_t keySize = fields.number(2, false);
+                if (keySize >= 20000) {
+                    throw Fields::CutShort{};
+                }
+                fields.take(keySize);
+                fields.take(fields.number(2, false));
+            }
+        }
+    } catch (const Fields::CutShort&) {
+        result.complete = false;
+    }
+    return result;
+}
+
+// ---- Serato: records of a tag of four bytes, a body's length of four,
+// big-endian, and the body; a crate's first, its version, tells it.
+
+constexpr std::string_view seratoCrateVersion = "1.0/Serato ScratchLive Crate";
+
+std::string utf16BigEndian(std::string_view ascii)
+{
+    std::string units;
+    for (const char c : ascii) {
+        units += '\0';
+        units += c;
+    }
+    return units;
+}
+
+bool isSeratoCrate(std::string_view file)
+{
+    if (file.size() < 8 || !file.starts_with("vrsn")) {
+        return false;
+    }
+    Fields fields(file.substr(4));
+    const std::string version = utf16BigEndian(seratoCrateVersion);
+    return fields.number(4, true) >= version.size() && file.substr(8).starts_with(version);
+}
+
+// Each otrk record is a track; its ptrk record (the last, where there are
+// several) holds its path.
+BinaryEntries seratoEntries(std::string_view file)
+{
+    BinaryEntries result;
+    Fields fields(file);
+    try {
+        while (fields.has(1)) {
+            const std::string_view tag = fields.take(4);
+            const std::string_view body = fields.take(fields.number(4, true));
+            if (tag != "otrk") {
+                continue;
+            }
+            Fields track(body);
+            std::string path;
+            while (track.has(1)) {
+                const std::string_view innerTag = track.take(4);
+                const std::string_view inner = track.take(track.number(4, true));
+                if (innerTag == "ptrk") {
+                    path = decodedUtf16(inner, true);
+                }
+            }
+            if (!isAllBlank(path)) {
+                result.entries.push_back(oneLine(displayName(path)));
+            }
+        }
+    } catch (const Fields::CutShort&) {
+        result.complete = false;
+    }
+    return result;
 }
 
 // ---- The XML reader: well-formed XML, with a '&' that begins no reference
@@ -958,13 +1300,7 @@ std::string cleaned(std::string_view text)
     while (!text.empty() && isXmlSpace(text.back())) {
         text.remove_suffix(1);
     }
-    std::string shown;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
-        shown += lineEnd ? ' ' : text[at];
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
-    }
-    return shown;
+    return oneLine(text);
 }
 
 bool hasText(const std::optional<std::string>& text)
@@ -1331,8 +1667,23 @@ bool isHls(std::string_view block)
     });
 }
 
-// The entries of every format but XML, told by `block`, which `text` begins with.
-Entries textEntries(std::string_view text, std::string_view block, std::string_view title)
+// The first line holds a title= key, and a line of the block a uri= one.
+bool isAudaciousPlaylist(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return !lines.empty() && hasKey(lines[0], "title") &&
+           std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return hasKey(line, "uri"); });
+}
+
+// An XML declaration or document type after other bytes on the first line.
+bool isDamagedXml(std::string_view firstLine)
+{
+    return firstLine.find("<?xml") != std::string_view::npos || firstLine.find("<!DOCTYPE") != std::string_view::npos;
+}
+
+// The entries of every text format but XML, told by `block`, which `text`
+// begins with; nothing for a text that is no playlist.
+std::optional<Entries> textEntries(std::string_view text, std::string_view block, std::string_view title)
 {
     const std::string_view firstLine = firstLineOf(block);
     for (const KeyedFormat* format : {&iniAsx, &potPlayer, &mpcHc}) {
@@ -1342,6 +1693,15 @@ Entries textEntries(std::string_view text, std::string_view block, std::string_v
     }
     if (isTextExportHeader(firstLine)) {
         return textExportEntries(text);
+    }
+    if (isAudaciousPlaylist(block)) {
+        return audaciousEntries(text);
+    }
+    if (isHeader(firstLine, "#-----summary-----#")) {
+        return aimpEntries(text);
+    }
+    if (isDamagedXml(firstLine)) {
+        return std::nullopt;
     }
     if (isCueSheet(block)) {
         return cueEntries(text);
@@ -1407,6 +1767,17 @@ Conversion written(std::string_view title, const Entries& entries, bool complete
 
 Conversion convert(std::string_view playlistFile, std::string_view title)
 {
+    if (playlistFile.starts_with("DBPL")) {
+        if (!isLoadedDeadbeefPlaylist(playlistFile)) {
+            return {"", "", Outcome::cannotRead};
+        }
+        const BinaryEntries read = deadbeefEntries(playlistFile);
+        return written(title, read.entries, read.complete);
+    }
+    if (isSeratoCrate(playlistFile)) {
+        const BinaryEntries read = seratoEntries(playlistFile);
+        return written(title, read.entries, read.complete);
+    }
     const std::string file = textOf(playlistFile);
     const std::string_view text = withoutLeadingSpace(file);
     const std::string_view block = text.substr(0, formatBlock);
@@ -1414,7 +1785,8 @@ Conversion convert(std::string_view playlistFile, std::string_view title)
         return {"", "", Outcome::cannotRead};  // no text
     }
     if (!block.starts_with('<')) {
-        return written(title, textEntries(text, block, title), true);
+        const std::optional<Entries> entries = textEntries(text, block, title);
+        return entries ? written(title, *entries, true) : Conversion{"", "", Outcome::cannotRead};
     }
     const XmlDocument document = XmlParser(text).read();
     const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;

@@ -13,6 +13,7 @@ import hashlib
 import os
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -32,10 +33,12 @@ UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
     "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
-    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
-    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
+    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
+    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
+    "Serato playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
+    "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
+    "system's ANSI code page.\n"
     "The manual: man playlist2html, or README.md beside the program.\n"
 )
 
@@ -402,6 +405,95 @@ ENTRYREF_ASX = (
     b'  <ENTRYREF HREF="http://radio.example.invalid/more.asx"/>\r\n</ASX>\r\n'
 )
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
+# As Audacious saves a playlist: LF line ends, the playlist's title first,
+# each track's fields in the order of its tuple, values percent-encoded.
+AUDACIOUS_PLAYLIST = (
+    b"title=Road%20Trip%20%26%20More\n"
+    b"uri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\n"
+    b"title=The%20Weight\nartist=The%20Band\nalbum=Music%20from%20Big%20Pink\nyear=1968\ntrack-number=5\n"
+    b"length=274000\nbitrate=902\ncodec=Free%20Lossless%20Audio%20Codec%20%28FLAC%29\nquality=lossless\n"
+    b"uri=file:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.ogg\n"
+    b"title=J%C3%B3ga%20%3CLive%3E\nartist=Bj%C3%B6rk\nlength=305000\n"
+    b"uri=http://radio.example.invalid/stream.mp3\nstate=failed\n"
+    b"uri=file:///home/me/Music/06%20Untitled.mp3\nlength=1000\n"
+)
+# As AIMP 5 saves a playlist: UTF-16 little-endian with a byte-order mark,
+# CRLF, a group heading per folder, tracks of twenty fields and more.
+AIMP_PLAYLIST = (
+    "\ufeff#-----SUMMARY-----#\r\nID={6F1D3C0A-2B4E-4F5A-9C8D-7E6F5A4B3C2D}\r\nName=Road Trip\r\n"
+    "NameIsAutoSet=0\r\nContentDuration=469750\r\nContentFiles=2\r\nContentSize=17802271\r\n"
+    "PlaybackCursor=0\r\n\r\n#-----SETTINGS-----#\r\nFlags=2047\r\n"
+    "FormatMainLine=%IF(%Artist,%Artist - %Title,%Title)\r\nGroupFormatLine=%FileDir\r\n\r\n"
+    "#-----CONTENT-----#\r\n-C:\\Music\\\u041a\u0438\u043d\u043e\r\n"
+    "C:\\Music\\\u041a\u0438\u043d\u043e\\01 \u041a\u0443\u043a\u0443\u0448\u043a\u0430.mp3|"
+    "\u041a\u0443\u043a\u0443\u0448\u043a\u0430|\u041a\u0438\u043d\u043e|\u0427\u0451\u0440\u043d\u044b\u0439 "
+    "\u0430\u043b\u044c\u0431\u043e\u043c|||1990|1||||320|2|44100|274000|9929339|0|1|0||||0||||\r\n"
+    "-C:\\Music\\Quevedo\r\n"
+    "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo & DJ|||||||||320|4098|44100|195750|7872932|0|1|1||||0||||\r\n"
+).encode("utf-16-le")
+# A VirtualDJ history: no #EXTM3U, CRLF, a line of its tags before each
+# path; '&' as VirtualDJ leaves it, a streaming track by its service's key.
+VIRTUALDJ_HISTORY = (
+    b"#EXTVDJ:<time>21:17</time><lastplaytime>1793733460</lastplaytime><filesize>4495565</filesize>"
+    b"<artist>311</artist><title>All Mixed Up</title><songlength>120.047</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\01 All Mixed Up.mp3\r\n"
+    b"#EXTVDJ:<time>21:19</time><lastplaytime>1793733580</lastplaytime><artist>311</artist>"
+    b"<title>Down</title><remix>Live</remix><songlength>172.3</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\02 Down.mp3\r\n"
+    b"#EXTVDJ:<time>21:39</time><artist>j. period</artist><title>Buddy [Remix] & more</title>\r\n"
+    b"netsearch://dz715352532\r\n"
+    b"#EXTVDJ:<time>21:44</time><filesize>1</filesize>\r\n"
+    b"C:\\Users\\dj\\Music\\untagged.mp3\r\n"
+)
+# An enhanced CD ripped to images, as Redump lays it out: the data track
+# last, in a second session.
+ENHANCED_CD_CUE = (
+    b'REM SESSION 01\r\nPERFORMER "Band"\r\nTITLE "Album"\r\nFILE "Album (Track 01).bin" BINARY\r\n'
+    b'  TRACK 01 AUDIO\r\n    TITLE "Opening"\r\n    INDEX 01 00:00:00\r\nFILE "Album (Track 02).bin" BINARY\r\n'
+    b'  TRACK 02 AUDIO\r\n    TITLE "Closing"\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:02:00\r\n'
+    b'REM SESSION 02\r\nFILE "Album (Track 03).bin" BINARY\r\n  TRACK 03 MODE2/2352\r\n    INDEX 01 00:00:00\r\n'
+)
+
+
+def deadbeef_track(uri, tags):
+    """A track as DeaDBeeF 1.x writes it (version 1.2): little-endian, each
+    string after its length, the tags last."""
+    def sized(text):
+        return struct.pack("<H", len(text)) + text
+    return (sized(uri) + b"\x06stdmpg" + struct.pack("<hiif", 0, 0, -1, 215.0) + b"\x03MP3" + bytes(16)
+            + struct.pack("<Ih", 0, len(tags)) + b"".join(sized(key) + sized(value) for key, value in tags))
+
+
+DEADBEEF_TRACKS = [
+    deadbeef_track(b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3",
+                   [(b"artist", b"Nirvana"), (b"title", b"Smells Like Teen Spirit"), (b"album", b"Nevermind"),
+                    (b":FILETYPE", b"MP3"), (b":URI", b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3")]),
+    deadbeef_track(b"/home/me/Music/Duets/02 Duet.flac",
+                   [(b"artist", b"Simon\0Garfunkel"), (b"title", b"The Boxer & <Live>")]),
+    deadbeef_track(b"/home/me/Music/03 Untitled.ogg", [(b":URI", b"/home/me/Music/03 Untitled.ogg")]),
+]
+DEADBEEF_PLAYLIST = (b"DBPL\x01\x02" + struct.pack("<I", len(DEADBEEF_TRACKS)) + b"".join(DEADBEEF_TRACKS)
+                     + struct.pack("<hH", 1, 5) + b"title" + struct.pack("<H", 4) + b"Road")
+
+
+def serato_record(tag, body):
+    return tag + struct.pack(">I", len(body)) + body
+
+
+def serato_column(name):
+    return serato_record(b"ovct", serato_record(b"tvcn", name.encode("utf-16-be"))
+                         + serato_record(b"tvcw", "0".encode("utf-16-be")))
+
+
+# A crate as Serato DJ writes one: its version, the sort column, the
+# columns shown, then a record for each track holding its path.
+SERATO_CRATE = (
+    serato_record(b"vrsn", "1.0/Serato ScratchLive Crate".encode("utf-16-be"))
+    + serato_record(b"osrt", serato_record(b"tvcn", "song".encode("utf-16-be")) + serato_record(b"brev", b"\x00"))
+    + b"".join(serato_column(name) for name in ("song", "artist", "bpm", "key", "length"))
+    + b"".join(serato_record(b"otrk", serato_record(b"ptrk", path.encode("utf-16-be"))) for path in (
+        "Users/dj/Music/DnB/Alix Perez - Good To Me.mp3", "Users/dj/Music/Bj\u00f6rk - J\u00f3ga.flac"))
+)
 
 
 def html_text(text):
@@ -444,6 +536,29 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("Audacious playlist", "0001.audpl", AUDACIOUS_PLAYLIST,
+             ["The Band - The Weight", "Bj\u00f6rk - J\u00f3ga <Live>", "http://radio.example.invalid/stream.mp3",
+              "06 Untitled"]),
+    converts("AIMP playlist in UTF-16", "Road Trip.aimppl4", AIMP_PLAYLIST,
+             ["\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430", "CAPRICHOSO"]),
+    converts("VirtualDJ history", "2026-11-03.m3u", VIRTUALDJ_HISTORY,
+             ["311 - All Mixed Up", "311 - Down", "j. period - Buddy [Remix] & more", "untagged"]),
+    converts("CUE sheet of an enhanced CD: its data track is no song", "Album.cue", ENHANCED_CD_CUE,
+             ["Band - Opening", "Band - Closing"]),
+    converts("DeaDBeeF playlist", "0.dbpl", DEADBEEF_PLAYLIST,
+             ["Nirvana - Smells Like Teen Spirit", "Simon, Garfunkel - The Boxer & <Live>", "03 Untitled"]),
+    converts("Serato crate", "Drum & Bass.crate", SERATO_CRATE, ["Alix Perez - Good To Me", "Bj\u00f6rk - J\u00f3ga"]),
+    converts("Serato smart crate's rules: no track", "Smart.crate", SERATO_CRATE[:SERATO_CRATE.index(b"otrk")], []),
+    refuses("a DeaDBeeF playlist of a version DeaDBeeF does not load leaves the page alone", "future.dbpl",
+            b"DBPL\x02\x00" + DEADBEEF_PLAYLIST[6:]),
+    Case("a DeaDBeeF playlist cut short leaves the page alone", ["cut.dbpl", "page.html"],
+         "Nirvana - Smells Like Teen Spirit\n" + CANNOT_READ, 1,
+         files={"cut.dbpl": DEADBEEF_PLAYLIST[:10 + len(DEADBEEF_TRACKS[0]) + 20], "page.html": OLD_PAGE}),
+    refuses("an iTunes library with two stray bytes before its start leaves the page alone", "Library.xml",
+            b"\xc2\xa0" + ITUNES_LIBRARY),
+    refuses("the Serato database is no playlist", "database V2",
+            serato_record(b"vrsn", "2.0/Serato Scratch LIVE Database".encode("utf-16-be"))
+            + serato_record(b"otrk", serato_record(b"pfil", "a.mp3".encode("utf-16-be")))),
 ]
 
 

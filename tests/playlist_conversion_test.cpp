@@ -184,6 +184,16 @@ TEST(ConvertStream, TitlesWaitForTheirTrack)
         {"balanced quotes hide every comma: no title",
          "#EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\"\nhttp://radio.example/live\n",
          "http://radio.example/live<br>", "http://radio.example/live\n"},
+        {"a VirtualDJ line names the next track as an information line would; the later counts",
+         "#EXTVDJ:<artist>311</artist><title>All Mixed Up</title>\r\nC:\\311\\a.mp3\r\n"
+         "#EXTINF:1,Information\r\n#EXTVDJ:<artist>311</artist><title>Down</title>\r\nC:\\311\\b.mp3\r\n"
+         "#EXTVDJ:<title>Later</title>\r\n#EXTINF:2,Information after\r\nc.mp3\r\n"
+         "#EXTVDJ:<title>Dropped</title>\r\n#EXTINF:3\r\nd.mp3\r\n",
+         "311 - All Mixed Up<br>311 - Down<br>Information after<br>d<br>",
+         "311 - All Mixed Up\n311 - Down\nInformation after\nd\n"},
+        {"a VirtualDJ line without a title leaves the track what it had",
+         "#EXTINF:1,Kept\n#EXTVDJ:<artist>A</artist>\na.mp3\n#EXTVDJ:<title></title>\nb.mp3\n",
+         "Kept<br>b<br>", "Kept\nb\n"},
         {"indented lines are what their first other byte says",
          "#EXTM3U\n\t\t#EXTINF:-1,O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg\n"
          "\t\thttp://iptv.example/1.m3u8\n  # a comment, indented\n\t  two.mp3  \n",

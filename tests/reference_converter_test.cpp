@@ -2,6 +2,7 @@
 // manual says, and the converter gives what it gives, also where reads split
 // the tokens.
 
+#include "binary_playlist_bytes.h"
 #include "playlist_conversion.h"
 #include "reference_converter.h"
 
@@ -9,6 +10,7 @@
 
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -151,8 +153,8 @@ TEST(ReferenceConverter, ReadsTheManualExamples)
          "Bare Band - Open quote\nAlone\nTrack 09\n"},
         {"no FILE line: no CUE", "TITLE x\nTRACK 01 AUDIO\n", "TITLE x\nTRACK 01 AUDIO\n"},
         {"HLS: the playlist's own name", "#EXTM3U\n  #ext-x-targetduration:10\n#EXTINF:10,\nseg1.ts\nseg2.ts\n", "list\n"},
-        {"HLS only by the first block", "#" + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n",
-         "low\n"},
+        {"HLS only by the first block",
+         std::string(1, '#') + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n", "low\n"},
         {"PLS after a preamble", "ICY 200 OK\nFile3=before\n[playlist]\nFile2=b\nFile1=a\nTitle1=A\n", "A\nb\n"},
         {"no PLS after an #EXT line", "\t#EXTM3U\n[playlist]\nFile1=a\n", "[playlist]\nFile1=a\n"},
         {"the INI-style ASX", " [REFERENCE] \nRef2=mms://r/b\nRef1=http://r/a\nRef01 = http://r/last\nRef3=\nTitle4=no\n",
@@ -208,6 +210,75 @@ TEST(ReferenceConverter, ReadsTheManualExamples)
         EXPECT_EQ(truth.outcome, c.outcome) << c.what;
         expectSame(c.playlist, c.what);
     }
+}
+
+void expectExamples(const std::vector<ExampleCase>& cases)
+{
+    for (const ExampleCase& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list");
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what);
+    }
+}
+
+TEST(ReferenceConverter, ReadsThePlayersTextFormats)
+{
+    expectExamples({
+        {"the manual's VirtualDJ line",
+         "#EXTVDJ:<time>21:17</time><artist>311</artist><title>Down</title>\nC:\\Music\\311\\02 Down.mp3\n",
+         "311 - Down\n"},
+        {"the manual's Audacious playlist",
+         "title=Road%20Trip\nuri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\ntitle=The%20Weight\n"
+         "artist=The%20Band\nlength=274000\nuri=http://radio.example/live\n",
+         "The Band - The Weight\nhttp://radio.example/live\n"},
+        {"the manual's AIMP content",
+         "#-----SUMMARY-----#\n#-----CONTENT-----#\n-C:\\Music\\Quevedo\n"
+         "C:\\Music\\Quevedo\\01 Song.mp3|Song|Quevedo|Album||||||||320|2|44100|195750\n"
+         "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo|||||||||320|2|44100|195750\n",
+         "Quevedo - Song\nCAPRICHOSO\n"},
+        {"CUE data tracks", "FILE \"a.bin\" BINARY\n TRACK 01 MODE1/2352\n TITLE \"Data\"\n TRACK 02 Audio\n"
+                            " TRACK 03 cdg\n TITLE \"Karaoke\"\n TRACK 04 CDI/2336\n TRACK 05\n",
+         "Track 02\nKaraoke\nTrack 05\n"},
+        {"VirtualDJ lines", "#EXTVDJ:<artist>311</artist><title>Down</title>\r\nC:\\a.mp3\r\n#EXTINF:1,Kept\r\n"
+                            "  #extvdj:<artist>A</artist><title> </title>\r\nb.mp3\r\n#EXTVDJ:<title>T</title>\r\n"
+                            "#EXTINF:2\r\nc.mp3\r\n",
+         "311 - Down\nKept\nc\n"},
+        {"Audacious", "title=Road%20Trip\nuri=file:///m/01%20A.flac\ntitle=Song%20%28Live%29\nartist=The%20Band\n"
+                      "length=1\nuri = http://x/live \ntitle=%20\nuri=b.mp3\ntitle=B\ntitle=%0ABee\n",
+         "The Band - Song (Live)\nhttp://x/live\n%0ABee\n"},
+        {"AIMP", "#-----SUMMARY-----#\r\nName=x\r\n#-----CONTENT-----#\r\n-C:\\Music\r\nC:\\Music\\01 A.mp3||Artist\r\n"
+                 "C:\\b.mp3|Bee|Band|Album\r\n#-----SETTINGS-----#\r\nc.mp3|C\r\n",
+         "01 A\nBand - Bee\n"},
+        {"XML damaged at its start", "..<?xml version=\"1.0\"?>\n<plist/>\n", "", Outcome::cannotRead},
+    });
+}
+
+// DeaDBeeF's and Serato's binary playlists, whole and cut short anywhere.
+TEST(ReferenceConverter, ReadsTheBinaryPlaylists)
+{
+    using namespace binary_playlist;
+    const std::vector<std::string> tracks = {
+        deadbeefTrack(2, "/m/01 One.mp3", {{"artist", std::string("A\0B", 3)}, {"TITLE", "One"}, {"title", "x"}}),
+        deadbeefTrack(2, "/m/02 Two.mp3", {{":URI", "/m/02 Zwei.mp3"}, {"title", std::string(20'000, 't')}}),
+        deadbeefTrack(2, "/m/03.mp3", {{"title", "Line\r\nend"}}),
+    };
+    const std::vector<std::pair<const char*, std::string>> playlists = {
+        {"DeaDBeeF 1.2", deadbeefPlaylist(2, tracks, tags({{"title", "List"}}))},
+        {"DeaDBeeF 1.1", deadbeefPlaylist(1, {deadbeefTrack(1, "a.mp3", {{"title", "A"}})}, "")},
+        {"DeaDBeeF 1.3", deadbeefPlaylist(3, {deadbeefTrack(3, "", {{":URI", "a/b.mp3"}})})},
+        {"DeaDBeeF 1.0", deadbeefPlaylist(0, {})},
+        {"Serato", crateVersion + column(u"song") + track(u"music/A - B.mp3") +
+                       record("otrk", record("ptrk", utf16BigEndian(u"x")) + record("ptrk", utf16BigEndian(u"y/z\xDC00.ogg"))) +
+                       record("otrk", "")},
+    };
+    for (const auto& [what, playlist] : playlists) {
+        for (std::size_t size = 0; size <= playlist.size(); ++size) {
+            expectSame(playlist.substr(0, size), std::string(what) + " cut at " + std::to_string(size));
+        }
+    }
+    EXPECT_EQ(reference::convert(playlists[0].second, "list").echo, "A, B - One\n02 Zwei\nLine end\n");
+    EXPECT_EQ(reference::convert(playlists[4].second, "list").echo, "A - B\nz\xEF\xBF\xBD\n");
 }
 
 std::string utf16LittleEndian(const std::string& ascii)

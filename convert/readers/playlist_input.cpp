@@ -27,6 +27,23 @@ std::optional<ByteOrder> utf16ByteOrder(std::string_view start)
 
 PlaylistInput::PlaylistInput(ByteSource& playlist, ReadAhead readAhead) : readAhead_(playlist, readAhead), bytes_(readAhead_)
 {
+    if (const auto binary = binaryFormatOf(bytes_.peek(binaryStartSize))) {
+        format_ = *binary;
+        if (format_ == PlaylistFormat::notText) {
+            throw Failure{FailureCode::cannotRead, {}, {}, "no playlist: a DeaDBeeF playlist of a version not read"};
+        }
+    } else {
+        tellTextFormat();
+    }
+    if (text_->failed()) {
+        throw Failure{FailureCode::cannotRead, {}, text_->error()};
+    }
+}
+
+// A text's format is told from its first block, after its byte-order mark
+// and any blanks and line ends.
+void PlaylistInput::tellTextFormat()
+{
     if (const auto order = utf16ByteOrder(bytes_.peek(2))) {
         decoder_.emplace(bytes_, *order);
         text_ = &decoded_.emplace(*decoder_);
@@ -78,12 +95,18 @@ std::string_view PlaylistInput::firstBlock()
     }
 }
 
-// A NUL byte among the first (see formatOf), placed where it stands.
+// A NUL byte among the first (see formatOf), placed where it stands, or
+// an XML document damaged at its start.
 void PlaylistInput::raiseNoText(std::string_view start) const
 {
     Failure failure{FailureCode::cannotRead};
+    const std::size_t nul = start.substr(0, start.find(endOfData)).find('\0');
+    if (nul == std::string_view::npos) {
+        failure.cause = "no playlist: an XML document damaged at its start";
+        throw failure;
+    }
     failure.cause = "no text playlist: a NUL byte";
-    failure.byte = firstAt_ + start.find('\0') + 1;
+    failure.byte = firstAt_ + nul + 1;
     throw placedInPlaylist(failure);
 }
 

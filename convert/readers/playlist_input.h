@@ -14,9 +14,10 @@
 
 namespace playlist2html {
 
-// A playlist's text and its format. UTF-16 (told by its byte-order mark) is
-// decoded to UTF-8 as it is read; every other playlist passes byte for byte.
-// The text begins after its byte-order mark.
+// A playlist's bytes and its format. A binary playlist, told by its first
+// bytes, passes byte for byte. A text in UTF-16 (told by its byte-order mark)
+// is decoded to UTF-8 as it is read, and every other text passes byte for
+// byte; the text begins after its byte-order mark.
 // The format is decided from the first block when this is made, so that a
 // playlist that cannot be read, or that is no text, fails before any page is
 // touched.
@@ -35,6 +36,7 @@ public:
     Failure placedInPlaylist(Failure failure) const;
 
 private:
+    void tellTextFormat();
     void skipByteOrderMark();
     std::string_view firstBlock();
     [[noreturn]] void raiseNoText(std::string_view start) const;

@@ -12,4 +12,8 @@ namespace playlist2html {
 // line ending in a separator stands as it is. `scratch` holds a decoded URI.
 std::string_view displayName(std::string_view trackLine, std::string& scratch);
 
+// Sets `decoded` to `text` with each %XX made its byte, but a line end kept
+// as it is written: an entry is one line.
+void percentDecode(std::string_view text, std::string& decoded);
+
 }  // namespace playlist2html

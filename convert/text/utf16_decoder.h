@@ -6,6 +6,8 @@
 #include "text/utf8.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace playlist2html {
 
@@ -31,5 +33,9 @@ private:
     Utf8 pending_{};  // a character that did not fit the last read
     std::size_t pendingBegin_ = 0;
 };
+
+// Appends the characters of the UTF-16 `units`, held whole (a binary
+// playlist's field), to `out` in UTF-8, by the same rules.
+void appendUtf16(std::string& out, std::string_view units, ByteOrder order);
 
 }  // namespace playlist2html
