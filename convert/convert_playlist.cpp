@@ -16,6 +16,8 @@ PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecod
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
         xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
+    } else if (format == PlaylistFormat::json) {
+        json_.emplace(input_.text(), PlaylistChoice());
     } else {
         lines_.emplace(input_.text());
     }
@@ -53,7 +55,10 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
     case PlaylistFormat::itunesXml:
         xml_->readInto(page);
         break;
-    case PlaylistFormat::notText:
+    case PlaylistFormat::json:
+        json_->readInto(page);
+        break;
+    case PlaylistFormat::noPlaylist:
         break;  // refused when the input was told
     }
 }
@@ -68,7 +73,7 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
         page.finish(false);
         throw;
     }
-    const bool failed = lines_ ? lines_->failed() : xml_->failed();
+    const bool failed = lines_ ? lines_->failed() : xml_ ? xml_->failed() : json_->failed();
     page.finish(!failed);
     if (failed) {
         throw Failure{FailureCode::cannotRead};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure.h"
+#include "formats/json_playlist.h"
 #include "formats/xml_playlist.h"
 #include "legacy_decoder.h"
 #include "readers/line_reader.h"
@@ -14,9 +15,9 @@ namespace playlist2html {
 
 class PageWriter;
 
-// A playlist ready to be converted: its format is told, and for XML its
-// root read, when it is made, so that a playlist that cannot be read fails
-// (cannotRead) before its owner opens any page.
+// A playlist ready to be converted: its format is told, for XML its root
+// read and for JSON its first block, when it is made, so that a playlist
+// that cannot be read fails (cannotRead) before its owner opens any page.
 class PlaylistConversion {
 public:
     // An entry, or the title, that is not UTF-8 is read with `legacy`.
@@ -39,6 +40,7 @@ private:
     PlaylistInput input_;
     std::optional<LineReader> lines_;
     std::optional<XmlPlaylist> xml_;
+    std::optional<JsonPlaylist> json_;
 };
 
 // The whole conversion over streams: reads `playlist` (any format read,

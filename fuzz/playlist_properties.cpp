@@ -217,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         playlist2html::convertStream(playlist, title, page, echo);
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, XML that is no playlist, or XML not well-formed fails to read here.
+        // Only a binary file, a text that names no tracks, or XML or JSON not
+        // well-formed fails to read here.
         require(failure.code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
         complete = false;
     }

@@ -1,6 +1,7 @@
 #include "readers/playlist_format.h"
 
 #include "io/byte_source.h"
+#include "readers/json_playlist_kind.h"
 #include "text/ascii_text.h"
 
 #include <algorithm>
@@ -73,6 +74,17 @@ bool isTextExport(std::string_view firstLine)
     return false;
 }
 
+// '{', or '[' and then, past white space, a value that begins with '{', '['
+// or '"', or the ']' of an empty array: "[playlist]" stays a PLS header.
+bool isJson(std::string_view start)
+{
+    if (start.starts_with('{')) {
+        return true;
+    }
+    const std::size_t value = start.find_first_not_of(" \t\r\n", 1);
+    return start.starts_with('[') && value != std::string_view::npos && std::string_view("{[\"]").find(start[value]) != std::string_view::npos;
+}
+
 // A [playlist] header after lines of another kind (a saved stream's
 // response header) still makes a PLS; after an #EXT line it is a line of an
 // M3U. A line HLS alone writes makes the M3U one stream.
@@ -100,11 +112,18 @@ PlaylistFormat formatOf(std::string_view start)
 {
     start = start.substr(0, start.find(endOfData));
     if (start.find('\0') != std::string_view::npos) {
-        return PlaylistFormat::notText;
+        return PlaylistFormat::noPlaylist;
     }
     if (start.starts_with('<')) {
         constexpr std::string_view trackTable = "<key>Tracks</key>";
         return start.find(trackTable) != std::string_view::npos ? PlaylistFormat::itunesXml : PlaylistFormat::xml;
+    }
+    // JSON with comments, such as a smart playlist's rules, which name no tracks.
+    if (start.starts_with("/*")) {
+        return PlaylistFormat::noPlaylist;
+    }
+    if (isJson(start)) {
+        return jsonPlaylistKindOf(start) == JsonPlaylistKind::none ? PlaylistFormat::noPlaylist : PlaylistFormat::json;
     }
     const std::string_view firstLine = start.substr(0, start.find_first_of("\r\n"));
     if (isLineNamed(firstLine, "[reference]")) {

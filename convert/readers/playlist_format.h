@@ -15,16 +15,20 @@ enum class PlaylistFormat {
     textExport,  // iTunes' and Apple Music's tab-separated export
     xml,         // the root element tells which
     itunesXml,   // XML whose start names iTunes' track table, so a plist root is a playlist
-    notText,     // binary: no playlist
+    json,        // the top-level keys tell which
+    noPlaylist,  // binary, or a text that names no tracks: refused before any page is touched
 };
 
 // Playlists are told apart by their content, not their name. `start` is the
 // first block of the text, after any UTF-16 decoding, from its first byte
 // that is not a byte-order mark, a blank or a line end; a Ctrl-Z in it ends
-// the data. A NUL byte makes it no text; a '<' first makes it XML; the first
-// line (and for a CUE sheet the first that is not a REM) tells the formats
-// that name themselves there; a [playlist] line before any #EXT line makes a
-// PLS, and an HLS tag an HLS stream; any other text is M3U.
+// the data. A NUL byte makes it no text; a '<' first makes it XML; '{', or
+// '[' and the start of a value, JSON, whose top-level keys the block may
+// already show to name no playlist, and a comment first (JSON with
+// comments) no playlist; the first line (and for a CUE sheet the first that
+// is not a REM) tells the formats that name themselves there; a [playlist]
+// line before any #EXT line makes a PLS, and an HLS tag an HLS stream; any
+// other text is M3U.
 PlaylistFormat formatOf(std::string_view start);
 
 }  // namespace playlist2html

@@ -36,13 +36,14 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
         throw Failure{FailureCode::cannotRead};
     }
     format_ = formatOf(start);
-    if (format_ == PlaylistFormat::notText) {
+    if (format_ == PlaylistFormat::noPlaylist) {
         throw Failure{FailureCode::cannotRead};
     }
-    // The line reader skips a byte-order mark itself; the XML reader takes
-    // only the document.
-    if ((format_ == PlaylistFormat::xml || format_ == PlaylistFormat::itunesXml) &&
-        text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark) {
+    // The line reader skips a byte-order mark itself; the XML and JSON
+    // readers take only the document.
+    const bool document =
+        format_ == PlaylistFormat::xml || format_ == PlaylistFormat::itunesXml || format_ == PlaylistFormat::json;
+    if (document && text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark) {
         char skipped[utf8ByteOrderMark.size()];
         text_->read(skipped, sizeof skipped);
     }

@@ -6,24 +6,6 @@
 namespace playlist2html {
 namespace {
 
-// Each %XX becomes its byte, but a line end stays written as it is: an
-// entry is one line.
-void percentDecode(std::string_view text, std::string& decoded)
-{
-    decoded.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? digitValue(text[i + 1], 16) : -1;
-        const int low = high >= 0 ? digitValue(text[i + 2], 16) : -1;
-        const int byte = high * 16 + low;
-        if (low >= 0 && byte != '\r' && byte != '\n') {
-            decoded += static_cast<char>(byte);
-            i += 2;
-        } else {
-            decoded += text[i];
-        }
-    }
-}
-
 // A path's file name without its extension, or the path as it stands when
 // it ends in a separator.
 std::string_view fileName(std::string_view path)
@@ -41,6 +23,22 @@ std::string_view fileName(std::string_view path)
 }
 
 }  // namespace
+
+void percentDecode(std::string_view text, std::string& decoded, PlusSign plus)
+{
+    decoded.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const int high = text[i] == '%' && i + 2 < text.size() ? digitValue(text[i + 1], 16) : -1;
+        const int low = high >= 0 ? digitValue(text[i + 2], 16) : -1;
+        const int byte = high * 16 + low;
+        if (low >= 0 && byte != '\r' && byte != '\n') {
+            decoded += static_cast<char>(byte);
+            i += 2;
+        } else {
+            decoded += text[i] == '+' && plus == PlusSign::space ? ' ' : text[i];
+        }
+    }
+}
 
 std::string_view displayName(std::string_view trackLine, std::string& scratch)
 {
