@@ -1,5 +1,6 @@
 #include "convert_playlist.h"
 
+#include "formats/csv_export.h"
 #include "formats/cue_reader.h"
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
@@ -50,6 +51,9 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
         break;
     case PlaylistFormat::textExport:
         readTextExport(*lines_, page);
+        break;
+    case PlaylistFormat::csvExport:
+        readCsvExport(*lines_, page);
         break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:

@@ -1,6 +1,7 @@
 #include "readers/playlist_format.h"
 
 #include "io/byte_source.h"
+#include "readers/csv_fields.h"
 #include "readers/json_playlist_kind.h"
 #include "text/ascii_text.h"
 
@@ -137,6 +138,12 @@ PlaylistFormat formatOf(std::string_view start)
     }
     if (isTextExport(firstLine)) {
         return PlaylistFormat::textExport;
+    }
+    if (isVideoIdHeader(firstLine)) {
+        return PlaylistFormat::noPlaylist;
+    }
+    if (isCsvExportHeader(firstLine)) {
+        return PlaylistFormat::csvExport;
     }
     if (isCueSheet(start)) {
         return PlaylistFormat::cue;

@@ -13,6 +13,7 @@ enum class PlaylistFormat {
     mpcHc,       // MPCPLAYLIST
     cue,         // a CUE sheet
     textExport,  // iTunes' and Apple Music's tab-separated export
+    csvExport,   // a playlist export in CSV, with title and artist columns
     xml,         // the root element tells which
     itunesXml,   // XML whose start names iTunes' track table, so a plist root is a playlist
     json,        // the top-level keys tell which
@@ -26,9 +27,10 @@ enum class PlaylistFormat {
 // '[' and the start of a value, JSON, whose top-level keys the block may
 // already show to name no playlist, and a comment first (JSON with
 // comments) no playlist; the first line (and for a CUE sheet the first that
-// is not a REM) tells the formats that name themselves there; a [playlist]
-// line before any #EXT line makes a PLS, and an HLS tag an HLS stream; any
-// other text is M3U.
+// is not a REM) tells the formats that name themselves there, and a CSV
+// header with a title and an artist column an export (one that names videos
+// alone no playlist); a [playlist] line before any #EXT line makes a PLS,
+// and an HLS tag an HLS stream; any other text is M3U.
 PlaylistFormat formatOf(std::string_view start);
 
 }  // namespace playlist2html
