@@ -2,7 +2,7 @@
 // manual says, and the converter gives what it gives, also where reads split
 // the tokens.
 
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 #include "reference_converter.h"
 
 #include <gtest/gtest.h>

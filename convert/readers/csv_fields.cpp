@@ -155,7 +155,7 @@ bool CsvRecords::recordFrom(std::string_view line, std::string_view& record)
     }
     joined_.assign(line);
     while (lines_.next(line)) {
-        if (joined_.size() + line.size() >= longestHeld) {
+        if (isTooLongToHold(joined_.size() + 1 + line.size())) {
             throw Failure{FailureCode::cannotRead};
         }
         joined_ += '\n';

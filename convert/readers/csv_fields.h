@@ -61,7 +61,8 @@ public:
     // a blank or a line end; false for a text of blanks alone.
     bool header(std::string_view& record);
     // The record after; false at the end of the data. Valid until the next
-    // call. Raises cannotRead for a record of longestHeld bytes.
+    // call. Raises cannotRead for a record longer than a reader may hold
+    // (see isTooLongToHold).
     bool next(std::string_view& record);
 
 private:

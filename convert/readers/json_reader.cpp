@@ -27,7 +27,8 @@ public:
     explicit JsonBytes(ByteSource& source) : buffer_(std::in_place, source, chunkSize) {}
 
     // Whether a byte is left, reading the next chunk when the one held is
-    // done. Raises cannotRead when the library would hold longestHeld bytes.
+    // done. Raises cannotRead when the library would hold more than a
+    // reader may (see isTooLongToHold).
     bool more() { return next_ != end_ || refill(); }
     char current() const { return *next_; }
     void advance() { ++next_; }
@@ -43,7 +44,7 @@ private:
             return false;
         }
         readBefore_ += static_cast<std::uint64_t>(end_ - chunk_);
-        if (readBefore_ - tokenEnd_ >= longestHeld) {
+        if (isTooLongToHold(static_cast<std::size_t>(readBefore_ - tokenEnd_))) {
             throw Failure{FailureCode::cannotRead};
         }
         const std::size_t from = buffer_->refill(buffer_->end());
