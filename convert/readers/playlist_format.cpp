@@ -57,8 +57,11 @@ bool isJson(std::string_view start)
     if (start.starts_with('{')) {
         return true;
     }
-    const std::size_t value = start.find_first_not_of(" \t\r\n", 1);
-    return start.starts_with('[') && value != std::string_view::npos && std::string_view("{[\"]").find(start[value]) != std::string_view::npos;
+    if (!start.starts_with('[')) {
+        return false;
+    }
+    const auto value = std::find_if_not(start.begin() + 1, start.end(), isWhiteSpace);
+    return value != start.end() && std::string_view("{[\"]").find(*value) != std::string_view::npos;
 }
 
 // A [playlist] header after lines of another kind (a saved stream's
