@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <iterator>
 #include <optional>
@@ -18,55 +19,70 @@ using Json = nlohmann::json;
 constexpr std::size_t chunkSize = 256 * 1024;
 
 // The text's bytes as the library reads them, a chunk at a time, up to a
-// Ctrl-Z. The library holds the bytes of the token it reads, and those it
-// passed since the last string or number (white space and punctuation too),
-// so their count is bounded here.
+// Ctrl-Z. The library holds the bytes since the start of the last string or
+// number it read (its own text, then white space and punctuation), for its
+// messages, and a string's text once more: it is never handed the byte that
+// would make the bytes since the end of the last string or number half of
+// what a reader may hold, so that it holds no more than that (see
+// isTooLongToHold).
 class JsonBytes {
 public:
     explicit JsonBytes(std::string_view held) { take(held); }
     explicit JsonBytes(ByteSource& source) : buffer_(std::in_place, source, chunkSize) {}
 
-    // Whether a byte is left, reading the next chunk when the one held is
-    // done. Raises cannotRead when the library would hold more than a
-    // reader may (see isTooLongToHold).
-    bool more() { return next_ != end_ || refill(); }
+    // Whether a byte is left, handing out more of the chunk, or reading the
+    // next, when those handed out are done. Raises cannotRead where the
+    // library would hold too much.
+    bool more() { return next_ != end_ || handOutMore(); }
     char current() const { return *next_; }
     void advance() { ++next_; }
 
-    // A string or a number ended: the library let its bytes go.
+    // A string or a number ended.
     void tokenEnded() { tokenEnd_ = readBefore_ + static_cast<std::uint64_t>(next_ - chunk_); }
     bool failed() const { return buffer_ && buffer_->failed(); }
 
 private:
-    bool refill()
+    bool handOutMore()
+    {
+        if (end_ == chunkEnd_ && !readChunk()) {
+            return false;
+        }
+        const std::uint64_t sinceToken = readBefore_ + static_cast<std::uint64_t>(end_ - chunk_) - tokenEnd_;
+        if (isTooLongToHold(static_cast<std::size_t>(2 * (sinceToken + 1)))) {
+            throw Failure{FailureCode::cannotRead};
+        }
+        end_ += std::min(static_cast<std::uint64_t>(chunkEnd_ - end_), longestHeld / 2 - sinceToken);
+        return true;
+    }
+
+    bool readChunk()
     {
         if (!buffer_ || ended_) {
             return false;
         }
-        readBefore_ += static_cast<std::uint64_t>(end_ - chunk_);
-        if (isTooLongToHold(static_cast<std::size_t>(readBefore_ - tokenEnd_))) {
-            throw Failure{FailureCode::cannotRead};
-        }
+        readBefore_ += static_cast<std::uint64_t>(chunkEnd_ - chunk_);
         const std::size_t from = buffer_->refill(buffer_->end());
         ended_ = buffer_->exhausted();
         take(std::string_view(buffer_->data() + from, buffer_->end() - from));
-        return next_ != end_;
+        return chunkEnd_ != chunk_;
     }
 
+    // The chunk's bytes, none of them handed out yet.
     void take(std::string_view chunk)
     {
         const std::size_t endOfText = chunk.find(endOfData);
         ended_ = ended_ || endOfText != std::string_view::npos;
         chunk = chunk.substr(0, endOfText);
-        chunk_ = next_ = chunk.data();
-        end_ = chunk.data() + chunk.size();
+        chunk_ = next_ = end_ = chunk.data();
+        chunkEnd_ = chunk.data() + chunk.size();
     }
 
     std::optional<InputBuffer> buffer_;
     const char* chunk_ = nullptr;
-    const char* next_ = nullptr;
-    const char* end_ = nullptr;
-    std::uint64_t readBefore_ = 0;  // the bytes of the chunks before the one held
+    const char* next_ = nullptr;      // the next byte the library reads
+    const char* end_ = nullptr;       // one past the last handed out
+    const char* chunkEnd_ = nullptr;  // one past the chunk's last
+    std::uint64_t readBefore_ = 0;    // the bytes of the chunks before the one held
     std::uint64_t tokenEnd_ = 0;
     bool ended_ = false;
 };

@@ -41,8 +41,8 @@ struct JsonEnd {
 // Reads `text` as one JSON value, as nlohmann JSON reads it (a UTF-8
 // byte-order mark may come first, strings are UTF-8, only white space
 // follows the value), calling `events`. A Ctrl-Z ends the data, as in every
-// playlist. The library holds each token whole, and the bytes since the last
-// string or number with it: 1 GiB of them raises cannotRead.
+// playlist. The library holds the bytes since the last string or number
+// twice: half of what a reader may hold of them raises cannotRead.
 JsonEnd readJson(ByteSource& text, JsonEvents& events);
 
 // The same over bytes held in memory, such as the first block of a text.
