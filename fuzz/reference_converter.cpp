@@ -1387,13 +1387,7 @@ std::string cleaned(std::string_view text)
     while (!text.empty() && isXmlSpace(text.back())) {
         text.remove_suffix(1);
     }
-    std::string shown;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
-        shown += lineEnd ? ' ' : text[at];
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
-    }
-    return shown;
+    return oneLine(text);
 }
 
 bool hasText(const std::optional<std::string>& text)

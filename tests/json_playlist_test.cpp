@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <optional>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -147,7 +145,7 @@ TEST(JsonPlaylist, LibraryAndJspf)
 struct RefusalCase {
     const char* what;
     std::string playlist;
-    std::string body;  // written before the failure
+    std::string page;  // as written before the failure
 };
 
 TEST(JsonPlaylist, WhatIsNoPlaylistOrNotWellFormed)
@@ -169,17 +167,9 @@ TEST(JsonPlaylist, WhatIsNoPlaylistOrNotWellFormed)
         {"not UTF-8", "{\"tracks\": [{\"track\": \"T\"}, {\"track\": \"Caf\xE9\"}]}", head + "T<br>"},
     };
     for (const RefusalCase& c : cases) {
-        std::istringstream in(c.playlist);
-        std::ostringstream page;
-        std::ostringstream echo;
-        std::optional<FailureCode> failure;
-        try {
-            playlist2html::convertStream(in, "list", page, echo);
-        } catch (const playlist2html::Failure& f) {
-            failure = f.code;
-        }
-        EXPECT_EQ(failure, FailureCode::cannotRead) << c.what;
-        EXPECT_EQ(page.str(), c.body) << c.what;
+        const Outcome outcome = convert(c.playlist);
+        EXPECT_EQ(outcome.failure, FailureCode::cannotRead) << c.what;
+        EXPECT_EQ(outcome.page, c.page) << c.what;
     }
 }
 
