@@ -2,9 +2,11 @@
 
 #include "formats/aimp_playlist.h"
 #include "formats/audacious_playlist.h"
+#include "formats/csv_export.h"
 #include "formats/cue_reader.h"
 #include "formats/deadbeef_playlist.h"
 #include "formats/itunes_text_export.h"
+#include "formats/json_playlist.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
 #include "formats/serato_crate.h"
@@ -26,7 +28,10 @@ public:
 
     void readInto(PageWriter& page, std::string_view title);
     // The binary readers raise their failures.
-    bool failed() const { return lines_ ? lines_->failed() : xml_ && xml_->failed(); }
+    bool failed() const
+    {
+        return lines_ ? lines_->failed() : xml_ ? xml_->failed() : json_ && json_->failed();
+    }
     Failure failure() const;
     // A failure a reader raised, placed in the playlist.
     Failure placed(const Failure& failure) const { return input_.placedInPlaylist(failure); }
@@ -35,6 +40,7 @@ private:
     PlaylistInput input_;
     std::optional<LineReader> lines_;
     std::optional<XmlPlaylist> xml_;
+    std::optional<JsonPlaylist> json_;
 };
 
 PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
@@ -44,6 +50,8 @@ PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& le
     try {
         if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
             xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
+        } else if (format == PlaylistFormat::json) {
+            json_.emplace(input_.text(), PlaylistChoice());
         } else if (format != PlaylistFormat::deadbeef && format != PlaylistFormat::seratoCrate) {
             lines_.emplace(input_.text());
         }
@@ -92,11 +100,17 @@ void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view tit
     case PlaylistFormat::seratoCrate:
         readSeratoCrate(input_.text(), page);
         break;
+    case PlaylistFormat::csvExport:
+        readCsvExport(*lines_, page);
+        break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:
         xml_->readInto(page);
         break;
-    case PlaylistFormat::notText:
+    case PlaylistFormat::json:
+        json_->readInto(page);
+        break;
+    case PlaylistFormat::noPlaylist:
         break;  // refused when the input was told
     }
 }
@@ -107,6 +121,10 @@ Failure PlaylistConversion::Reader::failure() const
 {
     if (xml_) {
         return placed(xml_->failure());
+    }
+    if (json_) {
+        const std::error_code error = input_.text().error();
+        return Failure{FailureCode::cannotRead, {}, error, error ? "" : "JSON not well-formed, or of no playlist"};
     }
     return Failure{FailureCode::cannotRead, {}, lines_->error()};
 }

@@ -11,11 +11,11 @@
 
 namespace playlist2html {
 
-// A playlist ready to be converted: its format is told, and for XML its
-// root read, when it is made, so that a playlist that cannot be read fails
-// (cannotRead) before its owner opens any page. A read failure carries the
-// source's error, or what is wrong and where (its path is the owner's to
-// give).
+// A playlist ready to be converted: its format is told, for XML its root
+// read and for JSON its first block, when it is made, so that a playlist
+// that cannot be read fails (cannotRead) before its owner opens any page. A
+// read failure carries the source's error, or what is wrong and where (its
+// path is the owner's to give).
 class PlaylistConversion {
 public:
     // An entry, or the title, that is not UTF-8 is read with `legacy`.

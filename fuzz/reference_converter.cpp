@@ -1,7 +1,10 @@
 #include "reference_converter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -216,8 +219,9 @@ std::vector<std::string_view> linesOf(std::string_view text)
 
 // ---- Display names of track lines, PLS files and XML locations.
 
-// Each % and two hex digits becomes that byte, but a line end stays written.
-std::string percentDecoded(std::string_view text)
+// Each % and two hex digits becomes that byte, but a line end stays written;
+// in the parts of Spotify's local track URIs each '+' is a space.
+std::string percentDecoded(std::string_view text, bool plusIsSpace = false)
 {
     std::string decoded;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -230,7 +234,7 @@ std::string percentDecoded(std::string_view text)
                 continue;
             }
         }
-        decoded += text[at];
+        decoded += plusIsSpace && text[at] == '+' ? ' ' : text[at];
     }
     return decoded;
 }
@@ -676,6 +680,125 @@ Entries audaciousEntries(std::string_view text)
             entries.push_back(*name);
         } else if (!isAllBlank(track.uri)) {
             entries.push_back(displayName(track.uri));
+        }
+    }
+    return entries;
+}
+
+// ---- CSV exports.
+
+using CsvRecord = std::vector<std::string>;
+
+// The records of a CSV text and their fields, a byte at a time: a quote
+// opens or closes quoting; quoted, two quotes are one '"', and commas and
+// line ends (as written) are the field's; unquoted, a comma ends the field
+// and a line end the record.
+std::vector<CsvRecord> csvRecords(std::string_view text)
+{
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    std::string field;
+    bool quoted = false;
+    bool begun = false;  // a record holds at least one byte
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        begun = true;
+        if (quoted && c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
+            field += '"';
+            ++at;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted || (c != ',' && c != '\r' && c != '\n')) {
+            field += c;
+        } else {
+            record.push_back(field);
+            field.clear();
+            if (c != ',') {
+                records.push_back(record);
+                record.clear();
+                at += c == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+                begun = false;
+            }
+        }
+    }
+    if (begun) {
+        record.push_back(field);
+        records.push_back(record);
+    }
+    return records;
+}
+
+bool isNamedAnyOf(std::string_view field, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return equalsIgnoringCase(withoutBlanksAround(field), name); });
+}
+
+struct CsvHeader {
+    std::optional<std::size_t> title;
+    std::optional<std::size_t> artist;
+    std::optional<std::size_t> location;
+};
+
+// The first column of each kind, by its name in any letter case.
+CsvHeader csvHeader(const CsvRecord& names)
+{
+    CsvHeader header;
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        const std::string_view name = names[column];
+        if (!header.title && isNamedAnyOf(name, {"track name", "title", "name", "song"})) {
+            header.title = column;
+        }
+        if (!header.artist && isNamedAnyOf(name, {"artist name(s)", "artist name", "artist", "artists", "creator"})) {
+            header.artist = column;
+        }
+        if (!header.location && isNamedAnyOf(name, {"track uri", "uri", "location", "path"})) {
+            header.location = column;
+        }
+    }
+    return header;
+}
+
+// The first line, as a header: its fields.
+CsvRecord firstLineFields(std::string_view firstLine)
+{
+    const std::vector<CsvRecord> records = csvRecords(firstLine);
+    return records.empty() ? CsvRecord{""} : records[0];
+}
+
+bool isCsvExportHeader(std::string_view firstLine)
+{
+    const CsvHeader header = csvHeader(firstLineFields(firstLine));
+    return header.title && header.artist;
+}
+
+// Google Takeout's playlists, which name videos and not tracks.
+bool isVideoIdHeader(std::string_view firstLine)
+{
+    const CsvRecord fields = firstLineFields(firstLine);
+    return fields.size() > 1 && equalsIgnoringCase(withoutBlanksAround(fields[0]), "video id");
+}
+
+std::string csvField(const CsvRecord& record, std::optional<std::size_t> column)
+{
+    return column && *column < record.size() ? oneLine(record[*column]) : std::string();
+}
+
+// Each record after the header: Artist - Title, the title alone, else the
+// location's display name.
+Entries csvEntries(std::string_view text)
+{
+    const std::vector<CsvRecord> records = csvRecords(text);
+    const CsvHeader header = csvHeader(records[0]);
+    Entries entries;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const std::string title = csvField(records[i], header.title);
+        const std::string artist = csvField(records[i], header.artist);
+        const std::string location = csvField(records[i], header.location);
+        if (!isAllBlank(title)) {
+            entries.push_back(isAllBlank(artist) ? title : artistTitle(artist, title));
+        } else if (!isAllBlank(location)) {
+            entries.push_back(displayName(location));
         }
     }
     return entries;
@@ -1288,6 +1411,306 @@ private:
     bool anyCase_ = false;
 };
 
+// ---- JSON: the library reads the text into a tree of what it holds, as far
+// as the text is well-formed; the rules read the tree.
+
+enum class JsonType { object, array, string, other };
+
+struct JsonValue {
+    JsonType type;
+    std::string text;                                          // a string's
+    std::vector<std::pair<std::string, std::size_t>> members;  // an object's keys and values, in order
+    std::vector<std::size_t> elements;                         // an array's
+    bool closed = false;                                       // an object or array that ended
+};
+
+struct JsonDocument {
+    std::vector<JsonValue> values;  // the first is the top-level value
+    bool wellFormed = false;
+    std::optional<std::uint64_t> brokenAt;  // the position the library gives
+};
+
+class JsonTree final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    JsonDocument document;
+
+    bool null() override { return add(JsonType::other); }
+    bool boolean(bool) override { return add(JsonType::other); }
+    bool number_integer(number_integer_t) override { return add(JsonType::other); }
+    bool number_unsigned(number_unsigned_t) override { return add(JsonType::other); }
+    bool number_float(number_float_t, const string_t&) override { return add(JsonType::other); }
+    bool string(string_t& text) override
+    {
+        add(JsonType::string);
+        document.values.back().text = text;
+        return true;
+    }
+    bool binary(binary_t&) override { return add(JsonType::other); }
+    bool start_object(std::size_t) override { return open(JsonType::object); }
+    bool key(string_t& name) override
+    {
+        key_ = name;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonType::array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        document.brokenAt = position;
+        return false;
+    }
+
+private:
+    // A value begins: a member of the object open under the last key, or an
+    // element of the array open.
+    bool add(JsonType type)
+    {
+        const std::size_t index = document.values.size();
+        document.values.push_back({type, "", {}, {}, false});
+        if (!open_.empty()) {
+            JsonValue& parent = document.values[open_.back()];
+            if (parent.type == JsonType::object) {
+                parent.members.emplace_back(key_, index);
+            } else {
+                parent.elements.push_back(index);
+            }
+        }
+        return true;
+    }
+
+    bool open(JsonType type)
+    {
+        add(type);
+        open_.push_back(document.values.size() - 1);
+        return true;
+    }
+
+    bool close()
+    {
+        document.values[open_.back()].closed = true;
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<std::size_t> open_;
+    std::string key_;
+};
+
+JsonDocument jsonDocument(std::string_view text)
+{
+    JsonTree tree;
+    tree.document.wellFormed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &tree);
+    return std::move(tree.document);
+}
+
+enum class JsonKind { undecided, spotifyPlaylists, spotifyLibrary, jspf, none };
+
+// The first top-level member of playlists (an array), tracks (an array) or
+// playlist (an object); none for a top-level array, or an object that ended
+// without one. With the member that told it.
+std::pair<JsonKind, std::size_t> jsonKind(const JsonDocument& document)
+{
+    if (document.values.empty()) {
+        return {JsonKind::undecided, 0};
+    }
+    const JsonValue& top = document.values[0];
+    if (top.type != JsonType::object) {
+        return {JsonKind::none, 0};
+    }
+    for (const auto& [key, index] : top.members) {
+        const JsonType type = document.values[index].type;
+        if (key == "playlists" && type == JsonType::array) {
+            return {JsonKind::spotifyPlaylists, index};
+        }
+        if (key == "tracks" && type == JsonType::array) {
+            return {JsonKind::spotifyLibrary, index};
+        }
+        if (key == "playlist" && type == JsonType::object) {
+            return {JsonKind::jspf, index};
+        }
+    }
+    return {top.closed ? JsonKind::none : JsonKind::undecided, 0};
+}
+
+// What the first block alone tells: the kind, or none where a byte of the
+// block breaks the text before the kind is told; where the block ends
+// first, nothing is known.
+JsonKind jsonKindOfBlock(std::string_view block)
+{
+    const JsonDocument document = jsonDocument(block);
+    const JsonKind kind = jsonKind(document).first;
+    if (kind == JsonKind::undecided && document.brokenAt && *document.brokenAt <= block.size()) {
+        return JsonKind::none;
+    }
+    return kind;
+}
+
+// The first member named `key` whose value has one of `types`.
+std::optional<std::size_t> jsonMember(const JsonDocument& document, std::size_t object, std::string_view key,
+                                      std::initializer_list<JsonType> types)
+{
+    for (const auto& [name, index] : document.values[object].members) {
+        if (name == key && std::find(types.begin(), types.end(), document.values[index].type) != types.end()) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+// The text of the first string named `key`, its line ends spaces.
+std::string jsonText(const JsonDocument& document, std::optional<std::size_t> object, std::string_view key)
+{
+    const auto member = object ? jsonMember(document, *object, key, {JsonType::string}) : std::nullopt;
+    return member ? oneLine(document.values[*member].text) : std::string();
+}
+
+// The objects among an array's elements that ended: each gives its entry
+// then.
+std::vector<std::size_t> endedObjects(const JsonDocument& document, std::optional<std::size_t> array)
+{
+    std::vector<std::size_t> objects;
+    for (const std::size_t element : array ? document.values[*array].elements : std::vector<std::size_t>{}) {
+        if (document.values[element].type == JsonType::object && document.values[element].closed) {
+            objects.push_back(element);
+        }
+    }
+    return objects;
+}
+
+void addArtistTitle(Entries& entries, const std::string& artist, const std::string& title)
+{
+    if (!isAllBlank(title)) {
+        entries.push_back(isAllBlank(artist) ? title : artistTitle(artist, title));
+    }
+}
+
+// spotify:local:ARTIST:ALBUM:TITLE:SECONDS, each part with + for a space.
+std::pair<std::string, std::string> localTrack(std::string_view uri)
+{
+    if (!uri.starts_with("spotify:local:")) {
+        return {};
+    }
+    std::vector<std::string_view> parts;
+    std::string_view rest = uri.substr(14);
+    for (std::size_t colon = rest.find(':'); colon != std::string_view::npos; colon = rest.find(':')) {
+        parts.push_back(rest.substr(0, colon));
+        rest.remove_prefix(colon + 1);
+    }
+    parts.push_back(rest);
+    if (parts.size() < 3) {
+        return {};
+    }
+    return {percentDecoded(parts[0], true), percentDecoded(parts[2], true)};
+}
+
+// A Spotify item: its track, else its episode, else its local file, the
+// first of them that has a title.
+Entries spotifyItemEntry(const JsonDocument& document, std::size_t item)
+{
+    const auto track = jsonMember(document, item, "track", {JsonType::object});
+    const auto episode = jsonMember(document, item, "episode", {JsonType::object});
+    const auto local = jsonMember(document, item, "localTrack", {JsonType::object});
+    const auto [localArtist, localTitle] = localTrack(jsonText(document, local, "uri"));
+    const std::pair<std::string, std::string> candidates[] = {
+        {jsonText(document, track, "artistName"), jsonText(document, track, "trackName")},
+        {jsonText(document, episode, "showName"), jsonText(document, episode, "episodeName")},
+        {localArtist, localTitle},
+    };
+    Entries entry;
+    for (const auto& [artist, title] : candidates) {
+        if (entry.empty()) {
+            addArtistTitle(entry, artist, title);
+        }
+    }
+    return entry;
+}
+
+// The first playlist whose items give an entry; the items of a playlist are
+// those of its first items array.
+Entries spotifyEntries(const JsonDocument& document, std::size_t playlists)
+{
+    for (const std::size_t playlist : document.values[playlists].elements) {
+        if (document.values[playlist].type != JsonType::object) {
+            continue;
+        }
+        Entries entries;
+        for (const std::size_t item : endedObjects(document, jsonMember(document, playlist, "items", {JsonType::array}))) {
+            const Entries entry = spotifyItemEntry(document, item);
+            entries.insert(entries.end(), entry.begin(), entry.end());
+        }
+        if (!entries.empty()) {
+            return entries;
+        }
+    }
+    return {};
+}
+
+// A JSPF track: its title, else the display name of its first location, a
+// string or the first element of an array.
+void addJspfTrack(Entries& entries, const JsonDocument& document, std::size_t track)
+{
+    const std::string title = jsonText(document, track, "title");
+    const auto location = jsonMember(document, track, "location", {JsonType::string, JsonType::array});
+    std::string name;
+    if (location && document.values[*location].type == JsonType::string) {
+        name = oneLine(document.values[*location].text);
+    } else if (location && !document.values[*location].elements.empty() &&
+               document.values[document.values[*location].elements[0]].type == JsonType::string) {
+        name = oneLine(document.values[document.values[*location].elements[0]].text);
+    }
+    if (!isAllBlank(title)) {
+        entries.push_back(title);
+    } else if (!isAllBlank(name)) {
+        entries.push_back(displayName(name));
+    }
+}
+
+// The library's tracks, each by its artist and track, or where it names
+// neither as a JSPF track.
+Entries libraryEntries(const JsonDocument& document, std::size_t tracks)
+{
+    Entries entries;
+    for (const std::size_t track : endedObjects(document, tracks)) {
+        if (jsonMember(document, track, "artist", {JsonType::string}) || jsonMember(document, track, "track", {JsonType::string})) {
+            addArtistTitle(entries, jsonText(document, track, "artist"), jsonText(document, track, "track"));
+        } else {
+            addJspfTrack(entries, document, track);
+        }
+    }
+    return entries;
+}
+
+Entries jspfEntries(const JsonDocument& document, std::size_t playlist)
+{
+    Entries entries;
+    for (const std::size_t track : endedObjects(document, jsonMember(document, playlist, "track", {JsonType::array}))) {
+        addJspfTrack(entries, document, track);
+    }
+    return entries;
+}
+
+// Entries of a JSON playlist, or nothing when its first block shows it to be
+// none; whether it was well-formed and a playlist.
+std::optional<std::pair<Entries, bool>> jsonEntries(std::string_view text, std::string_view block)
+{
+    if (jsonKindOfBlock(block) == JsonKind::none) {
+        return std::nullopt;
+    }
+    const JsonDocument document = jsonDocument(text);
+    const auto [kind, value] = jsonKind(document);
+    switch (kind) {
+    case JsonKind::spotifyPlaylists:
+        return std::pair(spotifyEntries(document, value), document.wellFormed);
+    case JsonKind::spotifyLibrary:
+        return std::pair(libraryEntries(document, value), document.wellFormed);
+    case JsonKind::jspf:
+        return std::pair(jspfEntries(document, value), document.wellFormed);
+    default:
+        return std::pair(Entries{}, false);
+    }
+}
+
 // ---- XML playlists: which elements and attributes give the entries.
 
 // A text as an entry shows it: without white space at its ends, and each
@@ -1681,8 +2104,16 @@ bool isDamagedXml(std::string_view firstLine)
     return firstLine.find("<?xml") != std::string_view::npos || firstLine.find("<!DOCTYPE") != std::string_view::npos;
 }
 
-// The entries of every text format but XML, told by `block`, which `text`
-// begins with; nothing for a text that is no playlist.
+// '{' first, or '[' and, after white space, '{', '[', '"' or ']'.
+bool isJson(std::string_view block)
+{
+    const std::string_view afterBracket = withoutLeadingSpace(block.substr(block.starts_with('[') ? 1 : 0));
+    return block.starts_with('{') ||
+           (block.starts_with('[') && !afterBracket.empty() && std::string_view("{[\"]").find(afterBracket[0]) != std::string_view::npos);
+}
+
+// The entries of every format but XML and JSON, told by `block`, which `text`
+// begins with; nothing for a text that names no tracks.
 std::optional<Entries> textEntries(std::string_view text, std::string_view block, std::string_view title)
 {
     const std::string_view firstLine = firstLineOf(block);
@@ -1702,6 +2133,12 @@ std::optional<Entries> textEntries(std::string_view text, std::string_view block
     }
     if (isDamagedXml(firstLine)) {
         return std::nullopt;
+    }
+    if (isVideoIdHeader(firstLine)) {
+        return std::nullopt;
+    }
+    if (isCsvExportHeader(firstLine)) {
+        return csvEntries(text);
     }
     if (isCueSheet(block)) {
         return cueEntries(text);
@@ -1781,8 +2218,12 @@ Conversion convert(std::string_view playlistFile, std::string_view title)
     const std::string file = textOf(playlistFile);
     const std::string_view text = withoutLeadingSpace(file);
     const std::string_view block = text.substr(0, formatBlock);
-    if (block.find('\0') != std::string_view::npos) {
-        return {"", "", Outcome::cannotRead};  // no text
+    if (block.find('\0') != std::string_view::npos || block.starts_with("/*")) {
+        return {"", "", Outcome::cannotRead};  // no text, or JSON with comments: no tracks
+    }
+    if (isJson(block)) {
+        const auto entries = jsonEntries(text, block);
+        return entries ? written(title, entries->first, entries->second) : Conversion{"", "", Outcome::cannotRead};
     }
     if (!block.starts_with('<')) {
         const std::optional<Entries> entries = textEntries(text, block, title);

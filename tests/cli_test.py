@@ -36,10 +36,11 @@ USAGE = (
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
     "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
     "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
-    "Serato playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
+    "Serato playlists, iTunes and Apple Music exports, Spotify's data download,\n"
+    "JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
     "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
     "system's ANSI code page.\n"
-    "The manual: man playlist2html, or README.md beside the program.\n"
+    "The manual: man playlist2html, or MANUAL.txt beside the program.\n"
 )
 
 PLAYLIST = (
@@ -178,13 +179,15 @@ def sparse_line(name, start, size):
 
 
 def fifo_writer(name, data):
-    """A FIFO that a thread fills with `data` once the program opens it."""
+    """A FIFO that a thread fills with `data` once the program opens it: bytes,
+    or a function that gives them in pieces, for more than memory should hold."""
     def make(folder):
         os.mkfifo(folder / name)
         def write():
             try:
                 with open(folder / name, "wb") as f:
-                    f.write(data)
+                    for piece in data() if callable(data) else [data]:
+                        f.write(piece)
             except BrokenPipeError:
                 pass
         threading.Thread(target=write, daemon=True).start()
@@ -404,6 +407,132 @@ ENTRYREF_ASX = (
     b'    <REF HREF="http://radio.example.invalid/live"/>\r\n  </ENTRY>\r\n'
     b'  <ENTRYREF HREF="http://radio.example.invalid/more.asx"/>\r\n</ASX>\r\n'
 )
+# Spotify's data download: Playlist1.json, pretty-printed as Spotify writes it.
+SPOTIFY_PLAYLISTS = """{
+  "playlists": [
+    {
+      "name": "Empty",
+      "lastModifiedDate": "2025-08-29",
+      "collaborators": [
+      ],
+      "items": [
+      ],
+      "description": null,
+      "numberOfFollowers": 0
+    },
+    {
+      "name": "Road Trip",
+      "lastModifiedDate": "2025-08-29",
+      "collaborators": [
+      ],
+      "items": [
+        {
+          "track": {
+            "trackName": "Twist & Shout",
+            "artistName": "The Beatles",
+            "albumName": "Please Please Me",
+            "trackUri": "spotify:track:5ZBeML7Lf3FMEVviTyvi8l"
+          },
+          "episode": null,
+          "audiobook": null,
+          "localTrack": null,
+          "addedDate": "2025-08-29"
+        },
+        {
+          "track": null,
+          "episode": {
+            "episodeName": "Bj\u00f6rk, live <2024>",
+            "showName": "Music Talk",
+            "episodeUri": "spotify:episode:4rOoJ6Egrf8K2IrywzwOMk"
+          },
+          "audiobook": null,
+          "localTrack": null,
+          "addedDate": "2025-08-30"
+        },
+        {
+          "track": null,
+          "episode": null,
+          "audiobook": null,
+          "localTrack": {
+            "uri": "spotify:local:Daft+Punk:Discovery:One+More+Time%3A+Edit:320"
+          }
+        }
+      ],
+      "description": null,
+      "numberOfFollowers": 0
+    }
+  ]
+}
+""".encode()
+SPOTIFY_LIBRARY = """{
+  "tracks": [
+    {
+      "artist": "Acoustic Heartstrings",
+      "album": "Acoustic Guitar Renditions of Disney Classics",
+      "track": "How Far I'll Go (From \\"Moana\\")",
+      "uri": "spotify:track:1uzlv4kbOZbVnwOM0qbRqR"
+    },
+    {
+      "artist": "Sigur R\u00f3s",
+      "album": "Takk...",
+      "track": "Hopp\u00edpolla",
+      "uri": "spotify:track:6eTGxxQxiTFE6LfZHC33Wm"
+    },
+    {
+      "artist": "Crosby, Stills & Nash",
+      "album": "Crosby, Stills & Nash",
+      "track": "Suite: Judy Blue Eyes",
+      "uri": "spotify:track:2PfHp4ylt4mSyzFbA8V2u1"
+    }
+  ],
+  "albums": [
+    {
+      "artist": "Sigur R\u00f3s",
+      "album": "Takk...",
+      "uri": "spotify:album:0hyjBZkPDQbLlUaDH7uiaz"
+    }
+  ],
+  "shows": [
+  ],
+  "episodes": [
+  ],
+  "bannedTracks": [
+  ],
+  "artists": [
+  ],
+  "bannedArtists": [
+  ],
+  "other": [
+  ]
+}
+""".encode()
+JSPF = (
+    b'{"playlist": {"title": "Mix", "creator": "Me", "date": "2024-01-01T00:00:00Z", "track": [\n'
+    b'  {"location": ["file:///D:/Music/01%20Invisible%20(RED).mp3", "http://example.invalid/1.ogg"], "duration": 215000},\n'
+    b'  {"location": "http://radio.example.invalid/night.ogg", "title": "Night & Day", "creator": "Radio"},\n'
+    b'  {"location": ["C:\\\\Music\\\\03 Three.flac"], "title": " "}\n'
+    b']}}\n'
+)
+# As Exportify writes Liked_Songs.csv: a byte-order mark, every field quoted, CR LF.
+EXPORTIFY_CSV = (
+    b'\xef\xbb\xbf"Track URI","Track Name","Artist URI(s)","Artist Name(s)","Album URI","Album Name",'
+    b'"Album Artist URI(s)","Album Artist Name(s)","Album Release Date","Album Image URL","Disc Number","Track Number",'
+    b'"Track Duration (ms)","Track Preview URL","Explicit","Popularity","ISRC","Added By","Added At"\r\n'
+    b'"spotify:track:1zQ6","Say ""Hi"", Bye","spotify:artist:7jy3","Simon, Garfunkel","","","","","","","1","1",'
+    b'"180000","","false","51","","","2020-03-19T17:11:39Z"\r\n'
+    b'"spotify:track:2xYz","J\xc3\xb3ga\r\n(Live)","spotify:artist:3","Bj\xc3\xb6rk","","","","","","","1","2",'
+    b'"300000","","false","40","","","2020-03-20T10:00:00Z"\r\n'
+    b'"spotify:local:Afrospin::Unnamed:231","","","","","","","","","","0","0","231000","","false","0","","",""\r\n'
+)
+# Google Takeout's YouTube Music playlist: video IDs alone.
+TAKEOUT_CSV = b"Video ID,Playlist Video Creation Timestamp\ns1FkO7Tr70A,2023-12-19T00:03:12+00:00\n"
+# Navidrome's smart playlist: rules, not tracks.
+SMART_PLAYLIST = (
+    b'/*\n  Top Level Comment\n*/\n{\n  "name": "Recently Played",\n  "comment": "Recently played tracks",\n'
+    b'  "all": [\n    // This is an inline comment\n    {"inTheLast": {"lastPlayed": 30}}\n  ],\n'
+    b'  "sort": "lastPlayed",\n  "order": "desc",\n  "limit": 100\n}'
+)
+APP_JSON = b'{\n  "version": 3,\n  "volume": 0.8,\n  "playlist": "default",\n  "shuffle": false\n}\n'
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
 # As Audacious saves a playlist: LF line ends, the playlist's title first,
 # each track's fields in the order of its tuple, values percent-encoded.
@@ -559,6 +688,24 @@ PLAYER_CASES = [
     refuses("the Serato database is no playlist", "database V2",
             serato_record(b"vrsn", "2.0/Serato Scratch LIVE Database".encode("utf-16-be"))
             + serato_record(b"otrk", serato_record(b"pfil", "a.mp3".encode("utf-16-be")))),
+    converts("Spotify playlists: the first that has entries", "Playlist1.json", SPOTIFY_PLAYLISTS,
+             ["The Beatles - Twist & Shout", "Music Talk - Bj\u00f6rk, live <2024>", "Daft Punk - One More Time: Edit"]),
+    converts("Spotify library: the liked songs", "YourLibrary.json", SPOTIFY_LIBRARY,
+             ["Acoustic Heartstrings - How Far I'll Go (From \"Moana\")", "Sigur R\u00f3s - Hopp\u00edpolla",
+              "Crosby, Stills & Nash - Suite: Judy Blue Eyes"]),
+    converts("JSPF: locations as an array and as a string", "mix.jspf", JSPF,
+             ["01 Invisible (RED)", "Night & Day", "03 Three"]),
+    converts("Exportify CSV", "Liked_Songs.csv", EXPORTIFY_CSV,
+             ["Simon, Garfunkel - Say \"Hi\", Bye", "Bj\u00f6rk - J\u00f3ga (Live)",
+              "spotify:local:Afrospin::Unnamed:231"]),
+    refuses("Google Takeout's video IDs leave the page alone", "Mix-videos.csv", TAKEOUT_CSV),
+    refuses("a smart playlist leaves the page alone", "Recently Played.nsp", SMART_PLAYLIST),
+    refuses("an app's JSON leaves the page alone", "settings.json", APP_JSON),
+    refuses("JSON broken before its kind is told leaves the page alone", "Playlist1.json",
+            b'{\n  "playlists" [\n    {\n      "name": "Mix",\n      "items": [\n        {"track": {"trackName": "A"}}\n'),
+    Case("JSON broken after entries leaves the old page", ["Playlist1.json", "page.html"],
+         "The Beatles - Twist & Shout\n" + CANNOT_READ, 1,
+         files={"Playlist1.json": SPOTIFY_PLAYLISTS[:SPOTIFY_PLAYLISTS.index(b'"episodeName"')], "page.html": OLD_PAGE}),
 ]
 
 
@@ -695,6 +842,10 @@ CASES = [
     Case("a line over 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.m3u", b"#EXTINF:1," + b"t" * 8192, (1 << 30) + 4096), limit_memory=3 << 10,
          posix_only=True),
+    # The JSON library holds such bytes twice: half as many are too many.
+    Case("a JSON stretch of 512 MiB without a string is unreadable", ["huge.fifo", "page.html"], CANNOT_READ, 1,
+         prepare=fifo_writer("huge.fifo", lambda: [b'{"tracks": [', *[b" " * (1 << 20)] * 513, b"]}"]),
+         limit_memory=3 << 10, posix_only=True),
     Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192, (1 << 30) + 4096),
          limit_memory=3 << 10, posix_only=True),

@@ -203,6 +203,36 @@ TEST(ReferenceConverter, ReadsTheManualExamples)
          "", Outcome::cannotRead},
         {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0.\0m\0p\0\x3C\xD8\x39\xDF\x1A\0b\0", 18), "a\n"},
         {"UTF-16 big-endian, broken", std::string("\xFE\xFF\xD8\x3C\0a\xDC\0\0b\0", 11), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n"},
+        {"Spotify's playlists",
+         "{\"playlists\": [{\"name\": \"Empty\", \"items\": []}, {\"name\": \"Road Trip\", \"items\": ["
+         "{\"track\": {\"trackName\": \"Twist\", \"artistName\": \"Dizzy\"}, \"episode\": null, \"localTrack\": null},"
+         " {\"track\": null, \"episode\": {\"episodeName\": \"Ep. 12\", \"showName\": \"Music Talk\"}},"
+         " {\"localTrack\": {\"uri\": \"spotify:local:Daft+Punk:Discovery:One+More+Time%3A+Edit:320\"}}]},"
+         " {\"name\": \"Later\", \"items\": [{\"track\": {\"trackName\": \"Not read\"}}]}]}",
+         "Dizzy - Twist\nMusic Talk - Ep. 12\nDaft Punk - One More Time: Edit\n"},
+        {"Spotify's keys: the first of each, of its type",
+         "{\"playlists\": [{\"items\": [{\"track\": {\"trackName\": 1, \"trackName\": \"A\\nB\", \"trackName\": \"C\"},"
+         " \"track\": {\"trackName\": \"D\"}}, {\"localTrack\": {\"uri\": \"spotify:local:x:y\"}}], \"items\": [{\"track\": "
+         "{\"trackName\": \"E\"}}]}]}",
+         "A B\n"},
+        {"Spotify's library", "{\"tracks\": [{\"artist\": \"The Band\", \"album\": \"Music from Big Pink\", "
+                             "\"track\": \"The Weight\", \"uri\": \"spotify:track:x\"}, {\"title\": \"As JSPF\"}, {\"artist\": \"A\"}]}",
+         "The Band - The Weight\nAs JSPF\n"},
+        {"JSPF", "{\"playlist\": {\"track\": [{\"location\": [\"file:///D:/Music/01%20Invisible%20(RED).mp3\"]}, "
+                 "{\"title\": \"Night & Day\", \"location\": \"http://radio.example/a\"}, {\"location\": [1, \"x\"]}]}}",
+         "01 Invisible (RED)\nNight & Day\n"},
+        {"a top-level array is no playlist", "[{\"tracks\": []}]", "", Outcome::cannotRead},
+        {"nor an app's JSON", "{\"volume\": 3, \"playlist\": \"default\"}", "", Outcome::cannotRead},
+        {"nor a smart playlist's rules", "/* rules */\n{\"all\": []}", "", Outcome::cannotRead},
+        {"JSON not well-formed", "{\"tracks\": [{\"track\": \"T\"}, {\"track\": 01}]}", "T\n", Outcome::cannotRead},
+        {"\"[\" and a value that cannot open JSON", "[1] Intro.mp3\n", "[1] Intro\n"},
+        {"a CSV export", "\xEF\xBB\xBF\"Track URI\",\"Track Name\",\"Artist Name(s)\"\r\n"
+                         "\"spotify:track:1\",\"Say \"\"Hi\"\", Bye\",\"Simon, Garfunkel\"\r\n\"spotify:local:x\",,\r\n"
+                         "\"u\",\"Two\r\nlines\"\r\n\r\n,,\n",
+         "Simon, Garfunkel - Say \"Hi\", Bye\nspotify:local:x\nTwo lines\n"},
+        {"a CSV quote left open", "Song,Artist\n\"Open,B\nC\n", "Open,B C\n"},
+        {"Google Takeout's video IDs", "Video ID,Playlist Video Creation Timestamp\ns1FkO7Tr70A,2023\n", "",
+         Outcome::cannotRead},
     };
     for (const ExampleCase& c : cases) {
         const reference::Conversion truth = reference::convert(c.playlist, "list");
@@ -314,11 +344,18 @@ TEST(ReferenceConverter, SameWhereverReadsEnd)
          "<entry><title>\xE9&#x<!---->41;</title></entry>", "</asx>"},
         {"CUE", "FILE a.wav\r\nREM ", 'x', "\r\n  TRACK 01 AUDIO\r\n    TITLE \"T\"\r\n  PERFORMER \"P\"\r", "TRACK 2"},
         {"MPC-HC", "MPCPLAYLIST\r\n1,type,", 'x', "\r\n2,label,Two\r\n1,filename,one.mkv\r", "2,filename,two"},
+        {"JSON", "{\"tracks\": [{\"artist\": \"", 'x',
+         "\", \"track\": \"T \\u00e9\\ud83c\\udfb9\"}, {\"title\": \" \", \"location\": [\"a\\r\\nb.ogg\"]}, {\"track\": \"B",
+         "\"}]}"},
+        {"JSON told past the first block", "{\"pad\": \"", 'x', "\", \"tracks\": [{\"track\": \"T\"}]", "}"},
+        {"JSON that is no playlist", "{\"pad\": \"", 'x', "\", \"volume\": 3}", ""},
+        {"JSON broken", "{\"pad\": \"", 'x', "\", \"volume\": 3,, \"tracks\": []}", ""},
+        {"CSV", "Title,Artist\n\"", 'x', "\"\n\"a \"\"q\"\" \r\nb\",C\r", ",D"},
         {"UTF-16", "\xFF\xFE" + utf16LittleEndian("#"), 'x',
          utf16LittleEndian("\r\n#EXTINF:1,T") + "\x3C\xD8\x39\xDF" + utf16LittleEndian("\r\nt.mp3\r\n"), "\x3C\xD8"},
     };
     for (const Piece& p : pieces) {
-        for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}}) {
+        for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}, std::size_t{262144}}) {
             const std::size_t firstPadding = boundary - p.before.size() - p.piece.size();
             for (std::size_t padding = firstPadding; padding < firstPadding + p.piece.size() + 2; ++padding) {
                 const std::string playlist = p.before + std::string(padding, p.filler) + p.piece + p.after;

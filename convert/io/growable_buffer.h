@@ -32,8 +32,8 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
 // longer one is unreadable, so that no input makes a reader hold much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
-// Whether a line, XML text, name or tag that takes `size` bytes is longer
-// than a reader may hold.
+// Whether a line, CSV record, XML text, name or tag that takes `size` bytes
+// is longer than a reader may hold.
 constexpr bool isTooLongToHold(std::size_t size)
 {
     return size > longestHeld;

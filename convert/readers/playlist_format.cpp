@@ -1,6 +1,8 @@
 #include "readers/playlist_format.h"
 
 #include "io/byte_sources.h"
+#include "readers/csv_fields.h"
+#include "readers/json_playlist_kind.h"
 #include "readers/key_value_line.h"
 #include "scan/byte_order.h"
 #include "text/ascii_text.h"
@@ -108,6 +110,20 @@ bool isLoadedDeadbeefVersion(std::string_view fileStart)
     return fileStart.size() > majorAt + 1 && fileStart[majorAt] == 1 && fileStart[majorAt + 1] != 0;
 }
 
+// '{', or '[' and then, past white space, a value that begins with '{', '['
+// or '"', or the ']' of an empty array: "[playlist]" stays a PLS header.
+bool isJson(std::string_view start)
+{
+    if (start.starts_with('{')) {
+        return true;
+    }
+    if (!start.starts_with('[')) {
+        return false;
+    }
+    const auto value = std::find_if_not(start.begin() + 1, start.end(), isWhiteSpace);
+    return value != start.end() && std::string_view("{[\"]").find(*value) != std::string_view::npos;
+}
+
 // A [playlist] header after lines of another kind (a saved stream's
 // response header) still makes a PLS; after an #EXT line it is a line of an
 // M3U. A line HLS alone writes makes the M3U one stream.
@@ -132,7 +148,7 @@ PlaylistFormat formatOfLines(std::string_view start)
 std::optional<PlaylistFormat> binaryFormatOf(std::string_view fileStart)
 {
     if (fileStart.starts_with("DBPL")) {
-        return isLoadedDeadbeefVersion(fileStart) ? PlaylistFormat::deadbeef : PlaylistFormat::notText;
+        return isLoadedDeadbeefVersion(fileStart) ? PlaylistFormat::deadbeef : PlaylistFormat::noPlaylist;
     }
     if (isSeratoCrate(fileStart)) {
         return PlaylistFormat::seratoCrate;
@@ -149,11 +165,18 @@ PlaylistFormat formatOf(std::string_view start)
 {
     start = start.substr(0, start.find(endOfData));
     if (start.find('\0') != std::string_view::npos) {
-        return PlaylistFormat::notText;
+        return PlaylistFormat::noPlaylist;
     }
     if (start.starts_with('<')) {
         constexpr std::string_view trackTable = "<key>Tracks</key>";
         return start.find(trackTable) != std::string_view::npos ? PlaylistFormat::itunesXml : PlaylistFormat::xml;
+    }
+    // JSON with comments, such as a smart playlist's rules, which name no tracks.
+    if (start.starts_with("/*")) {
+        return PlaylistFormat::noPlaylist;
+    }
+    if (isJson(start)) {
+        return jsonPlaylistKindOf(start) == JsonPlaylistKind::none ? PlaylistFormat::noPlaylist : PlaylistFormat::json;
     }
     std::string_view rest = start;
     const std::string_view firstLine = takeFirstLine(rest);
@@ -172,7 +195,13 @@ PlaylistFormat formatOf(std::string_view start)
         return PlaylistFormat::aimp;
     }
     if (isDamagedXml(firstLine)) {
-        return PlaylistFormat::notText;
+        return PlaylistFormat::noPlaylist;
+    }
+    if (isVideoIdHeader(firstLine)) {
+        return PlaylistFormat::noPlaylist;
+    }
+    if (isCsvExportHeader(firstLine)) {
+        return PlaylistFormat::csvExport;
     }
     if (isCueSheet(start)) {
         return PlaylistFormat::cue;

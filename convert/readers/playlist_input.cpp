@@ -29,7 +29,7 @@ PlaylistInput::PlaylistInput(ByteSource& playlist, ReadAhead readAhead) : readAh
 {
     if (const auto binary = binaryFormatOf(bytes_.peek(binaryStartSize))) {
         format_ = *binary;
-        if (format_ == PlaylistFormat::notText) {
+        if (format_ == PlaylistFormat::noPlaylist) {
             throw Failure{FailureCode::cannotRead, {}, {}, "no playlist: a DeaDBeeF playlist of a version not read"};
         }
     } else {
@@ -54,7 +54,7 @@ void PlaylistInput::tellTextFormat()
         throw Failure{FailureCode::cannotRead, {}, text_->error()};
     }
     format_ = formatOf(start);
-    if (format_ == PlaylistFormat::notText) {
+    if (format_ == PlaylistFormat::noPlaylist) {
         raiseNoText(start);
     }
 }
@@ -95,14 +95,14 @@ std::string_view PlaylistInput::firstBlock()
     }
 }
 
-// A NUL byte among the first (see formatOf), placed where it stands, or
-// an XML document damaged at its start.
+// A NUL byte among the first (see formatOf), placed where it stands, or a
+// text of another kind (see formatOf).
 void PlaylistInput::raiseNoText(std::string_view start) const
 {
     Failure failure{FailureCode::cannotRead};
     const std::size_t nul = start.substr(0, start.find(endOfData)).find('\0');
     if (nul == std::string_view::npos) {
-        failure.cause = "no playlist: an XML document damaged at its start";
+        failure.cause = "no playlist: a text that names no tracks, or XML damaged at its start";
         throw failure;
     }
     failure.cause = "no text playlist: a NUL byte";

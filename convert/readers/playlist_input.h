@@ -29,6 +29,7 @@ public:
 
     PlaylistFormat format() const { return format_; }
     ByteSource& text() { return *text_; }
+    const ByteSource& text() const { return *text_; }
 
     // A failure a reader of text() placed in it, placed in the playlist:
     // its byte counted in the file, where the text is the file's bytes, and

@@ -6,12 +6,21 @@
 namespace playlist2html {
 
 // Most texts hold no '%', or a few: the runs between them are copied whole.
-void percentDecode(std::string_view text, std::string& decoded)
+void percentDecode(std::string_view text, std::string& decoded, PlusSign plus)
 {
     decoded.clear();
+    const std::string_view marks = plus == PlusSign::space ? "%+" : "%";
     std::size_t copied = 0;
-    for (std::size_t at = text.find('%'); at != std::string_view::npos && at + 2 < text.size();
-         at = text.find('%', at + 1)) {
+    for (std::size_t at = text.find_first_of(marks); at != std::string_view::npos;
+         at = text.find_first_of(marks, at + 1)) {
+        if (text[at] == '+') {
+            decoded.append(text.substr(copied, at - copied)).push_back(' ');
+            copied = at + 1;
+            continue;
+        }
+        if (at + 2 >= text.size()) {
+            continue;
+        }
         const int high = digitValue(text[at + 1], 16);
         const int low = digitValue(text[at + 2], 16);
         const int byte = high * 16 + low;
