@@ -25,21 +25,9 @@ FileIdentity identityOf(const struct stat& status)
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-OpenFailure failureOf(int error)
+std::error_code lastError()
 {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR:
-        return OpenFailure::missing;
-    case EEXIST:
-        return OpenFailure::exists;
-    case EACCES:
-    case EPERM:
-    case EROFS:
-        return OpenFailure::refused;
-    default:
-        return OpenFailure::failed;
-    }
+    return std::error_code(errno, std::generic_category());
 }
 
 // The number of the program's own descriptor that `path` names, as Linux
@@ -90,25 +78,31 @@ HostFile::~HostFile()
     }
 }
 
-std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path)
+std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path, std::error_code& error)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor == noDescriptor) {
+        error = lastError();
         return std::nullopt;
     }
     HostFile file(descriptor);
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(descriptor, &status) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = std::make_error_code(std::errc::is_a_directory);
         return std::nullopt;
     }
     return file;
 }
 
-std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, OpenFailure& failure)
+std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, std::error_code& error)
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor == noDescriptor) {
-        failure = failureOf(errno);
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(descriptor);
@@ -121,15 +115,21 @@ bool HostFile::namesOwnDescriptor(const std::filesystem::path& path)
 
 // A descriptor of its own that shares the open file: the same offset, and
 // the same appending.
-std::optional<HostFile> HostFile::openOwnDescriptor(const std::filesystem::path& path)
+std::optional<HostFile> HostFile::openOwnDescriptor(const std::filesystem::path& path, std::error_code& error)
 {
     const std::optional<int> named = ownDescriptorNamed(path);
     const int flags = named ? fcntl(*named, F_GETFL) : -1;
-    if (flags == -1 || (flags & O_ACCMODE) == O_RDONLY) {
+    if (flags == -1) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        error = std::make_error_code(std::errc::bad_file_descriptor);
         return std::nullopt;
     }
     const int descriptor = fcntl(*named, F_DUPFD_CLOEXEC, 0);
     if (descriptor == noDescriptor) {
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(descriptor);
@@ -137,19 +137,19 @@ std::optional<HostFile> HostFile::openOwnDescriptor(const std::filesystem::path&
 
 // O_EXCL makes the file or fails, and follows no symbolic link at `path`.
 std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, Lifetime lifetime,
-                                         OpenFailure& failure)
+                                         std::error_code& error)
 {
     // The umask applies to a new file's permissions.
     const mode_t permissions = lifetime == Lifetime::named ? 0666 : 0600;
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
     if (descriptor == noDescriptor) {
-        failure = failureOf(errno);
+        error = lastError();
         return std::nullopt;
     }
     HostFile file(descriptor);
     if (lifetime == Lifetime::untilClosed) {
         if (::unlink(path.c_str()) != 0) {
-            failure = OpenFailure::failed;
+            error = lastError();
             return std::nullopt;
         }
         return file;
@@ -164,14 +164,14 @@ std::optional<HostFile> HostFile::create(const std::filesystem::path& path, cons
         takeOwnerAndGroup(descriptor, status);
     }
     if (!liked || fchmod(descriptor, status.st_mode & 07777) != 0) {
-        failure = OpenFailure::refused;
+        error = lastError();
         static_cast<void>(::unlink(path.c_str()));
         return std::nullopt;
     }
     return file;
 }
 
-std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
+std::size_t HostFile::read(char* into, std::size_t size, std::error_code& error)
 {
     for (;;) {
         const ssize_t count = ::read(handle_, into, size);
@@ -179,41 +179,45 @@ std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
             return static_cast<std::size_t>(count);
         }
         if (errno != EINTR) {
-            return std::nullopt;
+            error = lastError();
+            return 0;
         }
     }
 }
 
-bool HostFile::write(const char* bytes, std::size_t size)
+std::error_code HostFile::write(const char* bytes, std::size_t size)
 {
     while (size > 0) {
         const ssize_t count = ::write(handle_, bytes, size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count <= 0) {
-            return false;
+        if (count < 0) {
+            return lastError();
+        }
+        if (count == 0) {
+            return std::make_error_code(std::errc::io_error);
         }
         bytes += count;
         size -= static_cast<std::size_t>(count);
     }
-    return true;
+    return {};
 }
 
-bool HostFile::empty()
+std::error_code HostFile::empty()
 {
-    return ftruncate(handle_, 0) == 0;
+    return ftruncate(handle_, 0) == 0 ? std::error_code() : lastError();
 }
 
-bool HostFile::rewind()
+std::error_code HostFile::rewind()
 {
-    return lseek(handle_, 0, SEEK_SET) == 0;
+    return lseek(handle_, 0, SEEK_SET) == 0 ? std::error_code() : lastError();
 }
 
-bool HostFile::close()
+std::error_code HostFile::close()
 {
     // After close() the descriptor is gone whatever it returns, even EINTR.
-    return ::close(std::exchange(handle_, noDescriptor)) == 0;
+    return ::close(std::exchange(handle_, noDescriptor)) == 0 ? std::error_code() : lastError();
 }
 
 std::optional<FileIdentity> HostFile::identity() const
@@ -285,14 +289,14 @@ std::uint64_t randomNumber()
     return number;
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
 }
 
-bool removeFile(const std::filesystem::path& path)
+std::error_code removeFile(const std::filesystem::path& path)
 {
-    return ::unlink(path.c_str()) == 0;
+    return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 // Standard output and error are opened for reading only, so that a write to

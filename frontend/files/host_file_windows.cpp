@@ -20,21 +20,11 @@ constexpr std::size_t largestTransfer = 1 << 30;
 // The longest name NTFS, FAT and the other file systems Windows writes take.
 constexpr std::size_t longestWindowsName = 255;
 
-OpenFailure failureOf(DWORD error)
+// The system category tells Windows' errors by their own words, and as the
+// portable conditions (std::errc) where one fits.
+std::error_code lastError()
 {
-    switch (error) {
-    case ERROR_FILE_NOT_FOUND:
-    case ERROR_PATH_NOT_FOUND:
-        return OpenFailure::missing;
-    case ERROR_FILE_EXISTS:
-    case ERROR_ALREADY_EXISTS:
-        return OpenFailure::exists;
-    case ERROR_ACCESS_DENIED:
-    case ERROR_WRITE_PROTECT:
-        return OpenFailure::refused;
-    default:
-        return OpenFailure::failed;
-    }
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
 // Only a file on a disk has an index to compare.
@@ -66,20 +56,21 @@ HostFile::~HostFile()
 }
 
 // A folder opens only with backup semantics, so it fails here.
-std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path)
+std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path, std::error_code& error)
 {
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(handle);
 }
 
-std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, OpenFailure& failure)
+std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, std::error_code& error)
 {
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failure = failureOf(GetLastError());
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(handle);
@@ -91,8 +82,10 @@ bool HostFile::namesOwnDescriptor([[maybe_unused]] const std::filesystem::path& 
     return false;
 }
 
-std::optional<HostFile> HostFile::openOwnDescriptor([[maybe_unused]] const std::filesystem::path& path)
+std::optional<HostFile> HostFile::openOwnDescriptor([[maybe_unused]] const std::filesystem::path& path,
+                                                    std::error_code& error)
 {
+    error = std::make_error_code(std::errc::bad_file_descriptor);
     return std::nullopt;
 }
 
@@ -100,60 +93,63 @@ std::optional<HostFile> HostFile::openOwnDescriptor([[maybe_unused]] const std::
 // a new page does: there is nothing of `like` to copy. CREATE_NEW makes the
 // file or fails, and follows no link at `path`.
 std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
-                                         Lifetime lifetime, OpenFailure& failure)
+                                         Lifetime lifetime, std::error_code& error)
 {
     const DWORD attributes =
         lifetime == Lifetime::named ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failure = failureOf(GetLastError());
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(handle);
 }
 
-std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
+std::size_t HostFile::read(char* into, std::size_t size, std::error_code& error)
 {
     DWORD count = 0;
     if (!ReadFile(handle_, into, static_cast<DWORD>(std::min(size, largestTransfer)), &count, nullptr)) {
         // A pipe whose writer has gone is at its end.
-        if (GetLastError() == ERROR_BROKEN_PIPE) {
-            return 0;
+        if (GetLastError() != ERROR_BROKEN_PIPE) {
+            error = lastError();
         }
-        return std::nullopt;
+        return 0;
     }
     return count;
 }
 
-bool HostFile::write(const char* bytes, std::size_t size)
+std::error_code HostFile::write(const char* bytes, std::size_t size)
 {
     while (size > 0) {
         const auto wanted = static_cast<DWORD>(std::min(size, largestTransfer));
         DWORD count = 0;
-        if (!WriteFile(handle_, bytes, wanted, &count, nullptr) || count == 0) {
-            return false;
+        if (!WriteFile(handle_, bytes, wanted, &count, nullptr)) {
+            return lastError();
+        }
+        if (count == 0) {
+            return std::make_error_code(std::errc::io_error);
         }
         bytes += count;
         size -= count;
     }
-    return true;
+    return {};
 }
 
-bool HostFile::empty()
+std::error_code HostFile::empty()
 {
     LARGE_INTEGER start{};
-    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle_) ? std::error_code() : lastError();
 }
 
-bool HostFile::rewind()
+std::error_code HostFile::rewind()
 {
     LARGE_INTEGER start{};
-    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) != 0;
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) != 0 ? std::error_code() : lastError();
 }
 
-bool HostFile::close()
+std::error_code HostFile::close()
 {
-    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
+    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0 ? std::error_code() : lastError();
 }
 
 std::optional<FileIdentity> HostFile::identity() const
@@ -228,14 +224,14 @@ std::uint64_t randomNumber()
     return (std::uint64_t{device()} << 32) | device();
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0 ? std::error_code() : lastError();
 }
 
-bool removeFile(const std::filesystem::path& path)
+std::error_code removeFile(const std::filesystem::path& path)
 {
-    return DeleteFileW(path.c_str()) != 0;
+    return DeleteFileW(path.c_str()) != 0 ? std::error_code() : lastError();
 }
 
 // Files are handles here, which never take the place of a standard one, and

@@ -86,53 +86,71 @@ std::filesystem::path replacementName(const std::filesystem::path& folder, const
     return folder / name;
 }
 
+bool isMissing(std::error_code error)
+{
+    return error == std::errc::no_such_file_or_directory || error == std::errc::not_a_directory;
+}
+
+// A folder that takes no new file: its permissions, or a disk mounted
+// read-only. Any other failure to make one (a full disk or quota) is no
+// reason to write the page anywhere else.
+bool takesNoNewFile(std::error_code error)
+{
+    return error == std::errc::permission_denied || error == std::errc::operation_not_permitted ||
+           error == std::errc::read_only_file_system;
+}
+
 // Copies `from`, from where it stands to its end, into `to`.
-bool copyRest(HostFile& from, HostFile& to)
+std::error_code copyRest(HostFile& from, HostFile& to)
 {
     std::array<char, 64 * 1024> block;
     for (;;) {
-        const std::optional<std::size_t> received = from.read(block.data(), block.size());
-        if (!received || (*received > 0 && !to.write(block.data(), *received))) {
-            return false;
+        std::error_code error;
+        const std::size_t received = from.read(block.data(), block.size(), error);
+        if (error || received == 0) {
+            return error;
         }
-        if (*received == 0) {
-            return true;
+        if ((error = to.write(block.data(), received))) {
+            return error;
         }
     }
 }
 
 }  // namespace
 
-PageFile::PageFile(const std::filesystem::path& page, const std::optional<FileIdentity>& playlist)
+PageFile::PageFile(const PathArgument& page, const std::optional<FileIdentity>& playlist) : name_(page.text)
 {
-    if (HostFile::namesOwnDescriptor(page)) {
+    std::error_code error;
+    if (HostFile::namesOwnDescriptor(page.path)) {
         // A file the program was handed open: written where it stands, never
         // renamed over what is behind it.
-        page_ = HostFile::openOwnDescriptor(page);
-        if (!page_ || sameFile(page_->identity(), playlist)) {
-            throw Failure{FailureCode::cannotOpen};
+        page_ = HostFile::openOwnDescriptor(page.path, error);
+        if (!page_) {
+            raise(FailureCode::cannotOpen, error);
+        }
+        if (sameFile(page_->identity(), playlist)) {
+            raise(FailureCode::cannotOpen, {}, "the page is the playlist");
         }
         buffer_.writeTo(*page_);
         return;
     }
-    target_ = linkTarget(page);
+    target_ = linkTarget(page.path);
     if (target_.filename().empty()) {
-        throw Failure{FailureCode::cannotOpen};  // no name, or the name of a folder
+        raise(FailureCode::cannotOpen, {}, "no file name");  // no name, or the name of a folder
     }
-    OpenFailure failure = OpenFailure::failed;
-    page_ = HostFile::openToWrite(target_, failure);
-    if (!page_ && failure != OpenFailure::missing) {
-        throw Failure{FailureCode::cannotOpen};
+    page_ = HostFile::openToWrite(target_, error);
+    if (!page_ && error != std::errc::no_such_file_or_directory) {
+        raise(FailureCode::cannotOpen, error);
     }
     if (page_ && sameFile(page_->identity(), playlist)) {
-        throw Failure{FailureCode::cannotOpen};
+        raise(FailureCode::cannotOpen, {}, "the page is the playlist");
     }
     if (page_ && !page_->isRegular()) {
         buffer_.writeTo(*page_);  // a FIFO, a device or a terminal, written as it stands
         return;
     }
-    if (page_ && (namedLikeAPlaylist(page) || namedLikeAPlaylist(target_))) {
-        throw Failure{FailureCode::cannotOpen};
+    if (page_ && (namedLikeAPlaylist(page.path) || namedLikeAPlaylist(target_))) {
+        raise(FailureCode::cannotOpen, {}, "named like a playlist, which is not replaced");
     }
     makeReplacement();
     buffer_.writeTo(*replacement_);
@@ -144,6 +162,16 @@ PageFile::~PageFile()
         replacement_.reset();
         static_cast<void>(removeFile(replacementPath_));
     }
+}
+
+void PageFile::raise(FailureCode code, std::error_code error, std::string cause) const
+{
+    throw Failure{code, name_, error, std::move(cause)};
+}
+
+Failure PageFile::writeFailure(std::error_code conversionError) const
+{
+    return Failure{FailureCode::cannotWrite, name_, buffer_.error() ? buffer_.error() : conversionError};
 }
 
 bool PageFile::sharesStandardOutput() const
@@ -158,51 +186,58 @@ bool PageFile::sharesStandardOutput() const
 // would lose the old one.
 void PageFile::makeReplacement()
 {
-    OpenFailure failure = OpenFailure::failed;
-    if (makeReplacementIn(target_.parent_path(), Lifetime::named, failure)) {
+    std::error_code error = makeReplacementIn(target_.parent_path(), Lifetime::named);
+    if (!error) {
         return;
     }
-    if (failure == OpenFailure::missing) {
-        throw Failure{FailureCode::cannotOpen};  // no such folder
+    if (isMissing(error)) {
+        raise(FailureCode::cannotOpen, error);  // no such folder
     }
-    if (failure != OpenFailure::refused) {
-        throw Failure{FailureCode::cannotWrite};
+    if (!takesNoNewFile(error)) {
+        raise(FailureCode::cannotWrite, error);
     }
     if (!page_) {
-        throw Failure{FailureCode::cannotOpen};  // no page to copy into, and none can be made
+        raise(FailureCode::cannotOpen, error);  // no page to copy into, and none can be made
     }
     const std::filesystem::path aside = temporaryFolder();
-    if (aside.empty() || !makeReplacementIn(aside, Lifetime::untilClosed, failure)) {
-        throw Failure{FailureCode::cannotWrite};
+    if (aside.empty()) {
+        raise(FailureCode::cannotWrite, {}, "no temporary folder");
+    }
+    if ((error = makeReplacementIn(aside, Lifetime::untilClosed))) {
+        raise(FailureCode::cannotWrite, error);
     }
     replacementPath_.clear();
 }
 
-bool PageFile::makeReplacementIn(const std::filesystem::path& folder, Lifetime lifetime, OpenFailure& failure)
+std::error_code PageFile::makeReplacementIn(const std::filesystem::path& folder, Lifetime lifetime)
 {
     const HostFile* const like = lifetime == Lifetime::named && page_ ? &*page_ : nullptr;
+    std::error_code error;
     for (int attempt = 0; attempt < namesToTry; ++attempt) {
+        error.clear();
         replacementPath_ = replacementName(folder, target_);
-        replacement_ = HostFile::create(replacementPath_, like, lifetime, failure);
-        if (replacement_ || failure != OpenFailure::exists) {
+        replacement_ = HostFile::create(replacementPath_, like, lifetime, error);
+        if (replacement_ || error != std::errc::file_exists) {
             break;
         }
     }
-    return replacement_.has_value();
+    return error;
 }
 
 void PageFile::finish()
 {
     if (!replacement_) {
-        if (!page_->close()) {
-            throw Failure{FailureCode::cannotWrite};
+        if (const std::error_code error = page_->close()) {
+            raise(FailureCode::cannotWrite, error);
         }
         return;
     }
     if (replacementPath_.empty()) {
         // Built aside: only now, whole, does it go into the page.
-        if (!replacement_->rewind() || !page_->empty() || !copyRest(*replacement_, *page_) || !page_->close()) {
-            throw Failure{FailureCode::cannotWrite};
+        std::error_code error;
+        if ((error = replacement_->rewind()) || (error = page_->empty()) ||
+            (error = copyRest(*replacement_, *page_)) || (error = page_->close())) {
+            raise(FailureCode::cannotWrite, error);
         }
         return;
     }
@@ -212,28 +247,34 @@ void PageFile::finish()
 // The file beside the page, closed without error, is renamed over it.
 void PageFile::putInPlace()
 {
-    const bool written = replacement_->close();
+    const std::error_code notWritten = replacement_->close();
     // Windows replaces no file that is open, not even by this program.
-    const bool pageClosed = !page_ || page_->close();
-    if (!written || !pageClosed) {
-        throw Failure{FailureCode::cannotWrite};
+    const std::error_code pageNotClosed = page_ ? page_->close() : std::error_code();
+    if (notWritten || pageNotClosed) {
+        raise(FailureCode::cannotWrite, notWritten ? notWritten : pageNotClosed);
     }
-    if (replaceFile(replacementPath_, target_)) {
+    if (const std::error_code notReplaced = replaceFile(replacementPath_, target_); !notReplaced) {
         replacement_.reset();  // its name is the page's now
-    } else if (!copyIntoPage()) {
-        throw Failure{FailureCode::cannotWrite};
+    } else if (const std::error_code notCopied = copyIntoPage()) {
+        raise(FailureCode::cannotWrite, notCopied);
     }
 }
 
 // Where the page cannot be replaced (another program holds it open), the
 // finished page's bytes are copied into it; the new file goes with the
 // PageFile.
-bool PageFile::copyIntoPage()
+std::error_code PageFile::copyIntoPage()
 {
-    OpenFailure failure = OpenFailure::failed;
-    std::optional<HostFile> page = HostFile::openToWrite(target_, failure);
-    std::optional<HostFile> written = HostFile::openToRead(replacementPath_);
-    return page && written && page->empty() && copyRest(*written, *page) && page->close();
+    std::error_code error;
+    std::optional<HostFile> page = HostFile::openToWrite(target_, error);
+    std::optional<HostFile> written = page ? HostFile::openToRead(replacementPath_, error) : std::nullopt;
+    if (!written) {
+        return error;
+    }
+    if ((error = page->empty()) || (error = copyRest(*written, *page))) {
+        return error;
+    }
+    return page->close();
 }
 
 }  // namespace playlist2html
