@@ -11,8 +11,9 @@ class ByteSource {
 public:
     virtual ~ByteSource() = default;
 
-    // Reads up to `size` bytes into `into`. Fewer come only at the end of the
-    // data or after a failure.
+    // Reads up to `size` bytes into `into`: what the source has at hand, so
+    // that a FIFO or a terminal is read as its bytes come. None comes only
+    // at the end of the data or after a failure.
     virtual std::size_t read(char* into, std::size_t size) = 0;
 
     // The system's error that stopped the reads; none at the end of the data.

@@ -85,15 +85,20 @@ class Host:
         return self.emulator + [exe] + args
 
     def exe_for_other_user(self):
-        """The executable where another user may run it: a build folder made by
-        mkdtemp, as the source tarball's test makes one, is the owner's alone."""
-        if not hasattr(self, "shared_exe"):
-            folder = tempfile.mkdtemp()
-            atexit.register(shutil.rmtree, folder, ignore_errors=True)
-            os.chmod(folder, 0o755)
-            self.shared_exe = os.path.join(folder, os.path.basename(self.exe))
-            shutil.copy(self.exe, self.shared_exe)
-        return self.shared_exe
+        return self.shared(self.exe)
+
+    def shared(self, path):
+        """A copy of `path` where another user may read and run it: a build
+        folder made by mkdtemp, as the source tarball's test makes one, is the
+        owner's alone."""
+        if not hasattr(self, "shared_folder"):
+            self.shared_folder = tempfile.mkdtemp()
+            atexit.register(shutil.rmtree, self.shared_folder, ignore_errors=True)
+            os.chmod(self.shared_folder, 0o755)
+        copy = os.path.join(self.shared_folder, os.path.basename(path))
+        if not os.path.exists(copy):
+            shutil.copy(path, copy)
+        return copy
 
     def other_user_can_run(self):
         """Whether another user may start the program here at all: under a root
@@ -124,14 +129,19 @@ class Host:
             return False
         if case.faults and not self.fault_library:
             return False
+        if case.as_root and (self.windows or os.geteuid() != 0):
+            return False
+        if case.unemulated and self.emulator:
+            return False
         return self.memory_limit_usable or not case.limit_memory
 
-    def fault_environment(self, faults):
+    def fault_environment(self, faults, other_user=False):
         """Preloads the library that makes the calls `faults` names fail."""
         if not faults:
             return {}
+        library = self.shared(self.fault_library) if other_user else self.fault_library
         # A sanitized program must not refuse a library loaded before its runtime.
-        return dict(faults, LD_PRELOAD=self.fault_library, ASAN_OPTIONS="verify_asan_link_order=0")
+        return dict(faults, LD_PRELOAD=library, ASAN_OPTIONS="verify_asan_link_order=0")
 
 
 @dataclass
@@ -144,11 +154,15 @@ class Case:
     after: dict = field(default_factory=dict)  # files made or changed by the run
     prepare: object = None  # makes links, folders and the like in the folder
     stdout_to: str = None  # "closed pipe", "closed", a path, or ">>" and a file in the folder
+    stderr_to: str = None  # ">>" and a file in the folder
+    env: dict = field(default_factory=dict)  # more of the environment; "{folder}" is the case's folder
     stdout_bytes: bool = False  # stdout holds bytes that are not UTF-8
     stdout_tail: bool = False  # stdout only ends with `stdout`, after entries of no set number
     limit_memory: int = 0  # the address space allowed, in MiB
     faults: dict = None  # the calls made to fail (tests/fault_injection.cpp)
     other_user: bool = False  # run as nobody when the tests run as root
+    as_root: bool = False  # runs only when the tests run as root (on Linux)
+    unemulated: bool = False  # runs only without an emulator, which may need what the case takes away
     check: object = None  # checks what the folder's FIFOs took
     posix_only: bool = False
     windows_only: bool = False
@@ -224,6 +238,34 @@ def folder_taking_no_file(name, page_name, data):
     return make
 
 
+def world_writable_folder(name):
+    def make(folder):
+        (folder / name).mkdir()
+        (folder / name).chmod(0o777)
+    return make
+
+
+def steps(*makers):
+    """Prepares a case's folder with each of `makers` in turn."""
+    return lambda folder: [make(folder) for make in makers]
+
+
+def owned(name, uid, gid, mode):
+    """Gives the file another owner and group, and `mode`."""
+    def make(folder):
+        os.chown(folder / name, uid, gid)
+        os.chmod(folder / name, mode)
+    return make
+
+
+def owned_still(name, uid, gid, mode):
+    def check(test, folder):
+        status = (folder / name).stat()
+        test.assertEqual((status.st_uid, status.st_gid, status.st_mode & 0o7777), (uid, gid, mode),
+                         "owner, group and mode")
+    return check
+
+
 def many_tracks(count):
     return b"".join(b"#EXTINF:1,Track %d\ntrack%d.mp3\n" % (i, i) for i in range(count))
 
@@ -235,6 +277,20 @@ LONG_ECHO = "".join(f"Track {i}\n" for i in range(200_000))
 LONG_PAGE = ("digest", hashlib.sha256(page("list.m3u", "".join(f"Track {i}<br>" for i in range(200_000)))).hexdigest())
 
 FIFO_PAGE = FifoPage("page.fifo", page("list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>"))
+CLOSING_FIFO_PAGE = FifoPage("page.fifo", FIFO_PAGE.expected)
+
+# The name the new page beside page.html takes when its random part is zero.
+FIRST_REPLACEMENT = ".page.html.0000000000000000.tmp"
+# A page's name that, with what the new page's name adds, passes the longest
+# name a folder takes (255 bytes).
+LONG_PAGE_NAME = "p" * 245 + ".html"
+BROKEN_XSPF = b"<playlist><trackList><track><title>Done</title></track><track><title>a < b"
+LOG = b"an earlier line of the log\n"
+# How playlists' names end, in mixed letter case: a page so named that exists
+# is a playlist, not replaced.
+PLAYLIST_NAMES = ["b.m3u", "b.M3U8", "b.Pls", "b.xSPF", "b.wpl", "b.ZPL", "b.asx", "b.Cue", "b.b4s", "b.smil",
+                  "b.dpl", "b.MPCPL", "b.audpl", "b.aimppl", "b.AIMPPL4", "b.nml", "b.dbpl", "b.crate", "b.jspf",
+                  ".m3u"]
 
 
 APPLE_PLAYLIST = (
@@ -899,10 +955,73 @@ CASES = [
          faults={"FAULT_RENAME": "1"}),
     Case("a failed close of standard output fails", ["--version"], lambda: f"playlist2html {VERSION}\n", 1,
          pauses=False, faults={"FAULT_CLOSE_STDOUT": "1"}),
-    Case("a page in a folder that takes no new file is written directly", ["../list.m3u", "page.html"],
+    Case("a page in a folder that takes no new file is made aside and copied in", ["../list.m3u", "page.html"],
          ECHO, 0, files={"list.m3u": PLAYLIST}, prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
          after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
          cwd="ro", other_user=True, posix_only=True),
+    Case("a page in a folder that takes no new file: a broken playlist leaves the old page",
+         ["../list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1, files={"list.xspf": BROKEN_XSPF},
+         prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE), cwd="ro", other_user=True, posix_only=True),
+    Case("a page in a folder that takes no new file: the temporary folder keeps nothing",
+         ["../list.m3u", "page.html"], ECHO, 0, files={"list.m3u": PLAYLIST},
+         prepare=steps(folder_taking_no_file("ro", "page.html", OLD_PAGE), world_writable_folder("tmp")),
+         env={"TMPDIR": "{folder}/tmp"},
+         after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
+         cwd="ro", other_user=True, posix_only=True),
+    Case("a page in a folder that takes no new file, and no temporary folder: the old page stays",
+         ["../list.m3u", "page.html"], CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST},
+         prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE), env={"TMPDIR": "{folder}/missing"},
+         cwd="ro", other_user=True, posix_only=True, unemulated=True),  # valgrind's files go to $TMPDIR
+    Case("a page in a folder that takes no new file, closed with a failure", ["../list.m3u", "page.html"],
+         ECHO + CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST},
+         prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
+         after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
+         faults={"FAULT_CLOSE_FILES": "1"}, cwd="ro", other_user=True, posix_only=True),
+    Case("the new page closed with a failure leaves the old page", ["list.m3u", "page.html"], ECHO + CANNOT_WRITE,
+         1, files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, faults={"FAULT_CLOSE_FILES": "1"}),
+    Case("the new page closed with a failure creates no page", ["list.m3u", "page.html"], ECHO + CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST}, faults={"FAULT_CLOSE_FILES": "1"}),
+    Case("a FIFO page closed with a failure fails", ["list.m3u", "page.fifo"], ECHO + CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST}, prepare=CLOSING_FIFO_PAGE.prepare, check=CLOSING_FIFO_PAGE.check,
+         faults={"FAULT_CLOSE_FILES": "1"}, posix_only=True),
+    Case("/dev/stdout as page closed with a failure fails", ["list.m3u", "/dev/stdout"],
+         PAGE.decode() + CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST}, faults={"FAULT_CLOSE_FILES": "1"},
+         posix_only=True),
+    Case("a full disk when the new page is made leaves the old page", ["list.m3u", "page.html"], CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, faults={"FAULT_CREATE": "1"}),
+    Case("a full disk when the new page is made creates no page", ["list.m3u", "page.html"], CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST}, faults={"FAULT_CREATE": "1"}),
+    Case("a link at the new page's name is not followed", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE, "victim.txt": OLD_PAGE},
+         prepare=symlink("victim.txt", FIRST_REPLACEMENT), after={"page.html": PAGE},
+         faults={"FAULT_RANDOM_FIXED": "1"}),
+    Case("a file at the new page's name is not overwritten", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE, FIRST_REPLACEMENT: b"someone's file"},
+         after={"page.html": PAGE}, faults={"FAULT_RANDOM_FIXED": "1"}),
+    Case("a page's name of 250 bytes", ["list.m3u", LONG_PAGE_NAME], ECHO, 0,
+         files={"list.m3u": PLAYLIST, LONG_PAGE_NAME: OLD_PAGE}, after={LONG_PAGE_NAME: PAGE}),
+    Case("a page's name of 250 bytes: a broken playlist leaves the old page", ["list.xspf", LONG_PAGE_NAME],
+         "Done\n" + CANNOT_READ, 1, files={"list.xspf": BROKEN_XSPF, LONG_PAGE_NAME: OLD_PAGE}),
+    *[Case(f"an existing page named {name} is a playlist: refused", ["list.m3u", name], CANNOT_OPEN, 1,
+           files={"list.m3u": PLAYLIST, name: RADIO_PLS}) for name in PLAYLIST_NAMES],
+    Case("a link as page to a file named like a playlist is refused", ["list.m3u", "page.html"], CANNOT_OPEN, 1,
+         files={"list.m3u": PLAYLIST, "other.xspf": VLC_XSPF}, prepare=symlink("other.xspf", "page.html"),
+         posix_only=True),
+    Case("a page named like a playlist that does not exist yet is made", ["list.m3u", "new.m3u"], ECHO, 0,
+         files={"list.m3u": PLAYLIST}, after={"new.m3u": PAGE}),
+    Case("the old page's owner, group and mode are kept", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, prepare=owned("page.html", 4242, 4343, 0o640),
+         after={"page.html": PAGE}, check=owned_still("page.html", 4242, 4343, 0o640), as_root=True),
+    *[Case(f"{name} as page into a pipe: the page on the pipe, and no echo", ["list.m3u", name], PAGE.decode(), 0,
+           files={"list.m3u": PLAYLIST}, posix_only=True) for name in ["/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"]],
+    Case("/dev/stdout as page appended to a log", ["list.m3u", "/dev/stdout"], "", 0,
+         files={"list.m3u": PLAYLIST, "log.txt": LOG}, stdout_to=">>log.txt",
+         after={"log.txt": LOG + PAGE + PROMPT.encode()}, posix_only=True),
+    Case("/dev/stderr as page appended to a log keeps the log and adds the page", ["list.m3u", "/dev/stderr"], ECHO,
+         0, files={"list.m3u": PLAYLIST, "log.txt": LOG}, stderr_to=">>log.txt", after={"log.txt": LOG + PAGE},
+         posix_only=True),
+    Case("a descriptor not open as page is refused", ["list.m3u", "/dev/fd/9"], CANNOT_OPEN, 1,
+         files={"list.m3u": PLAYLIST}, posix_only=True),
 ]
 
 
@@ -1048,9 +1167,12 @@ class CommandLineCases(unittest.TestCase):
         if case.prepare:
             case.prepare(work)
         before = snapshot(work)
-        environment = dict(self.host.environment(), **self.host.fault_environment(case.faults))
+        environment = dict(self.host.environment(), **self.host.fault_environment(case.faults, case.other_user),
+                           **{name: value.format(folder=work) for name, value in case.env.items()})
         options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, timeout=60, env=environment,
                        preexec_fn=child_setup(case))
+        if case.stderr_to:
+            options["stderr"] = open(work / case.stderr_to[2:], "ab")
         if case.stdout_to == "closed pipe":
             reader, writer = os.pipe()
             os.close(reader)
@@ -1074,6 +1196,8 @@ class CommandLineCases(unittest.TestCase):
             result = subprocess.run(self.host.command(case.args, case.other_user), stdout=subprocess.PIPE,
                                     **options)
             stdout = result.stdout
+        if case.stderr_to:
+            options["stderr"].close()
         if stdout is not None:
             encoding = "latin-1" if case.stdout_bytes else "utf-8"
             expected = case.stdout() if callable(case.stdout) else case.stdout
@@ -1224,6 +1348,111 @@ def run_on_terminal(command, cwd):
         os.close(controller)
 
 
+class HeldFifo:
+    """A FIFO whose writer sends `first` once the program opens it, then holds
+    it open, sending nothing, until released; then it sends `rest` and closes."""
+
+    def __init__(self, path, first, rest=b""):
+        os.mkfifo(path)
+        self.released = threading.Event()
+
+        def write():
+            try:
+                with open(path, "wb") as f:
+                    f.write(first)
+                    f.flush()
+                    self.released.wait(120)
+                    f.write(rest)
+            except BrokenPipeError:
+                pass
+
+        self.thread = threading.Thread(target=write, daemon=True)
+        self.thread.start()
+
+    def release(self):
+        self.released.set()
+        self.thread.join(timeout=30)
+
+
+def wait_for(condition, what):
+    """Waits until `condition()` holds; a run that never gets there hangs."""
+    deadline = time.monotonic() + 30
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited in vain for {what}")
+        time.sleep(0.02)
+
+
+XSPF_TRACKS = b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000
+# Past the first block, and for the two XSPF past what a file on a disk
+# would have read directly before reading ahead: what the conversion has
+# when the writer stops sending, and the outcome it then gives at once.
+WRITER_STOPS = [
+    ("an XSPF broken before the writer stops", XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096, "page.html",
+     CANNOT_READ),
+    ("a UTF-16 XSPF broken before the writer stops",
+     b"\xff\xfe" + (XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096).decode().encode("utf-16-le"), "page.html",
+     CANNOT_READ),
+    ("an M3U on a page that fails, its writer stopped", many_tracks(800), "/dev/full", CANNOT_WRITE),
+]
+
+
+class FifoPlaylists(unittest.TestCase):
+    """A FIFO playlist is read as its bytes come, never ahead on a thread."""
+
+    host = None
+
+    def setUp(self):
+        if self.host.windows:
+            self.skipTest("FIFOs are Linux's")
+        self.work = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, self.work)
+
+    def start(self, playlist, page_name):
+        return subprocess.Popen(self.host.command([playlist, page_name]), cwd=self.work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, env=self.host.environment())
+
+    def test_what_has_come_is_converted_while_the_writer_stops(self):
+        for what, data, page_name, message in WRITER_STOPS:
+            with self.subTest(what):
+                (self.work / "page.html").write_bytes(OLD_PAGE)
+                writer = HeldFifo(self.work / "list.fifo", data)
+                process = self.start("list.fifo", page_name)
+                try:
+                    shown, _ = process.communicate(timeout=30)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.communicate()
+                    self.fail("the run waited for the writer")
+                finally:
+                    writer.release()
+                    os.unlink(self.work / "list.fifo")
+                self.assertEqual(process.returncode, 1)
+                self.assertTrue(shown.endswith((message + PROMPT).encode()), shown[-100:])
+                self.assertEqual((self.work / "page.html").read_bytes(), OLD_PAGE)
+
+    def test_two_runs_at_once_on_one_page_both_end_whole(self):
+        lists = {name: [f"{name} {n}" for n in range(600)] for name in ("A", "B")}
+        writers = {}
+        runs = {}
+        replacements = lambda: list(self.work.glob(".page.html.*.tmp"))
+        for name, titles in lists.items():
+            data = b"".join(b"#EXTINF:1,%s\nt.mp3\n" % title.encode() for title in titles)
+            writers[name] = HeldFifo(self.work / f"{name}.fifo", data[:len(data) // 2], data[len(data) // 2:])
+            runs[name] = self.start(f"{name}.fifo", "page.html")
+            # Each run has made its new page, and waits for the rest of its playlist.
+            wait_for(lambda: len(replacements()) == len(runs) or runs[name].poll() is not None,
+                     f"the new page of run {name}")
+        for name, titles in lists.items():
+            writers[name].release()
+            shown, _ = runs[name].communicate(timeout=60)
+            self.assertEqual((runs[name].returncode, shown),
+                             (0, ("".join(t + "\n" for t in titles) + PROMPT).encode()), name)
+            self.assertEqual((self.work / "page.html").read_bytes(),
+                             page(f"{name}.fifo", "".join(t + "<br>" for t in titles)), name)
+        self.assertEqual(replacements(), [])
+
+
 class TerminalEcho(unittest.TestCase):
     host = None
 
@@ -1334,7 +1563,7 @@ def main():
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit,
                 os.path.abspath(options.fault_library) if options.fault_library else None)
-    for case in (CommandLineCases, Letters, Pause, TerminalEcho, Screen):
+    for case in (CommandLineCases, Letters, Pause, FifoPlaylists, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -71,6 +71,27 @@ private:
     std::string bytes_;
 };
 
+// Hands out at most `most` bytes a read, as a FIFO or a terminal hands out
+// what has come so far.
+class TrickleSource : public std::streambuf {
+public:
+    TrickleSource(std::string bytes, std::size_t most) : bytes_(std::move(bytes)), most_(most) {}
+
+protected:
+    std::streamsize xsgetn(char* into, std::streamsize count) override
+    {
+        const std::size_t given = std::min({static_cast<std::size_t>(count), most_, bytes_.size() - at_});
+        bytes_.copy(into, given, at_);
+        at_ += given;
+        return static_cast<std::streamsize>(given);
+    }
+
+private:
+    std::string bytes_;
+    std::size_t most_;
+    std::size_t at_ = 0;
+};
+
 struct Outcome {
     std::string page;
     std::string echo;
@@ -402,6 +423,58 @@ TEST(ConvertStream, ReadFailureKeepsWhatWasConvertedAndLeavesNoTail)
     EXPECT_EQ(outcome.error, std::io_errc::stream) << "a stream tells no system error";
     EXPECT_EQ(outcome.page, head + "One<br>");
     EXPECT_EQ(outcome.echo, "One\n");
+}
+
+// A read takes what the source has at hand: a playlist that comes a few
+// bytes at a time converts as one read whole, in every format, wherever its
+// reads end (inside a line end, a UTF-16 unit, a tag, "<!--", a reference),
+// and so does one that breaks.
+TEST(ConvertStream, ReadsOfAnySizeConvertAlike)
+{
+    // The format is told from a first block that is read whole; what is past
+    // it, here past a comment this long, comes as it is read.
+    const std::string pad(5000, 'x');
+    std::string utf16 = "\xFF\xFE";
+    for (const char c : "#" + pad + "\r\n#EXTINF:1,A\r\na.mp3\r\nb\xDB.mp3") {
+        utf16 += c;
+        utf16 += c == '\xDB' ? '\xD8' : '\0';  // a high surrogate, then an odd byte at the end
+    }
+    utf16 += '\x41';
+    const std::string playlists[] = {
+        "\xEF\xBB\xBF#EXTM3U\r\n#" + pad +
+            "\r\n#EXTINF:1,One & <two>\r\none.mp3\r\n#EXTINF:2,B\rb.mp3\rc.mp3\n\x1A" "after.mp3\n",
+        std::string(5000, ' ') + "\n#" + pad + "\n#EXTINF:1,After blanks\na.mp3",
+        "[playlist]\r\n" + pad + "\r\nFile2=b.mp3\r\nTitle1=One\r\nFile1=a.mp3\r\n",
+        "PERFORMER \"P\"\nFILE \"a.wav\" WAVE\nREM " + pad + "\n  TRACK 01 AUDIO\n    TITLE \"T\"\n  TRACK 02 AUDIO\n",
+        "#EXTM3U\n#EXT-X-TARGETDURATION:10\n#" + pad + "\n#EXTINF:9,\nhttp://cdn.example/1.ts\n",
+        utf16,
+        "<?xml version=\"1.0\"?>\n<!DOCTYPE playlist>\n<!--" + pad + "-->\n<playlist><trackList>"
+            "<track><title>Caf&#xE9; &amp;<!-- a comment --> <![CDATA[<more>]]><?pi x?></title></track>"
+            "<track><location>file:///m/01%20One.mp3</location></track></trackList></playlist><!-- end --><?pi?>",
+        "<smil><!--" + pad + "--><body><seq><media src=\"a\\01 Song.wma\"/><media src='b' trackTitle='B &#146;'/>"
+            "</seq></body></smil>",
+        "<ASX version=\"3.0\"><!--" + pad + "--><Entry><Title>Show</Title><Ref href=\"http://r.example/a?x=1&y=2\"/>"
+            "</entry></asx>",
+        "<plist><dict><key>Tracks</key><dict><!--" + pad + "--><key>1</key><dict><key>Track ID</key>"
+            "<integer>1</integer><key>Name</key><string>N</string><key>Artist</key><string>A</string></dict></dict>"
+            "<key>Playlists</key><array><dict><key>Playlist Items</key><array><dict><key>Track ID</key>"
+            "<integer>1</integer></dict></array></dict></array></dict></plist>",
+        "<playlist><!--" + pad + "--><trackList><track><title>Done</title></track><track><title>a < b</title>",
+    };
+    for (const std::string& playlistBytes : playlists) {
+        const Outcome whole = convert(playlistBytes);
+        for (const std::size_t most : {1, 2, 3, 5, 64, 255, 257, 4097}) {
+            TrickleSource source(playlistBytes, most);
+            std::istream playlist(&source);
+            LimitedSink page;
+            LimitedSink echo;
+            const Outcome trickled = convert(playlist, page, echo);
+            const std::string what = playlistBytes.substr(0, 20) + ", reads of " + std::to_string(most);
+            EXPECT_EQ(trickled.failure, whole.failure) << what;
+            EXPECT_EQ(trickled.page, whole.page) << what;
+            EXPECT_EQ(trickled.echo, whole.echo) << what;
+        }
+    }
 }
 
 // Hands out its bytes, then fails with its own error, as a disk does.

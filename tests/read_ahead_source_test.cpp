@@ -28,14 +28,17 @@ char byteAt(std::size_t at)
 const std::error_code readError = std::make_error_code(std::errc::io_error);
 
 // `size` bytes of a pattern that no two blocks share, or fewer when a read
-// fails after `failAt` bytes.
+// fails after `failAt` bytes; at most `most` a read, as a pipe gives them.
 class PatternSource final : public playlist2html::ByteSource {
 public:
-    PatternSource(std::size_t size, std::size_t failAt) : size_(size), failAt_(failAt) {}
+    PatternSource(std::size_t size, std::size_t failAt, std::size_t most)
+        : size_(size), failAt_(failAt), most_(most)
+    {
+    }
 
     std::size_t read(char* into, std::size_t size) override
     {
-        const std::size_t end = std::min({at_ + size, size_, failAt_});
+        const std::size_t end = std::min({at_ + std::min(size, most_), size_, failAt_});
         for (std::size_t i = at_; i < end; ++i) {
             *into++ = byteAt(i);
         }
@@ -52,6 +55,7 @@ public:
 private:
     std::size_t size_;
     std::size_t failAt_;
+    std::size_t most_;
     std::size_t at_ = 0;
     std::error_code error_;
 };
@@ -62,9 +66,10 @@ struct Case {
     std::size_t failAt;  // past the size: no failure
 };
 
-// Every byte comes in order, whatever the sizes of the reads, and the end
-// and a failure, with the source's own error, show only with the short read
-// after the last byte before them, as they do without the thread.
+// Every byte comes in order, whatever the sizes of the reads and of what the
+// source gives at a time, and the end and a failure, with the source's own
+// error, show only once the last byte before them is taken, as they do
+// without the thread.
 TEST(ReadAheadSource, HandsOverEveryByteAndTheFailureWhereItCame)
 {
     const std::size_t none = SIZE_MAX;
@@ -91,30 +96,32 @@ TEST(ReadAheadSource, HandsOverEveryByteAndTheFailureWhereItCame)
     for (const ReadAhead readAhead : {ReadAhead::no, ReadAhead::yes}) {
         for (const Case& c : cases) {
             for (const std::vector<std::size_t>& sizes : readSizes) {
-                const auto what = std::string(c.what) + ", " + std::to_string(sizes.size()) + " read sizes from " +
-                                  std::to_string(sizes.front()) +
-                                  (readAhead == ReadAhead::yes ? ", read ahead" : ", not read ahead");
-                PatternSource pattern(c.size, c.failAt);
-                ReadAheadSource source(pattern, readAhead);
-                std::vector<char> into(*std::max_element(sizes.begin(), sizes.end()));
-                std::size_t total = 0;
-                bool matches = true;
-                for (std::size_t turn = 0;; ++turn) {
-                    const std::size_t readSize = sizes[turn % sizes.size()];
-                    const std::size_t received = source.read(into.data(), readSize);
-                    for (std::size_t i = 0; i < received; ++i) {
-                        matches = matches && into[i] == byteAt(total + i);
+                for (const std::size_t most : {none, std::size_t{65536}}) {
+                    const auto what = std::string(c.what) + ", " + std::to_string(sizes.size()) +
+                                      " read sizes from " + std::to_string(sizes.front()) +
+                                      (readAhead == ReadAhead::yes ? ", read ahead" : ", not read ahead") +
+                                      (most == none ? "" : ", the source giving 64 KiB at most");
+                    PatternSource pattern(c.size, c.failAt, most);
+                    ReadAheadSource source(pattern, readAhead);
+                    std::vector<char> into(*std::max_element(sizes.begin(), sizes.end()));
+                    std::size_t total = 0;
+                    bool matches = true;
+                    for (std::size_t turn = 0;; ++turn) {
+                        const std::size_t readSize = sizes[turn % sizes.size()];
+                        const std::size_t received = source.read(into.data(), readSize);
+                        for (std::size_t i = 0; i < received; ++i) {
+                            matches = matches && into[i] == byteAt(total + i);
+                        }
+                        total += received;
+                        if (received == 0 || source.failed()) {
+                            break;
+                        }
                     }
-                    total += received;
-                    if (received < readSize) {
-                        break;
-                    }
-                    ASSERT_FALSE(source.failed()) << what << " at " << total;
+                    EXPECT_TRUE(matches) << what;
+                    EXPECT_EQ(total, std::min(c.size, c.failAt)) << what;
+                    EXPECT_EQ(source.error(), c.failAt <= c.size ? readError : std::error_code()) << what;
+                    EXPECT_EQ(source.read(into.data(), sizes.front()), 0U) << what;
                 }
-                EXPECT_TRUE(matches) << what;
-                EXPECT_EQ(total, std::min(c.size, c.failAt)) << what;
-                EXPECT_EQ(source.error(), c.failAt <= c.size ? readError : std::error_code()) << what;
-                EXPECT_EQ(source.read(into.data(), sizes.front()), 0U) << what;
             }
         }
     }

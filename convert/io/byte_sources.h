@@ -16,8 +16,9 @@ inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 // Ctrl-Z, which ends a playlist's data in every format, as DOS tools wrote it.
 inline constexpr char endOfData = '\x1A';
 
-// A stream's bytes. A stream that fails (badbit) tells no system error: it
-// is an iostream error.
+// A stream's reads, each what the stream buffer hands out in one call. The
+// end, once met, stays: a terminal is not asked again. A stream that fails
+// (badbit) tells no system error: it is an iostream error.
 class StreamSource final : public ByteSource {
 public:
     explicit StreamSource(std::istream& input) : input_(input) {}
@@ -38,7 +39,7 @@ public:
     explicit LookaheadSource(ByteSource& source) : source_(source) {}
 
     // The first `size` bytes not yet read (fewer at the end of the data),
-    // which read() still hands out.
+    // waited for, which read() still hands out.
     std::string_view peek(std::size_t size);
 
     std::size_t read(char* into, std::size_t size) override;

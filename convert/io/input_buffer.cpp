@@ -16,20 +16,26 @@ std::size_t InputBuffer::refill(std::size_t from, std::size_t most)
 {
     const std::size_t held = end_ - from;
     const std::size_t room = readAlignment + slack_;
-    if (held + room >= block_.capacity()) {
-        if (isTooLongToHold(held + 1)) {
-            raiseTooLong(from);
+    // A read after the bytes held lands where it would after a move: the
+    // bytes and the source's position have moved on together.
+    std::size_t to = from;
+    if (!cameShort_ || end_ + room >= block_.capacity()) {
+        if (held + room >= block_.capacity()) {
+            if (isTooLongToHold(held + 1)) {
+                raiseTooLong(from);
+            }
+            block_.growToHold(room);
         }
-        block_.growToHold(room);
+        to = block_.moveForRead(from, held, position_);
+        begin_ = to;
+        end_ = to + held;
     }
-    const std::size_t to = block_.moveForRead(from, held, position_);
-    begin_ = to;
-    end_ = to + held;
     const std::size_t wanted = std::min(block_.capacity() - slack_ - end_, most - held);
     const std::size_t received = source_.read(data() + end_, wanted);
     end_ += received;
     position_ += received;
-    exhausted_ = received < wanted;
+    exhausted_ = received == 0 && wanted > 0;
+    cameShort_ = received < wanted;
     return to;
 }
 

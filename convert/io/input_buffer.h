@@ -14,7 +14,11 @@ namespace playlist2html {
 // the line reader, the XML reader and the UTF-16 decoder each read through
 // one. A refill keeps the bytes the reader still needs, placed for the read
 // after them (see readAlignment), grows the block when they fill it, up to
-// what longestHeld bytes need, and reads more after them.
+// what longestHeld bytes need, and reads more after them. After a read that
+// came short (a FIFO or a terminal has no more at hand, or the data ends)
+// the next one lands in the room left past the bytes held, and nothing
+// moves: the bytes before those kept stay, so a failure found in them can
+// still be placed by its line from the start.
 class InputBuffer {
 public:
     // `holds`: what the reader keeps in it, as a failure names it ("a line").
@@ -28,14 +32,15 @@ public:
     std::uint64_t position() const { return position_; }  // bytes read from the source so far
     // Where the byte at `index` lies in the source, counted from 0.
     std::uint64_t offsetOf(std::size_t index) const { return position_ - (end_ - index); }
-    // The source gave fewer bytes than asked for: its end, or a failure.
+    // The source gave none: its end, or a failure.
     bool exhausted() const { return exhausted_; }
     bool failed() const { return source_.failed(); }
     std::error_code error() const { return source_.error(); }
 
-    // Keeps the bytes from `from` to end(), moved to the front, and reads
-    // after them until the block is full or `most` bytes are held. Returns
-    // where the bytes kept start now, less than readAlignment bytes in.
+    // Keeps the bytes from `from` to end(), moved to the front unless the
+    // last read left room past them, and reads after them what the source
+    // has at hand, up to a full block or `most` bytes held. Returns where the
+    // bytes kept start now.
     // Raises cannotRead, placed where they start, when the bytes kept come
     // to longestHeld.
     std::size_t refill(std::size_t from, std::size_t most = static_cast<std::size_t>(-1));
@@ -54,6 +59,7 @@ private:
     std::size_t end_ = 0;
     std::uint64_t position_ = 0;
     bool exhausted_ = false;
+    bool cameShort_ = false;  // the last read gave fewer bytes than asked for
 };
 
 }  // namespace playlist2html

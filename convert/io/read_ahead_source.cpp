@@ -27,8 +27,8 @@ std::size_t ReadAheadSource::read(char* into, std::size_t size)
     std::size_t copied = 0;
     while (copied < size) {
         if (taken_ == current_.size) {
-            // The end, or a failure, shows as a short read, as it did
-            // when read directly.
+            // The end, or a failure, shows once the bytes before it are
+            // taken, as it did when read directly.
             if (endedIn(current_)) {
                 break;
             }
@@ -48,8 +48,8 @@ std::size_t ReadAheadSource::readDirectlyInto(char* into, std::size_t size)
     const std::size_t received = source_.read(into, size);
     error_ = source_.error();
     position_ += received;
-    // A short read is the end: nothing is left to read ahead.
-    if (readAhead_ == ReadAhead::yes && received == size && !error_ && size < largeRead &&
+    // None is the end: nothing is left to read ahead.
+    if (readAhead_ == ReadAhead::yes && received != 0 && !error_ && size < largeRead &&
         position_ - readDirectlySince_ >= readDirectly) {
         startReadingAhead();
     }
@@ -144,7 +144,7 @@ void ReadAheadSource::readBlock(Block& block)
     if (error) {
         queue_.fail(error);
     }
-    block.last = block.size < blockSize || error;
+    block.last = block.size == 0 || error;
     position_ += block.size;
 }
 

@@ -43,7 +43,7 @@ private:
         std::unique_ptr<char[]> storage;
         const char* bytes = nullptr;  // placed in storage as the bytes lie in the file
         std::size_t size = 0;
-        bool last = false;  // the data ended in it, or a read failed
+        bool last = false;  // the data ended here (it holds nothing), or a read failed
     };
 
     // Two blocks may wait or be read while the reader takes the third.

@@ -100,6 +100,10 @@ std::size_t Utf16Decoder::read(char* into, std::size_t size)
             if (run.units > 0) {
                 continue;
             }
+            // What was decoded is handed on before the source is waited for.
+            if (written > 0 && raw_.end() - rawBegin_ < 2) {
+                break;
+            }
             const char32_t character = nextCharacter();
             if (character == noCharacter) {
                 break;

@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <ostream>
+#include <streambuf>
 #include <system_error>
 #include <utility>
 
@@ -23,6 +24,14 @@ HostFile openPlaylist(const PathArgument& playlist)
     }
     return std::move(*file);
 }
+
+// Takes every byte and keeps none: the echo, where the page is standard
+// output's own file.
+class DiscardBuffer final : public std::streambuf {
+protected:
+    std::streamsize xsputn(const char*, std::streamsize count) override { return count; }
+    int_type overflow(int_type c) override { return traits_type::not_eof(c); }
+};
 
 // The conversion's read failures name no file: they are the playlist's.
 Failure namedForPlaylist(Failure failure, const PathArgument& playlist)
@@ -53,7 +62,8 @@ void convertPlaylist(const PathArgument& playlist, const PathArgument& page, Wri
     }
     PageFile pageFile(page, identity);
     std::ostream pageStream(&pageFile.buffer());
-    std::ostream echoStream(&echo);
+    DiscardBuffer discarded;
+    std::ostream echoStream(pageFile.sharesStandardOutput() ? static_cast<std::streambuf*>(&discarded) : &echo);
     bool echoed = false;
     try {
         echoed = conversion->writePage(playlist.text, pageStream, echoStream);

@@ -11,7 +11,8 @@ namespace playlist2html {
 // The page is titled by the playlist path as the user gave it. The playlist
 // is opened, and its format told from its first block, before the page. A
 // page that is the playlist, and standard output that is, are refused
-// (cannotOpen); a page is replaced only when whole. An entry, or the title,
+// (cannotOpen); a page is replaced only when whole. Where the page is
+// standard output's own file, the echo is not written. An entry, or the title,
 // that is not UTF-8 is read with `legacy`. Raises a Failure when the
 // conversion fails, which names the file that failed as the user did (none
 // for standard output) and the system's error.

@@ -11,8 +11,8 @@
 namespace playlist2html {
 
 // A file read as the conversion's source. Blocks are read straight into the
-// reader's buffer; the first failed read keeps the system's error and ends
-// the reads.
+// reader's buffer, each what one read of the file gives; the first failed
+// read keeps the system's error and ends the reads.
 class FileSource final : public ByteSource {
 public:
     explicit FileSource(HostFile& file) : file_(file) {}

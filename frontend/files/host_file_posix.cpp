@@ -1,8 +1,13 @@
 #include "files/host_file.h"
 
 #include <cerrno>
+#include <charconv>
+#include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <fcntl.h>
+#include <random>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -23,6 +28,37 @@ FileIdentity identityOf(const struct stat& status)
 std::error_code lastError()
 {
     return std::error_code(errno, std::generic_category());
+}
+
+// The number of the program's own descriptor that `path` names, as Linux
+// names them.
+std::optional<int> ownDescriptorNamed(const std::filesystem::path& path)
+{
+    const std::string_view name = path.native();
+    if (name == "/dev/stdout") {
+        return STDOUT_FILENO;
+    }
+    if (name == "/dev/stderr") {
+        return STDERR_FILENO;
+    }
+    for (const std::string_view folder : {"/dev/fd/", "/proc/self/fd/"}) {
+        const std::string_view number = name.substr(name.starts_with(folder) ? folder.size() : name.size());
+        int descriptor = 0;
+        const auto [end, error] = std::from_chars(number.data(), number.data() + number.size(), descriptor);
+        if (!number.empty() && error == std::errc() && end == number.data() + number.size() && descriptor >= 0) {
+            return descriptor;
+        }
+    }
+    return std::nullopt;
+}
+
+// The old page's owner and group where the process may set them, or else its
+// group where it may, as `sed -i` does; where it may not, the new file stays
+// the user's own.
+void takeOwnerAndGroup(int descriptor, const struct stat& like)
+{
+    static_cast<void>(fchown(descriptor, like.st_uid, like.st_gid) == 0 ||
+                      fchown(descriptor, static_cast<uid_t>(-1), like.st_gid) == 0);
 }
 
 }  // namespace
@@ -72,17 +108,62 @@ std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path,
     return HostFile(descriptor);
 }
 
-std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, std::error_code& error)
+bool HostFile::namesOwnDescriptor(const std::filesystem::path& path)
+{
+    return ownDescriptorNamed(path).has_value();
+}
+
+// A descriptor of its own that shares the open file: the same offset, and
+// the same appending.
+std::optional<HostFile> HostFile::openOwnDescriptor(const std::filesystem::path& path, std::error_code& error)
+{
+    const std::optional<int> named = ownDescriptorNamed(path);
+    const int flags = named ? fcntl(*named, F_GETFL) : -1;
+    if (flags == -1) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if ((flags & O_ACCMODE) == O_RDONLY) {
+        error = std::make_error_code(std::errc::bad_file_descriptor);
+        return std::nullopt;
+    }
+    const int descriptor = fcntl(*named, F_DUPFD_CLOEXEC, 0);
+    if (descriptor == noDescriptor) {
+        error = lastError();
+        return std::nullopt;
+    }
+    return HostFile(descriptor);
+}
+
+// O_EXCL makes the file or fails, and follows no symbolic link at `path`.
+std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, Lifetime lifetime,
+                                         std::error_code& error)
 {
     // The umask applies to a new file's permissions.
-    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
+    const mode_t permissions = lifetime == Lifetime::named ? 0666 : 0600;
+    const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, permissions);
     if (descriptor == noDescriptor) {
         error = lastError();
         return std::nullopt;
     }
     HostFile file(descriptor);
+    if (lifetime == Lifetime::untilClosed) {
+        if (::unlink(path.c_str()) != 0) {
+            error = lastError();
+            return std::nullopt;
+        }
+        return file;
+    }
+    if (like == nullptr) {
+        return file;
+    }
+    // The permissions come last: a change of owner may clear some of them.
     struct stat status {};
-    if (like != nullptr && (fstat(like->handle_, &status) != 0 || fchmod(descriptor, status.st_mode & 07777) != 0)) {
+    const bool liked = fstat(like->handle_, &status) == 0;
+    if (liked) {
+        takeOwnerAndGroup(descriptor, status);
+    }
+    if (!liked || fchmod(descriptor, status.st_mode & 07777) != 0) {
         error = lastError();
         static_cast<void>(::unlink(path.c_str()));
         return std::nullopt;
@@ -92,22 +173,16 @@ std::optional<HostFile> HostFile::create(const std::filesystem::path& path, cons
 
 std::size_t HostFile::read(char* into, std::size_t size, std::error_code& error)
 {
-    std::size_t received = 0;
-    while (received < size) {
-        const ssize_t count = ::read(handle_, into + received, size - received);
-        if (count < 0 && errno == EINTR) {
-            continue;
+    for (;;) {
+        const ssize_t count = ::read(handle_, into, size);
+        if (count >= 0) {
+            return static_cast<std::size_t>(count);
         }
-        if (count < 0) {
+        if (errno != EINTR) {
             error = lastError();
             return 0;
         }
-        if (count == 0) {
-            break;
-        }
-        received += static_cast<std::size_t>(count);
     }
-    return received;
 }
 
 std::error_code HostFile::write(const char* bytes, std::size_t size)
@@ -134,6 +209,11 @@ std::error_code HostFile::empty()
     return ftruncate(handle_, 0) == 0 ? std::error_code() : lastError();
 }
 
+std::error_code HostFile::rewind()
+{
+    return lseek(handle_, 0, SEEK_SET) == 0 ? std::error_code() : lastError();
+}
+
 std::error_code HostFile::close()
 {
     // After close() the descriptor is gone whatever it returns, even EINTR.
@@ -153,6 +233,14 @@ bool HostFile::isRegular() const
 {
     struct stat status {};
     return fstat(handle_, &status) == 0 && S_ISREG(status.st_mode);
+}
+
+bool HostFile::sharesStandardOutput() const
+{
+    struct stat status {};
+    struct stat output {};
+    return fstat(handle_, &status) == 0 && fstat(STDOUT_FILENO, &output) == 0 &&
+           identityOf(status) == identityOf(output);
 }
 
 std::optional<FileIdentity> standardOutputFileIdentity()
@@ -176,6 +264,29 @@ std::filesystem::path linkTarget(const std::filesystem::path& path)
         target = next.is_absolute() ? next : target.parent_path() / next;
     }
     return target;
+}
+
+std::size_t longestName(const std::filesystem::path& folder)
+{
+    const long longest = pathconf(folder.empty() ? "." : folder.c_str(), _PC_NAME_MAX);
+    return longest > 0 ? static_cast<std::size_t>(longest) : NAME_MAX;
+}
+
+std::filesystem::path temporaryFolder()
+{
+    const char* const folder = std::getenv("TMPDIR");
+    return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
+std::uint64_t randomNumber()
+{
+    std::uint64_t number = 0;
+    if (getentropy(&number, sizeof number) != 0) {
+        // A kernel without getrandom: the C++ library has another source.
+        std::random_device device;
+        number = (std::uint64_t{device()} << 32) | device();
+    }
+    return number;
 }
 
 std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
