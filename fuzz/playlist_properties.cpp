@@ -160,8 +160,8 @@ void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, std::s
             "the vector escaping writes what the portable one writes");
 }
 
-// The masks, the escaping with its copy and the narrowing of UTF-16 in use
-// give what the portable ones give.
+// The masks, the escaping with its copy, the count of quotes and the
+// narrowing of UTF-16 in use give what the portable ones give.
 void requireBlockScansAgree(std::string_view bytes)
 {
     const char* const end = bytes.data() + bytes.size();
@@ -181,6 +181,8 @@ void requireBlockScansAgree(std::string_view bytes)
         require(bytes.starts_with(copy), "the copy is the bytes read");
         requireEscapedUpToNonAscii(bytes, copy.size(), std::string_view(escaped, static_cast<std::size_t>(ends.escaped - escaped)));
     }
+    require(playlist2html::countQuotes(bytes.data(), end) == playlist2html::portable::countQuotes(bytes.data(), end),
+            "the vector count of quotes is the portable one");
     require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
             "the UTF-8 check with the vector scan is the one with the portable scan");
     static Room activeRoom;
@@ -247,7 +249,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         playlist2html::convertStream(playlist, title, page, echo);
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, XML that is no playlist, or XML not well-formed fails to read here.
+        // Only a binary file, a text that names no tracks, or XML or JSON not
+        // well-formed fails to read here.
         require(failure.code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
         complete = false;
     }

@@ -13,6 +13,7 @@ import hashlib
 import os
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -32,11 +33,14 @@ UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
     "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
-    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
-    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
-    "The manual: man playlist2html, or README.md beside the program.\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
+    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
+    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
+    "Serato playlists, iTunes and Apple Music exports, Spotify's data download,\n"
+    "JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
+    "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
+    "system's ANSI code page.\n"
+    "The manual: man playlist2html, or MANUAL.txt beside the program.\n"
 )
 
 PLAYLIST = (
@@ -81,15 +85,20 @@ class Host:
         return self.emulator + [exe] + args
 
     def exe_for_other_user(self):
-        """The executable where another user may run it: a build folder made by
-        mkdtemp, as the source tarball's test makes one, is the owner's alone."""
-        if not hasattr(self, "shared_exe"):
-            folder = tempfile.mkdtemp()
-            atexit.register(shutil.rmtree, folder, ignore_errors=True)
-            os.chmod(folder, 0o755)
-            self.shared_exe = os.path.join(folder, os.path.basename(self.exe))
-            shutil.copy(self.exe, self.shared_exe)
-        return self.shared_exe
+        return self.shared(self.exe)
+
+    def shared(self, path):
+        """A copy of `path` where another user may read and run it: a build
+        folder made by mkdtemp, as the source tarball's test makes one, is the
+        owner's alone."""
+        if not hasattr(self, "shared_folder"):
+            self.shared_folder = tempfile.mkdtemp()
+            atexit.register(shutil.rmtree, self.shared_folder, ignore_errors=True)
+            os.chmod(self.shared_folder, 0o755)
+        copy = os.path.join(self.shared_folder, os.path.basename(path))
+        if not os.path.exists(copy):
+            shutil.copy(path, copy)
+        return copy
 
     def other_user_can_run(self):
         """Whether another user may start the program here at all: under a root
@@ -120,14 +129,19 @@ class Host:
             return False
         if case.faults and not self.fault_library:
             return False
+        if case.as_root and (self.windows or os.geteuid() != 0):
+            return False
+        if case.unemulated and self.emulator:
+            return False
         return self.memory_limit_usable or not case.limit_memory
 
-    def fault_environment(self, faults):
+    def fault_environment(self, faults, other_user=False):
         """Preloads the library that makes the calls `faults` names fail."""
         if not faults:
             return {}
+        library = self.shared(self.fault_library) if other_user else self.fault_library
         # A sanitized program must not refuse a library loaded before its runtime.
-        return dict(faults, LD_PRELOAD=self.fault_library, ASAN_OPTIONS="verify_asan_link_order=0")
+        return dict(faults, LD_PRELOAD=library, ASAN_OPTIONS="verify_asan_link_order=0")
 
 
 @dataclass
@@ -140,11 +154,15 @@ class Case:
     after: dict = field(default_factory=dict)  # files made or changed by the run
     prepare: object = None  # makes links, folders and the like in the folder
     stdout_to: str = None  # "closed pipe", "closed", a path, or ">>" and a file in the folder
+    stderr_to: str = None  # ">>" and a file in the folder
+    env: dict = field(default_factory=dict)  # more of the environment; "{folder}" is the case's folder
     stdout_bytes: bool = False  # stdout holds bytes that are not UTF-8
     stdout_tail: bool = False  # stdout only ends with `stdout`, after entries of no set number
     limit_memory: int = 0  # the address space allowed, in MiB
     faults: dict = None  # the calls made to fail (tests/fault_injection.cpp)
     other_user: bool = False  # run as nobody when the tests run as root
+    as_root: bool = False  # runs only when the tests run as root (on Linux)
+    unemulated: bool = False  # runs only without an emulator, which may need what the case takes away
     check: object = None  # checks what the folder's FIFOs took
     posix_only: bool = False
     windows_only: bool = False
@@ -211,8 +229,8 @@ def numbered_lines(head, line, numbers, tail=b""):
 
 
 def fifo_writer(name, data):
-    """A FIFO that a thread fills with `data` (as blocks_of takes it) once the
-    program opens it."""
+    """A FIFO that a thread fills with `data` once the program opens it, as
+    blocks_of takes it: for more than memory should hold."""
     def make(folder):
         os.mkfifo(folder / name)
         def write():
@@ -256,6 +274,34 @@ def folder_taking_no_file(name, page_name, data):
     return make
 
 
+def world_writable_folder(name):
+    def make(folder):
+        (folder / name).mkdir()
+        (folder / name).chmod(0o777)
+    return make
+
+
+def steps(*makers):
+    """Prepares a case's folder with each of `makers` in turn."""
+    return lambda folder: [make(folder) for make in makers]
+
+
+def owned(name, uid, gid, mode):
+    """Gives the file another owner and group, and `mode`."""
+    def make(folder):
+        os.chown(folder / name, uid, gid)
+        os.chmod(folder / name, mode)
+    return make
+
+
+def owned_still(name, uid, gid, mode):
+    def check(test, folder):
+        status = (folder / name).stat()
+        test.assertEqual((status.st_uid, status.st_gid, status.st_mode & 0o7777), (uid, gid, mode),
+                         "owner, group and mode")
+    return check
+
+
 def many_tracks(count):
     return b"".join(b"#EXTINF:1,Track %d\ntrack%d.mp3\n" % (i, i) for i in range(count))
 
@@ -267,6 +313,20 @@ LONG_ECHO = "".join(f"Track {i}\n" for i in range(200_000))
 LONG_PAGE = ("digest", hashlib.sha256(page("list.m3u", "".join(f"Track {i}<br>" for i in range(200_000)))).hexdigest())
 
 FIFO_PAGE = FifoPage("page.fifo", page("list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>"))
+CLOSING_FIFO_PAGE = FifoPage("page.fifo", FIFO_PAGE.expected)
+
+# The name the new page beside page.html takes when its random part is zero.
+FIRST_REPLACEMENT = ".page.html.0000000000000000.tmp"
+# A page's name that, with what the new page's name adds, passes the longest
+# name a folder takes (255 bytes).
+LONG_PAGE_NAME = "p" * 245 + ".html"
+BROKEN_XSPF = b"<playlist><trackList><track><title>Done</title></track><track><title>a < b"
+LOG = b"an earlier line of the log\n"
+# How playlists' names end, in mixed letter case: a page so named that exists
+# is a playlist, not replaced.
+PLAYLIST_NAMES = ["b.m3u", "b.M3U8", "b.Pls", "b.xSPF", "b.wpl", "b.ZPL", "b.asx", "b.Cue", "b.b4s", "b.smil",
+                  "b.dpl", "b.MPCPL", "b.audpl", "b.aimppl", "b.AIMPPL4", "b.nml", "b.dbpl", "b.crate", "b.jspf",
+                  ".m3u"]
 
 
 APPLE_PLAYLIST = (
@@ -439,7 +499,222 @@ ENTRYREF_ASX = (
     b'    <REF HREF="http://radio.example.invalid/live"/>\r\n  </ENTRY>\r\n'
     b'  <ENTRYREF HREF="http://radio.example.invalid/more.asx"/>\r\n</ASX>\r\n'
 )
+# Spotify's data download: Playlist1.json, pretty-printed as Spotify writes it.
+SPOTIFY_PLAYLISTS = """{
+  "playlists": [
+    {
+      "name": "Empty",
+      "lastModifiedDate": "2025-08-29",
+      "collaborators": [
+      ],
+      "items": [
+      ],
+      "description": null,
+      "numberOfFollowers": 0
+    },
+    {
+      "name": "Road Trip",
+      "lastModifiedDate": "2025-08-29",
+      "collaborators": [
+      ],
+      "items": [
+        {
+          "track": {
+            "trackName": "Twist & Shout",
+            "artistName": "The Beatles",
+            "albumName": "Please Please Me",
+            "trackUri": "spotify:track:5ZBeML7Lf3FMEVviTyvi8l"
+          },
+          "episode": null,
+          "audiobook": null,
+          "localTrack": null,
+          "addedDate": "2025-08-29"
+        },
+        {
+          "track": null,
+          "episode": {
+            "episodeName": "Bj\u00f6rk, live <2024>",
+            "showName": "Music Talk",
+            "episodeUri": "spotify:episode:4rOoJ6Egrf8K2IrywzwOMk"
+          },
+          "audiobook": null,
+          "localTrack": null,
+          "addedDate": "2025-08-30"
+        },
+        {
+          "track": null,
+          "episode": null,
+          "audiobook": null,
+          "localTrack": {
+            "uri": "spotify:local:Daft+Punk:Discovery:One+More+Time%3A+Edit:320"
+          }
+        }
+      ],
+      "description": null,
+      "numberOfFollowers": 0
+    }
+  ]
+}
+""".encode()
+SPOTIFY_LIBRARY = """{
+  "tracks": [
+    {
+      "artist": "Acoustic Heartstrings",
+      "album": "Acoustic Guitar Renditions of Disney Classics",
+      "track": "How Far I'll Go (From \\"Moana\\")",
+      "uri": "spotify:track:1uzlv4kbOZbVnwOM0qbRqR"
+    },
+    {
+      "artist": "Sigur R\u00f3s",
+      "album": "Takk...",
+      "track": "Hopp\u00edpolla",
+      "uri": "spotify:track:6eTGxxQxiTFE6LfZHC33Wm"
+    },
+    {
+      "artist": "Crosby, Stills & Nash",
+      "album": "Crosby, Stills & Nash",
+      "track": "Suite: Judy Blue Eyes",
+      "uri": "spotify:track:2PfHp4ylt4mSyzFbA8V2u1"
+    }
+  ],
+  "albums": [
+    {
+      "artist": "Sigur R\u00f3s",
+      "album": "Takk...",
+      "uri": "spotify:album:0hyjBZkPDQbLlUaDH7uiaz"
+    }
+  ],
+  "shows": [
+  ],
+  "episodes": [
+  ],
+  "bannedTracks": [
+  ],
+  "artists": [
+  ],
+  "bannedArtists": [
+  ],
+  "other": [
+  ]
+}
+""".encode()
+JSPF = (
+    b'{"playlist": {"title": "Mix", "creator": "Me", "date": "2024-01-01T00:00:00Z", "track": [\n'
+    b'  {"location": ["file:///D:/Music/01%20Invisible%20(RED).mp3", "http://example.invalid/1.ogg"], "duration": 215000},\n'
+    b'  {"location": "http://radio.example.invalid/night.ogg", "title": "Night & Day", "creator": "Radio"},\n'
+    b'  {"location": ["C:\\\\Music\\\\03 Three.flac"], "title": " "}\n'
+    b']}}\n'
+)
+# As Exportify writes Liked_Songs.csv: a byte-order mark, every field quoted, CR LF.
+EXPORTIFY_CSV = (
+    b'\xef\xbb\xbf"Track URI","Track Name","Artist URI(s)","Artist Name(s)","Album URI","Album Name",'
+    b'"Album Artist URI(s)","Album Artist Name(s)","Album Release Date","Album Image URL","Disc Number","Track Number",'
+    b'"Track Duration (ms)","Track Preview URL","Explicit","Popularity","ISRC","Added By","Added At"\r\n'
+    b'"spotify:track:1zQ6","Say ""Hi"", Bye","spotify:artist:7jy3","Simon, Garfunkel","","","","","","","1","1",'
+    b'"180000","","false","51","","","2020-03-19T17:11:39Z"\r\n'
+    b'"spotify:track:2xYz","J\xc3\xb3ga\r\n(Live)","spotify:artist:3","Bj\xc3\xb6rk","","","","","","","1","2",'
+    b'"300000","","false","40","","","2020-03-20T10:00:00Z"\r\n'
+    b'"spotify:local:Afrospin::Unnamed:231","","","","","","","","","","0","0","231000","","false","0","","",""\r\n'
+)
+# Google Takeout's YouTube Music playlist: video IDs alone.
+TAKEOUT_CSV = b"Video ID,Playlist Video Creation Timestamp\ns1FkO7Tr70A,2023-12-19T00:03:12+00:00\n"
+# Navidrome's smart playlist: rules, not tracks.
+SMART_PLAYLIST = (
+    b'/*\n  Top Level Comment\n*/\n{\n  "name": "Recently Played",\n  "comment": "Recently played tracks",\n'
+    b'  "all": [\n    // This is an inline comment\n    {"inTheLast": {"lastPlayed": 30}}\n  ],\n'
+    b'  "sort": "lastPlayed",\n  "order": "desc",\n  "limit": 100\n}'
+)
+APP_JSON = b'{\n  "version": 3,\n  "volume": 0.8,\n  "playlist": "default",\n  "shuffle": false\n}\n'
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
+# As Audacious saves a playlist: LF line ends, the playlist's title first,
+# each track's fields in the order of its tuple, values percent-encoded.
+AUDACIOUS_PLAYLIST = (
+    b"title=Road%20Trip%20%26%20More\n"
+    b"uri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\n"
+    b"title=The%20Weight\nartist=The%20Band\nalbum=Music%20from%20Big%20Pink\nyear=1968\ntrack-number=5\n"
+    b"length=274000\nbitrate=902\ncodec=Free%20Lossless%20Audio%20Codec%20%28FLAC%29\nquality=lossless\n"
+    b"uri=file:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.ogg\n"
+    b"title=J%C3%B3ga%20%3CLive%3E\nartist=Bj%C3%B6rk\nlength=305000\n"
+    b"uri=http://radio.example.invalid/stream.mp3\nstate=failed\n"
+    b"uri=file:///home/me/Music/06%20Untitled.mp3\nlength=1000\n"
+)
+# As AIMP 5 saves a playlist: UTF-16 little-endian with a byte-order mark,
+# CRLF, a group heading per folder, tracks of twenty fields and more.
+AIMP_PLAYLIST = (
+    "\ufeff#-----SUMMARY-----#\r\nID={6F1D3C0A-2B4E-4F5A-9C8D-7E6F5A4B3C2D}\r\nName=Road Trip\r\n"
+    "NameIsAutoSet=0\r\nContentDuration=469750\r\nContentFiles=2\r\nContentSize=17802271\r\n"
+    "PlaybackCursor=0\r\n\r\n#-----SETTINGS-----#\r\nFlags=2047\r\n"
+    "FormatMainLine=%IF(%Artist,%Artist - %Title,%Title)\r\nGroupFormatLine=%FileDir\r\n\r\n"
+    "#-----CONTENT-----#\r\n-C:\\Music\\\u041a\u0438\u043d\u043e\r\n"
+    "C:\\Music\\\u041a\u0438\u043d\u043e\\01 \u041a\u0443\u043a\u0443\u0448\u043a\u0430.mp3|"
+    "\u041a\u0443\u043a\u0443\u0448\u043a\u0430|\u041a\u0438\u043d\u043e|\u0427\u0451\u0440\u043d\u044b\u0439 "
+    "\u0430\u043b\u044c\u0431\u043e\u043c|||1990|1||||320|2|44100|274000|9929339|0|1|0||||0||||\r\n"
+    "-C:\\Music\\Quevedo\r\n"
+    "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo & DJ|||||||||320|4098|44100|195750|7872932|0|1|1||||0||||\r\n"
+).encode("utf-16-le")
+# A VirtualDJ history: no #EXTM3U, CRLF, a line of its tags before each
+# path; '&' as VirtualDJ leaves it, a streaming track by its service's key.
+VIRTUALDJ_HISTORY = (
+    b"#EXTVDJ:<time>21:17</time><lastplaytime>1793733460</lastplaytime><filesize>4495565</filesize>"
+    b"<artist>311</artist><title>All Mixed Up</title><songlength>120.047</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\01 All Mixed Up.mp3\r\n"
+    b"#EXTVDJ:<time>21:19</time><lastplaytime>1793733580</lastplaytime><artist>311</artist>"
+    b"<title>Down</title><remix>Live</remix><songlength>172.3</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\02 Down.mp3\r\n"
+    b"#EXTVDJ:<time>21:39</time><artist>j. period</artist><title>Buddy [Remix] & more</title>\r\n"
+    b"netsearch://dz715352532\r\n"
+    b"#EXTVDJ:<time>21:44</time><filesize>1</filesize>\r\n"
+    b"C:\\Users\\dj\\Music\\untagged.mp3\r\n"
+)
+# An enhanced CD ripped to images, as Redump lays it out: the data track
+# last, in a second session.
+ENHANCED_CD_CUE = (
+    b'REM SESSION 01\r\nPERFORMER "Band"\r\nTITLE "Album"\r\nFILE "Album (Track 01).bin" BINARY\r\n'
+    b'  TRACK 01 AUDIO\r\n    TITLE "Opening"\r\n    INDEX 01 00:00:00\r\nFILE "Album (Track 02).bin" BINARY\r\n'
+    b'  TRACK 02 AUDIO\r\n    TITLE "Closing"\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:02:00\r\n'
+    b'REM SESSION 02\r\nFILE "Album (Track 03).bin" BINARY\r\n  TRACK 03 MODE2/2352\r\n    INDEX 01 00:00:00\r\n'
+)
+
+
+def deadbeef_track(uri, tags):
+    """A track as DeaDBeeF 1.x writes it (version 1.2): little-endian, each
+    string after its length, the tags last."""
+    def sized(text):
+        return struct.pack("<H", len(text)) + text
+    return (sized(uri) + b"\x06stdmpg" + struct.pack("<hiif", 0, 0, -1, 215.0) + b"\x03MP3" + bytes(16)
+            + struct.pack("<Ih", 0, len(tags)) + b"".join(sized(key) + sized(value) for key, value in tags))
+
+
+DEADBEEF_TRACKS = [
+    deadbeef_track(b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3",
+                   [(b"artist", b"Nirvana"), (b"title", b"Smells Like Teen Spirit"), (b"album", b"Nevermind"),
+                    (b":FILETYPE", b"MP3"), (b":URI", b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3")]),
+    deadbeef_track(b"/home/me/Music/Duets/02 Duet.flac",
+                   [(b"artist", b"Simon\0Garfunkel"), (b"title", b"The Boxer & <Live>")]),
+    deadbeef_track(b"/home/me/Music/03 Untitled.ogg", [(b":URI", b"/home/me/Music/03 Untitled.ogg")]),
+]
+DEADBEEF_PLAYLIST = (b"DBPL\x01\x02" + struct.pack("<I", len(DEADBEEF_TRACKS)) + b"".join(DEADBEEF_TRACKS)
+                     + struct.pack("<hH", 1, 5) + b"title" + struct.pack("<H", 4) + b"Road")
+
+
+def serato_record(tag, body):
+    return tag + struct.pack(">I", len(body)) + body
+
+
+def serato_column(name):
+    return serato_record(b"ovct", serato_record(b"tvcn", name.encode("utf-16-be"))
+                         + serato_record(b"tvcw", "0".encode("utf-16-be")))
+
+
+# A crate as Serato DJ writes one: its version, the sort column, the
+# columns shown, then a record for each track holding its path.
+SERATO_CRATE = (
+    serato_record(b"vrsn", "1.0/Serato ScratchLive Crate".encode("utf-16-be"))
+    + serato_record(b"osrt", serato_record(b"tvcn", "song".encode("utf-16-be")) + serato_record(b"brev", b"\x00"))
+    + b"".join(serato_column(name) for name in ("song", "artist", "bpm", "key", "length"))
+    + b"".join(serato_record(b"otrk", serato_record(b"ptrk", path.encode("utf-16-be"))) for path in (
+        "Users/dj/Music/DnB/Alix Perez - Good To Me.mp3", "Users/dj/Music/Bj\u00f6rk - J\u00f3ga.flac"))
+)
 
 
 def html_text(text):
@@ -482,6 +757,47 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("Audacious playlist", "0001.audpl", AUDACIOUS_PLAYLIST,
+             ["The Band - The Weight", "Bj\u00f6rk - J\u00f3ga <Live>", "http://radio.example.invalid/stream.mp3",
+              "06 Untitled"]),
+    converts("AIMP playlist in UTF-16", "Road Trip.aimppl4", AIMP_PLAYLIST,
+             ["\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430", "CAPRICHOSO"]),
+    converts("VirtualDJ history", "2026-11-03.m3u", VIRTUALDJ_HISTORY,
+             ["311 - All Mixed Up", "311 - Down", "j. period - Buddy [Remix] & more", "untagged"]),
+    converts("CUE sheet of an enhanced CD: its data track is no song", "Album.cue", ENHANCED_CD_CUE,
+             ["Band - Opening", "Band - Closing"]),
+    converts("DeaDBeeF playlist", "0.dbpl", DEADBEEF_PLAYLIST,
+             ["Nirvana - Smells Like Teen Spirit", "Simon, Garfunkel - The Boxer & <Live>", "03 Untitled"]),
+    converts("Serato crate", "Drum & Bass.crate", SERATO_CRATE, ["Alix Perez - Good To Me", "Bj\u00f6rk - J\u00f3ga"]),
+    converts("Serato smart crate's rules: no track", "Smart.crate", SERATO_CRATE[:SERATO_CRATE.index(b"otrk")], []),
+    refuses("a DeaDBeeF playlist of a version DeaDBeeF does not load leaves the page alone", "future.dbpl",
+            b"DBPL\x02\x00" + DEADBEEF_PLAYLIST[6:]),
+    Case("a DeaDBeeF playlist cut short leaves the page alone", ["cut.dbpl", "page.html"],
+         "Nirvana - Smells Like Teen Spirit\n" + CANNOT_READ, 1,
+         files={"cut.dbpl": DEADBEEF_PLAYLIST[:10 + len(DEADBEEF_TRACKS[0]) + 20], "page.html": OLD_PAGE}),
+    refuses("an iTunes library with two stray bytes before its start leaves the page alone", "Library.xml",
+            b"\xc2\xa0" + ITUNES_LIBRARY),
+    refuses("the Serato database is no playlist", "database V2",
+            serato_record(b"vrsn", "2.0/Serato Scratch LIVE Database".encode("utf-16-be"))
+            + serato_record(b"otrk", serato_record(b"pfil", "a.mp3".encode("utf-16-be")))),
+    converts("Spotify playlists: the first that has entries", "Playlist1.json", SPOTIFY_PLAYLISTS,
+             ["The Beatles - Twist & Shout", "Music Talk - Bj\u00f6rk, live <2024>", "Daft Punk - One More Time: Edit"]),
+    converts("Spotify library: the liked songs", "YourLibrary.json", SPOTIFY_LIBRARY,
+             ["Acoustic Heartstrings - How Far I'll Go (From \"Moana\")", "Sigur R\u00f3s - Hopp\u00edpolla",
+              "Crosby, Stills & Nash - Suite: Judy Blue Eyes"]),
+    converts("JSPF: locations as an array and as a string", "mix.jspf", JSPF,
+             ["01 Invisible (RED)", "Night & Day", "03 Three"]),
+    converts("Exportify CSV", "Liked_Songs.csv", EXPORTIFY_CSV,
+             ["Simon, Garfunkel - Say \"Hi\", Bye", "Bj\u00f6rk - J\u00f3ga (Live)",
+              "spotify:local:Afrospin::Unnamed:231"]),
+    refuses("Google Takeout's video IDs leave the page alone", "Mix-videos.csv", TAKEOUT_CSV),
+    refuses("a smart playlist leaves the page alone", "Recently Played.nsp", SMART_PLAYLIST),
+    refuses("an app's JSON leaves the page alone", "settings.json", APP_JSON),
+    refuses("JSON broken before its kind is told leaves the page alone", "Playlist1.json",
+            b'{\n  "playlists" [\n    {\n      "name": "Mix",\n      "items": [\n        {"track": {"trackName": "A"}}\n'),
+    Case("JSON broken after entries leaves the old page", ["Playlist1.json", "page.html"],
+         "The Beatles - Twist & Shout\n" + CANNOT_READ, 1,
+         files={"Playlist1.json": SPOTIFY_PLAYLISTS[:SPOTIFY_PLAYLISTS.index(b'"episodeName"')], "page.html": OLD_PAGE}),
 ]
 
 
@@ -618,6 +934,10 @@ CASES = [
     Case("a line over 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.m3u", b"#EXTINF:1," + b"t" * 8192, (1 << 30) + 4096), limit_memory=3 << 10,
          posix_only=True),
+    # The JSON library holds such bytes twice: half as many are too many.
+    Case("a JSON stretch of 512 MiB without a string is unreadable", ["huge.fifo", "page.html"], CANNOT_READ, 1,
+         prepare=fifo_writer("huge.fifo", lambda: [b'{"tracks": [', *[b" " * (1 << 20)] * 513, b"]}"]),
+         limit_memory=3 << 10, posix_only=True),
     Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192, (1 << 30) + 4096),
          limit_memory=3 << 10, posix_only=True),
@@ -739,10 +1059,73 @@ CASES = [
          faults={"FAULT_RENAME": "1"}),
     Case("a failed close of standard output fails", ["--version"], lambda: f"playlist2html {VERSION}\n", 1,
          pauses=False, faults={"FAULT_CLOSE_STDOUT": "1"}),
-    Case("a page in a folder that takes no new file is written directly", ["../list.m3u", "page.html"],
+    Case("a page in a folder that takes no new file is made aside and copied in", ["../list.m3u", "page.html"],
          ECHO, 0, files={"list.m3u": PLAYLIST}, prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
          after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
          cwd="ro", other_user=True, posix_only=True),
+    Case("a page in a folder that takes no new file: a broken playlist leaves the old page",
+         ["../list.xspf", "page.html"], "Done\n" + CANNOT_READ, 1, files={"list.xspf": BROKEN_XSPF},
+         prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE), cwd="ro", other_user=True, posix_only=True),
+    Case("a page in a folder that takes no new file: the temporary folder keeps nothing",
+         ["../list.m3u", "page.html"], ECHO, 0, files={"list.m3u": PLAYLIST},
+         prepare=steps(folder_taking_no_file("ro", "page.html", OLD_PAGE), world_writable_folder("tmp")),
+         env={"TMPDIR": "{folder}/tmp"},
+         after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
+         cwd="ro", other_user=True, posix_only=True),
+    Case("a page in a folder that takes no new file, and no temporary folder: the old page stays",
+         ["../list.m3u", "page.html"], CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST},
+         prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE), env={"TMPDIR": "{folder}/missing"},
+         cwd="ro", other_user=True, posix_only=True, unemulated=True),  # valgrind's files go to $TMPDIR
+    Case("a page in a folder that takes no new file, closed with a failure", ["../list.m3u", "page.html"],
+         ECHO + CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST},
+         prepare=folder_taking_no_file("ro", "page.html", OLD_PAGE),
+         after={"ro/page.html": page("../list.m3u", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")},
+         faults={"FAULT_CLOSE_FILES": "1"}, cwd="ro", other_user=True, posix_only=True),
+    Case("the new page closed with a failure leaves the old page", ["list.m3u", "page.html"], ECHO + CANNOT_WRITE,
+         1, files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, faults={"FAULT_CLOSE_FILES": "1"}),
+    Case("the new page closed with a failure creates no page", ["list.m3u", "page.html"], ECHO + CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST}, faults={"FAULT_CLOSE_FILES": "1"}),
+    Case("a FIFO page closed with a failure fails", ["list.m3u", "page.fifo"], ECHO + CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST}, prepare=CLOSING_FIFO_PAGE.prepare, check=CLOSING_FIFO_PAGE.check,
+         faults={"FAULT_CLOSE_FILES": "1"}, posix_only=True),
+    Case("/dev/stdout as page closed with a failure fails", ["list.m3u", "/dev/stdout"],
+         PAGE.decode() + CANNOT_WRITE, 1, files={"list.m3u": PLAYLIST}, faults={"FAULT_CLOSE_FILES": "1"},
+         posix_only=True),
+    Case("a full disk when the new page is made leaves the old page", ["list.m3u", "page.html"], CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, faults={"FAULT_CREATE": "1"}),
+    Case("a full disk when the new page is made creates no page", ["list.m3u", "page.html"], CANNOT_WRITE, 1,
+         files={"list.m3u": PLAYLIST}, faults={"FAULT_CREATE": "1"}),
+    Case("a link at the new page's name is not followed", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE, "victim.txt": OLD_PAGE},
+         prepare=symlink("victim.txt", FIRST_REPLACEMENT), after={"page.html": PAGE},
+         faults={"FAULT_RANDOM_FIXED": "1"}),
+    Case("a file at the new page's name is not overwritten", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE, FIRST_REPLACEMENT: b"someone's file"},
+         after={"page.html": PAGE}, faults={"FAULT_RANDOM_FIXED": "1"}),
+    Case("a page's name of 250 bytes", ["list.m3u", LONG_PAGE_NAME], ECHO, 0,
+         files={"list.m3u": PLAYLIST, LONG_PAGE_NAME: OLD_PAGE}, after={LONG_PAGE_NAME: PAGE}),
+    Case("a page's name of 250 bytes: a broken playlist leaves the old page", ["list.xspf", LONG_PAGE_NAME],
+         "Done\n" + CANNOT_READ, 1, files={"list.xspf": BROKEN_XSPF, LONG_PAGE_NAME: OLD_PAGE}),
+    *[Case(f"an existing page named {name} is a playlist: refused", ["list.m3u", name], CANNOT_OPEN, 1,
+           files={"list.m3u": PLAYLIST, name: RADIO_PLS}) for name in PLAYLIST_NAMES],
+    Case("a link as page to a file named like a playlist is refused", ["list.m3u", "page.html"], CANNOT_OPEN, 1,
+         files={"list.m3u": PLAYLIST, "other.xspf": VLC_XSPF}, prepare=symlink("other.xspf", "page.html"),
+         posix_only=True),
+    Case("a page named like a playlist that does not exist yet is made", ["list.m3u", "new.m3u"], ECHO, 0,
+         files={"list.m3u": PLAYLIST}, after={"new.m3u": PAGE}),
+    Case("the old page's owner, group and mode are kept", ["list.m3u", "page.html"], ECHO, 0,
+         files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, prepare=owned("page.html", 4242, 4343, 0o640),
+         after={"page.html": PAGE}, check=owned_still("page.html", 4242, 4343, 0o640), as_root=True),
+    *[Case(f"{name} as page into a pipe: the page on the pipe, and no echo", ["list.m3u", name], PAGE.decode(), 0,
+           files={"list.m3u": PLAYLIST}, posix_only=True) for name in ["/dev/stdout", "/dev/fd/1", "/proc/self/fd/1"]],
+    Case("/dev/stdout as page appended to a log", ["list.m3u", "/dev/stdout"], "", 0,
+         files={"list.m3u": PLAYLIST, "log.txt": LOG}, stdout_to=">>log.txt",
+         after={"log.txt": LOG + PAGE + PROMPT.encode()}, posix_only=True),
+    Case("/dev/stderr as page appended to a log keeps the log and adds the page", ["list.m3u", "/dev/stderr"], ECHO,
+         0, files={"list.m3u": PLAYLIST, "log.txt": LOG}, stderr_to=">>log.txt", after={"log.txt": LOG + PAGE},
+         posix_only=True),
+    Case("a descriptor not open as page is refused", ["list.m3u", "/dev/fd/9"], CANNOT_OPEN, 1,
+         files={"list.m3u": PLAYLIST}, posix_only=True),
 ]
 
 
@@ -892,9 +1275,12 @@ class CommandLineCases(unittest.TestCase):
         if case.prepare:
             case.prepare(work)
         before = snapshot(work)
-        environment = dict(self.host.environment(), **self.host.fault_environment(case.faults))
+        environment = dict(self.host.environment(), **self.host.fault_environment(case.faults, case.other_user),
+                           **{name: value.format(folder=work) for name, value in case.env.items()})
         options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, timeout=60, env=environment,
                        preexec_fn=child_setup(case))
+        if case.stderr_to:
+            options["stderr"] = open(work / case.stderr_to[2:], "ab")
         if case.stdout_to == "closed pipe":
             reader, writer = os.pipe()
             os.close(reader)
@@ -918,6 +1304,8 @@ class CommandLineCases(unittest.TestCase):
             result = subprocess.run(self.host.command(case.args, case.other_user), stdout=subprocess.PIPE,
                                     **options)
             stdout = result.stdout
+        if case.stderr_to:
+            options["stderr"].close()
         if stdout is not None:
             encoding = "latin-1" if case.stdout_bytes else "utf-8"
             expected = case.stdout() if callable(case.stdout) else case.stdout
@@ -1068,6 +1456,111 @@ def run_on_terminal(command, cwd):
         os.close(controller)
 
 
+class HeldFifo:
+    """A FIFO whose writer sends `first` once the program opens it, then holds
+    it open, sending nothing, until released; then it sends `rest` and closes."""
+
+    def __init__(self, path, first, rest=b""):
+        os.mkfifo(path)
+        self.released = threading.Event()
+
+        def write():
+            try:
+                with open(path, "wb") as f:
+                    f.write(first)
+                    f.flush()
+                    self.released.wait(120)
+                    f.write(rest)
+            except BrokenPipeError:
+                pass
+
+        self.thread = threading.Thread(target=write, daemon=True)
+        self.thread.start()
+
+    def release(self):
+        self.released.set()
+        self.thread.join(timeout=30)
+
+
+def wait_for(condition, what):
+    """Waits until `condition()` holds; a run that never gets there hangs."""
+    deadline = time.monotonic() + 30
+    while not condition():
+        if time.monotonic() > deadline:
+            raise AssertionError(f"waited in vain for {what}")
+        time.sleep(0.02)
+
+
+XSPF_TRACKS = b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000
+# Past the first block, and for the two XSPF past what a file on a disk
+# would have read directly before reading ahead: what the conversion has
+# when the writer stops sending, and the outcome it then gives at once.
+WRITER_STOPS = [
+    ("an XSPF broken before the writer stops", XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096, "page.html",
+     CANNOT_READ),
+    ("a UTF-16 XSPF broken before the writer stops",
+     b"\xff\xfe" + (XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096).decode().encode("utf-16-le"), "page.html",
+     CANNOT_READ),
+    ("an M3U on a page that fails, its writer stopped", many_tracks(800), "/dev/full", CANNOT_WRITE),
+]
+
+
+class FifoPlaylists(unittest.TestCase):
+    """A FIFO playlist is read as its bytes come, never ahead on a thread."""
+
+    host = None
+
+    def setUp(self):
+        if self.host.windows:
+            self.skipTest("FIFOs are Linux's")
+        self.work = Path(tempfile.mkdtemp())
+        self.addCleanup(shutil.rmtree, self.work)
+
+    def start(self, playlist, page_name):
+        return subprocess.Popen(self.host.command([playlist, page_name]), cwd=self.work, stdin=subprocess.DEVNULL,
+                                stdout=subprocess.PIPE, env=self.host.environment())
+
+    def test_what_has_come_is_converted_while_the_writer_stops(self):
+        for what, data, page_name, message in WRITER_STOPS:
+            with self.subTest(what):
+                (self.work / "page.html").write_bytes(OLD_PAGE)
+                writer = HeldFifo(self.work / "list.fifo", data)
+                process = self.start("list.fifo", page_name)
+                try:
+                    shown, _ = process.communicate(timeout=30)
+                except subprocess.TimeoutExpired:
+                    process.kill()
+                    process.communicate()
+                    self.fail("the run waited for the writer")
+                finally:
+                    writer.release()
+                    os.unlink(self.work / "list.fifo")
+                self.assertEqual(process.returncode, 1)
+                self.assertTrue(shown.endswith((message + PROMPT).encode()), shown[-100:])
+                self.assertEqual((self.work / "page.html").read_bytes(), OLD_PAGE)
+
+    def test_two_runs_at_once_on_one_page_both_end_whole(self):
+        lists = {name: [f"{name} {n}" for n in range(600)] for name in ("A", "B")}
+        writers = {}
+        runs = {}
+        replacements = lambda: list(self.work.glob(".page.html.*.tmp"))
+        for name, titles in lists.items():
+            data = b"".join(b"#EXTINF:1,%s\nt.mp3\n" % title.encode() for title in titles)
+            writers[name] = HeldFifo(self.work / f"{name}.fifo", data[:len(data) // 2], data[len(data) // 2:])
+            runs[name] = self.start(f"{name}.fifo", "page.html")
+            # Each run has made its new page, and waits for the rest of its playlist.
+            wait_for(lambda: len(replacements()) == len(runs) or runs[name].poll() is not None,
+                     f"the new page of run {name}")
+        for name, titles in lists.items():
+            writers[name].release()
+            shown, _ = runs[name].communicate(timeout=60)
+            self.assertEqual((runs[name].returncode, shown),
+                             (0, ("".join(t + "\n" for t in titles) + PROMPT).encode()), name)
+            self.assertEqual((self.work / "page.html").read_bytes(),
+                             page(f"{name}.fifo", "".join(t + "<br>" for t in titles)), name)
+        self.assertEqual(replacements(), [])
+
+
 class TerminalEcho(unittest.TestCase):
     host = None
 
@@ -1178,7 +1671,7 @@ def main():
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit,
                 os.path.abspath(options.fault_library) if options.fault_library else None)
-    for case in (CommandLineCases, Letters, Pause, TerminalEcho, Screen):
+    for case in (CommandLineCases, Letters, Pause, FifoPlaylists, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

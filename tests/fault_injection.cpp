@@ -6,13 +6,25 @@
 //       writes to regular files other than the standard ones fail (ENOSPC);
 //   FAULT_CLOSE_STDOUT=1
 //       fclose(stdout) closes it and reports a failure (EIO);
+//   FAULT_CLOSE_FILES=1
+//       close() of a file open for writing, other than the standard ones,
+//       closes it and reports a failure (EIO), as a full disk or quota found
+//       only at close, or a network file system, does;
+//   FAULT_CREATE=1
+//       a file made exclusively (O_CREAT | O_EXCL) is not made (ENOSPC);
+//   FAULT_RANDOM_FIXED=N
+//       the first N draws of getentropy() give zeros, so that a test can
+//       tell the name a random part goes into;
 //   FAULT_RENAME=1
 //       rename() fails (EBUSY), as on Windows while another program holds
 //       the file open.
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -42,9 +54,65 @@ bool writeFails(int descriptor)
            S_ISREG(file.st_mode);
 }
 
+bool closeFails(int descriptor)
+{
+    const int flags = fcntl(descriptor, F_GETFL);
+    return std::getenv("FAULT_CLOSE_FILES") != nullptr && descriptor > STDERR_FILENO && flags != -1 &&
+           (flags & O_ACCMODE) != O_RDONLY;
+}
+
+bool createFails(int flags)
+{
+    return std::getenv("FAULT_CREATE") != nullptr && (flags & (O_CREAT | O_EXCL)) == (O_CREAT | O_EXCL);
+}
+
+// The mode an open() with O_CREAT is given, after its flags.
+mode_t modeOf(int flags, va_list arguments)
+{
+    return (flags & O_CREAT) != 0 ? static_cast<mode_t>(va_arg(arguments, unsigned)) : 0;
+}
+
 }  // namespace
 
 extern "C" {
+
+int open(const char* path, int flags, ...)
+{
+    va_list arguments;
+    va_start(arguments, flags);
+    const mode_t mode = modeOf(flags, arguments);
+    va_end(arguments);
+    if (createFails(flags)) {
+        errno = ENOSPC;
+        return -1;
+    }
+    static auto* const next = real<int(const char*, int, ...)>("open");
+    return next(path, flags, mode);
+}
+
+int close(int descriptor)
+{
+    const bool fails = closeFails(descriptor);
+    static auto* const next = real<int(int)>("close");
+    const int closed = next(descriptor);
+    if (fails) {
+        errno = EIO;
+        return -1;
+    }
+    return closed;
+}
+
+int getentropy(void* into, size_t size)
+{
+    static int fixedLeft = std::getenv("FAULT_RANDOM_FIXED") != nullptr ? std::atoi(std::getenv("FAULT_RANDOM_FIXED")) : 0;
+    if (fixedLeft > 0) {
+        --fixedLeft;
+        std::memset(into, 0, size);
+        return 0;
+    }
+    static auto* const next = real<int(void*, size_t)>("getentropy");
+    return next(into, size);
+}
 
 ssize_t read(int descriptor, void* into, size_t size)
 {

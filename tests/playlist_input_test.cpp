@@ -5,30 +5,24 @@
 
 #include <cstdint>
 #include <cstring>
-#include <istream>
-#include <streambuf>
 #include <string>
 
 namespace {
 
 using playlist2html::readAlignment;
 
-// A file as a stream, which counts the large reads whose destination lies
-// 1 to 31 bytes past the place of their bytes in a 64-byte line of the file:
-// some CPUs copy those up to three times as slowly. (A few bytes before it,
-// as after a byte-order mark, costs nothing.) The small reads are the
-// format's look at the first block, copied where they go.
-class PlacementStream final : public std::streambuf {
+// A file that counts the large reads whose destination lies 1 to 31 bytes
+// past the place of their bytes in a 64-byte line of the file: some CPUs copy
+// those up to three times as slowly. (A few bytes before it, as after a
+// byte-order mark, costs nothing.) The small reads are the format's look at
+// the first block, copied where they go.
+class PlacementSource final : public playlist2html::ByteSource {
 public:
-    explicit PlacementStream(std::string data) : data_(std::move(data)) {}
+    explicit PlacementSource(std::string data) : data_(std::move(data)) {}
 
-    int misplaced = 0;
-    int large = 0;
-
-protected:
-    std::streamsize xsgetn(char* into, std::streamsize size) override
+    std::size_t read(char* into, std::size_t size) override
     {
-        const auto count = std::min(static_cast<std::size_t>(size), data_.size() - position_);
+        const std::size_t count = std::min(size, data_.size() - position_);
         if (count >= 64 * 1024) {
             ++large;
             const std::size_t past = (reinterpret_cast<std::uintptr_t>(into) - position_) % readAlignment;
@@ -36,9 +30,12 @@ protected:
         }
         std::memcpy(into, data_.data() + position_, count);
         position_ += count;
-        return static_cast<std::streamsize>(count);
+        return count;
     }
-    int_type underflow() override { return traits_type::eof(); }
+    std::error_code error() const override { return {}; }
+
+    int misplaced = 0;
+    int large = 0;
 
 private:
     std::string data_;
@@ -62,9 +59,8 @@ TEST(ReadPlacement, BlanksBeforeTheTextKeepReadsInPlace)
     const std::string tracks = manyTracks();
     for (const std::size_t blanks : {0, 5017, 3 * 4096 + 63}) {
         for (const std::string start : {"", "\xEF\xBB\xBF"}) {
-            PlacementStream file(start + std::string(blanks, '\n') + tracks);
-            std::istream stream(&file);
-            playlist2html::PlaylistInput input(stream, playlist2html::ReadAhead::no);
+            PlacementSource file(start + std::string(blanks, '\n') + tracks);
+            playlist2html::PlaylistInput input(file, playlist2html::ReadAhead::no);
             playlist2html::LineReader reader(input.text());
             std::size_t lines = 0;
             for (std::string_view line; reader.next(line);) {

@@ -1,3 +1,4 @@
+#include "io/byte_sources.h"
 #include "io/read_ahead_source.h"
 #include "playlist_conversion.h"
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -22,31 +24,40 @@ char byteAt(std::size_t at)
     return static_cast<char>((at * 7 + at / 251) & 0xFF);
 }
 
+// The error a failing read of the pattern gives.
+const std::error_code readError = std::make_error_code(std::errc::io_error);
+
 // `size` bytes of a pattern that no two blocks share, or fewer when a read
-// fails after `failAt` bytes.
+// fails after `failAt` bytes; at most `most` a read, as a pipe gives them.
 class PatternSource final : public playlist2html::ByteSource {
 public:
-    PatternSource(std::size_t size, std::size_t failAt) : size_(size), failAt_(failAt) {}
+    PatternSource(std::size_t size, std::size_t failAt, std::size_t most)
+        : size_(size), failAt_(failAt), most_(most)
+    {
+    }
 
     std::size_t read(char* into, std::size_t size) override
     {
-        const std::size_t end = std::min({at_ + size, size_, failAt_});
+        const std::size_t end = std::min({at_ + std::min(size, most_), size_, failAt_});
         for (std::size_t i = at_; i < end; ++i) {
             *into++ = byteAt(i);
         }
         const std::size_t given = end - at_;
         at_ = end;
-        failed_ = given < size && at_ == failAt_;
+        if (given < size && at_ == failAt_) {
+            error_ = readError;
+        }
         return given;
     }
 
-    bool failed() const override { return failed_; }
+    std::error_code error() const override { return error_; }
 
 private:
     std::size_t size_;
     std::size_t failAt_;
+    std::size_t most_;
     std::size_t at_ = 0;
-    bool failed_ = false;
+    std::error_code error_;
 };
 
 struct Case {
@@ -55,9 +66,10 @@ struct Case {
     std::size_t failAt;  // past the size: no failure
 };
 
-// Every byte comes in order, whatever the sizes of the reads, and the end
-// and a failure show only with the short read after the last byte before
-// them, as they do without the thread.
+// Every byte comes in order, whatever the sizes of the reads and of what the
+// source gives at a time, and the end and a failure, with the source's own
+// error, show only once the last byte before them is taken, as they do
+// without the thread.
 TEST(ReadAheadSource, HandsOverEveryByteAndTheFailureWhereItCame)
 {
     const std::size_t none = SIZE_MAX;
@@ -84,30 +96,32 @@ TEST(ReadAheadSource, HandsOverEveryByteAndTheFailureWhereItCame)
     for (const ReadAhead readAhead : {ReadAhead::no, ReadAhead::yes}) {
         for (const Case& c : cases) {
             for (const std::vector<std::size_t>& sizes : readSizes) {
-                const auto what = std::string(c.what) + ", " + std::to_string(sizes.size()) + " read sizes from " +
-                                  std::to_string(sizes.front()) +
-                                  (readAhead == ReadAhead::yes ? ", read ahead" : ", not read ahead");
-                PatternSource pattern(c.size, c.failAt);
-                ReadAheadSource source(pattern, readAhead);
-                std::vector<char> into(*std::max_element(sizes.begin(), sizes.end()));
-                std::size_t total = 0;
-                bool matches = true;
-                for (std::size_t turn = 0;; ++turn) {
-                    const std::size_t readSize = sizes[turn % sizes.size()];
-                    const std::size_t received = source.read(into.data(), readSize);
-                    for (std::size_t i = 0; i < received; ++i) {
-                        matches = matches && into[i] == byteAt(total + i);
+                for (const std::size_t most : {none, std::size_t{65536}}) {
+                    const auto what = std::string(c.what) + ", " + std::to_string(sizes.size()) +
+                                      " read sizes from " + std::to_string(sizes.front()) +
+                                      (readAhead == ReadAhead::yes ? ", read ahead" : ", not read ahead") +
+                                      (most == none ? "" : ", the source giving 64 KiB at most");
+                    PatternSource pattern(c.size, c.failAt, most);
+                    ReadAheadSource source(pattern, readAhead);
+                    std::vector<char> into(*std::max_element(sizes.begin(), sizes.end()));
+                    std::size_t total = 0;
+                    bool matches = true;
+                    for (std::size_t turn = 0;; ++turn) {
+                        const std::size_t readSize = sizes[turn % sizes.size()];
+                        const std::size_t received = source.read(into.data(), readSize);
+                        for (std::size_t i = 0; i < received; ++i) {
+                            matches = matches && into[i] == byteAt(total + i);
+                        }
+                        total += received;
+                        if (received == 0 || source.failed()) {
+                            break;
+                        }
                     }
-                    total += received;
-                    if (received < readSize) {
-                        break;
-                    }
-                    ASSERT_FALSE(source.failed()) << what << " at " << total;
+                    EXPECT_TRUE(matches) << what;
+                    EXPECT_EQ(total, std::min(c.size, c.failAt)) << what;
+                    EXPECT_EQ(source.error(), c.failAt <= c.size ? readError : std::error_code()) << what;
+                    EXPECT_EQ(source.read(into.data(), sizes.front()), 0U) << what;
                 }
-                EXPECT_TRUE(matches) << what;
-                EXPECT_EQ(total, std::min(c.size, c.failAt)) << what;
-                EXPECT_EQ(source.failed(), c.failAt <= c.size) << what;
-                EXPECT_EQ(source.read(into.data(), sizes.front()), 0U) << what;
             }
         }
     }
@@ -137,9 +151,10 @@ TEST(ReadAheadSource, ConversionsReadTheSame)
     for (const std::string* playlist : {&m3u, &pls, &xspf, &utf16}) {
         ASSERT_GT(playlist->size(), 2 * direct);
         std::istringstream in(*playlist);
+        playlist2html::StreamSource source(in);
         std::ostringstream page;
         std::ostringstream echo;
-        playlist2html::PlaylistConversion conversion(in, playlist2html::windows1252Decoder(), ReadAhead::yes);
+        playlist2html::PlaylistConversion conversion(source, playlist2html::windows1252Decoder(), ReadAhead::yes);
         ASSERT_TRUE(conversion.writePage("list", page, echo));
         std::istringstream directly(*playlist);
         std::ostringstream expectedPage;

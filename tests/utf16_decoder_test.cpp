@@ -1,4 +1,4 @@
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "playlist_conversion.h"
 #include "text/utf16_decoder.h"
 #include "text/utf8.h"
@@ -38,9 +38,6 @@ std::string decoded(const std::string& bytes, ByteOrder order, std::size_t step 
     std::string block(step, '\0');
     for (std::size_t got; (got = decoder.read(block.data(), step)) > 0;) {
         text.append(block, 0, got);
-        if (got < step) {
-            break;
-        }
     }
     return text;
 }

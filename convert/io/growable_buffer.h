@@ -1,7 +1,5 @@
 #pragma once
 
-#include "failure.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -35,8 +33,8 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
 // much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
-// Whether a line, XML text, name or tag that takes `size` bytes is too long
-// for a reader to hold.
+// Whether a line, CSV record, XML text, name or tag that takes `size` bytes
+// is too long for a reader to hold.
 constexpr bool isTooLongToHold(std::size_t size)
 {
     return size >= longestHeld;
@@ -83,17 +81,11 @@ public:
         return to;
     }
 
-    // Grows the block for the `held` bytes that fill it, and the `room` past
-    // them its reader needs, doubling it up to what longestHeld bytes and one
-    // more need: the last byte held may begin what ends them, a CR LF. Raises
-    // cannotRead when the bytes before it come to longestHeld.
-    void growToHold(std::size_t held, std::size_t room)
-    {
-        if (isTooLongToHold(held - 1)) {
-            throw Failure{FailureCode::cannotRead};
-        }
-        grow(std::min(2 * capacity_, longestHeld + 1 + room));
-    }
+    // Grows the block that the bytes held fill, for the `room` past them its
+    // reader needs, doubling it up to what longestHeld bytes and one more
+    // need: the last byte held may begin what ends them, a CR LF. Its owner
+    // tells whether the bytes held may grow (isTooLongToHold).
+    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + 1 + room)); }
 
 private:
     struct Free {

@@ -5,7 +5,7 @@
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
-    : buffer_(input, firstReadSize)
+    : buffer_(input, firstReadSize, "a line")
 {
 }
 
@@ -51,7 +51,7 @@ bool LineReader::takeLastLine(std::string_view& line)
         return false;
     }
     if (isTooLongToHold(end_ - begin_)) {
-        throw Failure{FailureCode::cannotRead};
+        buffer_.raiseTooLong(begin_);
     }
     line = std::string_view(buffer_.data() + begin_, end_ - begin_);
     begin_ = end_;

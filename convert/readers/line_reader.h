@@ -1,7 +1,6 @@
 #pragma once
 
-#include "failure.h"
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "io/growable_buffer.h"
 #include "io/input_buffer.h"
 #include "scan/byte_scan.h"
@@ -12,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
@@ -55,6 +55,7 @@ public:
     }
 
     bool failed() const { return failed_; }
+    std::error_code error() const { return buffer_.error(); }
 
     // Keeps `bytes`, a part of a line handed out, until the next keep() or
     // forget(), wherever a refill moves them; kept() is where they are now.
@@ -96,7 +97,7 @@ private:
         const char* const start = buffer_.data() + begin_;
         const auto size = static_cast<std::size_t>(lineEnd - start);
         if (isTooLongToHold(size)) [[unlikely]] {
-            throw Failure{FailureCode::cannotRead};
+            buffer_.raiseTooLong(begin_);
         }
         begin_ += size + lineEndSize(lineEnd, stop);
         line = {start, size};

@@ -5,6 +5,7 @@
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
+#include "text/text_place.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -132,7 +133,10 @@ std::size_t decodeInPlace(char* text, std::size_t size)
     forEachRunAndReference(
         std::string_view(text, size),
         [&out](std::string_view run) {
-            std::memmove(out, run.data(), run.size());
+            // Before the first reference the bytes are where they stay.
+            if (out != run.data()) {
+                std::copy(run.begin(), run.end(), out);
+            }
             out += run.size();
         },
         [&out](char32_t character) {
@@ -167,10 +171,33 @@ bool hasLocalName(std::string_view name, std::string_view wanted, bool anyCase)
     return (prefix == 0 || name[prefix - 1] == ':') && sameName(name.substr(prefix), wanted, anyCase);
 }
 
-// Whether character data holds "]]>", which only ends a CDATA section.
-bool holdsCdataEnd(const char* from, const char* to)
+// Where character data holds "]]>", which only ends a CDATA section, or
+// `to` when it holds none.
+const char* findCdataEnd(const char* from, const char* to)
 {
-    return std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>") != std::string_view::npos;
+    const std::size_t found = std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>");
+    return found == std::string_view::npos ? to : from + found;
+}
+
+constexpr const char* cdataEndInText = "]]> in text";
+constexpr const char* textTooLong = "a text of 1 GiB or more";
+
+// A failure's cause, put together from its parts.
+template <typename... Parts>
+std::string causeOf(const Parts&... parts)
+{
+    std::string cause;
+    ((cause += parts), ...);
+    return cause;
+}
+
+// The bytes of a name in markup as a failure shows them: up to white space
+// or a tag's end.
+std::string nameShownAt(const char* from, const char* to)
+{
+    const char* const end =
+        std::find_if(from, to, [](char c) { return isWhiteSpace(c) || c == '>' || c == '/' || c == '<'; });
+    return playlist2html::shownName(std::string_view(from, static_cast<std::size_t>(end - from)));
 }
 
 // Character data cut by the end of the bytes held keeps a ']' or "]]" at its
@@ -192,7 +219,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
-    : buffer_(source, firstReadSize + readAlignment + slack, slack), legacy_(legacy)
+    : buffer_(source, firstReadSize + readAlignment + slack, "markup", slack), legacy_(legacy)
 {
 }
 
@@ -218,10 +245,68 @@ bool XmlReader::readMore()
     return !failed_ && end_ > at_ + held;
 }
 
+// What failed, when no scan said it: the source, or the data, which ended
+// before the document did.
 XmlReader::Event XmlReader::fail()
 {
     failed_ = true;
+    if (!failure_.cause.empty() || failure_.error) {
+        return Event::end;
+    }
+    if (buffer_.failed()) {
+        failure_.error = buffer_.error();
+    } else if (at_ != end_ && buffer_.data()[at_] == '<') {
+        failure_.cause = unfinished();
+        place(buffer_.data() + at_);
+    } else if (rootStarted_) {
+        const std::string_view open = nameOf(open_[depth_ - 1]);
+        failure_.cause = causeOf("the document ends inside <", shownName(open), ">");
+    } else {
+        failure_.cause = "the document ends before its root element";
+    }
     return Event::end;
+}
+
+// What the document ends inside of: the markup at at_.
+std::string XmlReader::unfinished() const
+{
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
+    if (held.starts_with("<!--")) {
+        return "an unclosed comment";
+    }
+    if (held.starts_with("<![CDATA[")) {
+        return "an unclosed CDATA section";
+    }
+    if (held.starts_with("<!")) {
+        return "an unclosed declaration";
+    }
+    if (held.starts_with("<?")) {
+        return "an unclosed processing instruction";
+    }
+    return "an unclosed tag";
+}
+
+// Keeps why the document is not well-formed, and where, for fail().
+XmlReader::Scan XmlReader::broken(const char* at, std::string cause)
+{
+    failure_.cause = std::move(cause);
+    place(at);
+    return Scan::broken;
+}
+
+// Where the byte at `at`, among those held, lies in the text: its offset
+// always, and its line and column while every byte before it is held as it
+// was read, as in most documents that fail. The lines are not counted as the
+// bytes pass: that would slow every document for the few that fail.
+void XmlReader::place(const char* at)
+{
+    const auto index = static_cast<std::size_t>(at - buffer_.data());
+    failure_.byte = buffer_.offsetOf(index) + 1;
+    if (buffer_.offsetOf(buffer_.begin()) == 0 && !bytesChanged_) {
+        const TextPlace where = placeAfter(std::string_view(buffer_.data() + buffer_.begin(), index - buffer_.begin()));
+        failure_.line = where.line;
+        failure_.column = where.column;
+    }
 }
 
 // A text of UTF-8 is decoded where it stands, so that a long one is held
@@ -234,7 +319,7 @@ XmlReader::Event XmlReader::textEvent()
         textView_ = text_;
     } else {
         decodedText_.clear();
-        appendInLegacyCodePage(decodedText_, text_, text_.size());
+        appendDecoded(decodedText_, text_, text_.size());
         textView_ = decodedText_;
     }
     return Event::text;
@@ -312,8 +397,10 @@ XmlReader::Event XmlReader::markupOrText()
                 scan = cdata();
             } else if (holdsAtStart("<!DOCTYPE") && !rootStarted_) {
                 scan = documentType();
+            } else if (holdsAtStart("<!DOCTYPE")) {
+                scan = broken(buffer_.data() + at_, "a document type declaration inside the root element");
             } else {
-                scan = Scan::broken;
+                scan = broken(buffer_.data() + at_, "<! begins no comment, CDATA section or document type declaration");
             }
         } else if (!text_.empty()) {
             return textEvent();  // the tag comes next time
@@ -340,7 +427,11 @@ bool XmlReader::skipTextToTheEnd()
         stop = beforeClosingBrackets(from, to);
     }
     at_ = static_cast<std::size_t>(stop - buffer_.data());
-    return !holdsCdataEnd(from, stop);
+    if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
+        broken(cdataEnd, cdataEndInText);
+        return false;
+    }
+    return true;
 }
 
 // Character data up to the next '<' or the end of the bytes held, kept as
@@ -355,15 +446,18 @@ XmlReader::Scan XmlReader::characterData()
     const char* const to = buffer_.data() + end_;
     const char* stop = findLessThan(from, to);
     if (depth_ == 0) {
-        if (std::find_if_not(from, stop, isWhiteSpace) != stop) {
-            return Scan::broken;
+        if (const char* const text = std::find_if_not(from, stop, isWhiteSpace); text != stop) {
+            return broken(text, "text outside the root element");
         }
     } else {
         if (stop == to && !exhausted_) {
             stop = beforeClosingBrackets(from, to);
         }
-        if (holdsCdataEnd(from, stop) || isTooLongToHold(text_.size() + static_cast<std::size_t>(stop - from))) {
-            return Scan::broken;
+        if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
+            return broken(cdataEnd, cdataEndInText);
+        }
+        if (isTooLongToHold(text_.size() + static_cast<std::size_t>(stop - from))) {
+            return broken(from, textTooLong);
         }
         text_.append(from, stop);
     }
@@ -389,22 +483,32 @@ void XmlReader::endTextPiece()
     pieceBegin_ = text_.size();
 }
 
-// Appends `raw`, a whole text or attribute value that is not UTF-8, with
-// its references decoded, and its bytes between them read in the legacy
-// code page, in UTF-8. Its characters may take three times its bytes, and
-// both are held: raises cannotRead once they come, with the `held` bytes
-// they were read from, to longestHeld.
-void XmlReader::appendInLegacyCodePage(std::string& into, std::string_view raw, std::size_t held) const
+// Appends `raw`, a whole text or attribute value, with its references
+// decoded, in UTF-8: its bytes between them as they are when all of its
+// bytes are UTF-8, and else read in the legacy code page, whose characters
+// may take three times its bytes. Both are held: raises cannotRead once
+// they come, with the `held` bytes they were read from, to longestHeld.
+void XmlReader::appendDecoded(std::string& into, std::string_view raw, std::size_t held)
 {
+    const bool legacy = !isValidUtf8(raw);
     std::string piece;
-    const auto append = [&into, held](std::string_view characters) {
+    const auto append = [this, &into, held](std::string_view characters) {
         if (isTooLongToHold(held + into.size() + characters.size())) {
-            throw Failure{FailureCode::cannotRead};
+            failure_.cause = "a text or tag of 1 GiB or more with its letters decoded";
+            place(buffer_.data() + at_);
+            throw failure_;
         }
         into.append(characters);
     };
     forEachRunAndReference(
-        raw, [&](std::string_view run) { decodeInPieces(legacy_, run, piece, append); },
+        raw,
+        [&](std::string_view run) {
+            if (legacy) {
+                decodeInPieces(legacy_, run, piece, append);
+            } else {
+                append(run);
+            }
+        },
         [&](char32_t character) {
             const Utf8 utf8 = encodeUtf8(character);
             append(std::string_view(utf8.bytes.data(), utf8.length));
@@ -436,7 +540,7 @@ XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminato
 XmlReader::Scan XmlReader::cdata()
 {
     if (depth_ == 0) {
-        return Scan::broken;
+        return broken(buffer_.data() + at_, "a CDATA section outside the root element");
     }
     const std::string_view held(buffer_.data() + at_, end_ - at_);
     constexpr std::string_view opening = "<![CDATA[";
@@ -448,7 +552,7 @@ XmlReader::Scan XmlReader::cdata()
         // Its '&'s are text, so they go in as the references that say so.
         std::string_view content = held.substr(opening.size(), close - opening.size());
         if (isTooLongToHold(text_.size() + content.size())) {
-            return Scan::broken;
+            return broken(held.data(), textTooLong);
         }
         for (std::size_t ampersand; (ampersand = content.find('&')) != std::string_view::npos;) {
             text_.append(content.substr(0, ampersand)).append("&amp;");
@@ -471,7 +575,9 @@ XmlReader::Scan XmlReader::processingInstruction()
         return Scan::needMore;
     }
     if (!target.wellFormed || !(isWhiteSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
-        return Scan::broken;
+        const std::string shown = nameShownAt(buffer_.data() + at_ + 2, to);
+        return broken(buffer_.data() + at_,
+                      causeOf("<?", shown, ": a processing instruction's target against the name rules"));
     }
     return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
 }
@@ -481,8 +587,9 @@ XmlReader::Scan XmlReader::processingInstruction()
 // with an internal subset ('[') could declare entities and is refused.
 XmlReader::Scan XmlReader::documentType()
 {
+    const char* const declaration = buffer_.data() + at_;
     if (documentTypeRead_) {
-        return Scan::broken;
+        return broken(declaration, "a second document type declaration");
     }
     const char* const to = buffer_.data() + end_;
     const char* const afterKeyword = buffer_.data() + at_ + 9;
@@ -493,7 +600,7 @@ XmlReader::Scan XmlReader::documentType()
     }
     if (nameFrom == afterKeyword || !name.wellFormed ||
         !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
-        return Scan::broken;
+        return broken(declaration, "a document type declaration without a name");
     }
     char quote = 0;
     for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
@@ -503,7 +610,7 @@ XmlReader::Scan XmlReader::documentType()
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[') {
-            return Scan::broken;
+            return broken(declaration, "a document type declaration with an internal subset");
         } else if (c == '>') {
             at_ = i + 1;
             documentTypeRead_ = true;
@@ -518,7 +625,9 @@ XmlReader::Scan XmlReader::documentType()
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
     if (isTooLongToHold(namesEnd) || isTooLongToHold(depth_ * sizeof(OpenName))) {
-        throw Failure{FailureCode::cannotRead};
+        failure_.cause = "the names of the elements open come to 1 GiB or more";
+        place(buffer_.data() + at_);
+        throw failure_;
     }
     if (depth_ == open_.size()) {
         open_.emplace_back();
@@ -533,24 +642,29 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 // so that a long tag costs one reading however often the bytes held end.
 XmlReader::Scan XmlReader::startTag()
 {
-    if (rootEnded()) {
-        return Scan::broken;  // a second root
-    }
     const char* const tag = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
+    const char* const nameFrom = tag + 1;
+    if (rootEnded()) {
+        return broken(tag, causeOf("a second root element <", nameShownAt(nameFrom, to), ">"));
+    }
     if (tagScanned_ == 0) {
-        const ScannedName name = scanName(tag + 1, to);
+        const ScannedName name = scanName(nameFrom, to);
         if (name.end == to) {
             return Scan::needMore;
         }
+        if (name.end == nameFrom) {
+            return broken(tag, "< in text");  // a '<' that begins no tag
+        }
         if (!name.wellFormed) {
-            return Scan::broken;  // a '<' that begins no tag
+            return broken(tag, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
         }
         tagLocal_ = static_cast<std::size_t>(name.local - tag);
         tagNameEnd_ = static_cast<std::size_t>(name.end - tag);
         tagScanned_ = tagNameEnd_;
         attributes_.clear();
     }
+    const std::string_view element(nameFrom, tagNameEnd_ - 1);
     const char* p = tag + tagScanned_;
     while (true) {
         tagScanned_ = static_cast<std::size_t>(p - tag);
@@ -560,55 +674,70 @@ XmlReader::Scan XmlReader::startTag()
             return Scan::needMore;
         }
         if (*p == '>' || *p == '/') {
-            if (*p == '/' && (p + 1 == to || p[1] != '>')) {
-                return p + 1 == to ? Scan::needMore : Scan::broken;
+            if (*p == '/' && p + 1 == to) {
+                return Scan::needMore;
+            }
+            if (*p == '/' && p[1] != '>') {
+                return broken(p, causeOf("a / inside <", shownName(element), "> that does not end it"));
             }
             pendingEnd_ = *p == '/';
             p += pendingEnd_ ? 2 : 1;
             break;
         }
         if (p == afterName) {
-            return Scan::broken;  // attributes stand apart
+            return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
         if (const Scan scan = attribute(p, to, tag); scan != Scan::done) {
             return scan;
         }
     }
     tagScanned_ = 0;
-    if (isTooLongToHold(static_cast<std::size_t>(p - tag)) || attributeGivenTwice()) {
-        return Scan::broken;
+    if (isTooLongToHold(static_cast<std::size_t>(p - tag))) {
+        return broken(tag, causeOf("the tag <", shownName(element), "> of 1 GiB or more"));
+    }
+    if (const std::size_t twice = attributeGivenTwice(); twice != attributes_.size()) {
+        const char* const name = tag + attributes_[twice].name;
+        return broken(name, causeOf("attribute ", shownName(std::string_view(name, attributes_[twice].nameSize)), " of <",
+                                    shownName(element), "> given twice"));
     }
     tagBegin_ = at_;
     decodeAttributeValues(static_cast<std::size_t>(p - tag));
-    openElement(tag + 1, tag + tagLocal_, tag + tagNameEnd_);
+    openElement(nameFrom, tag + tagLocal_, tag + tagNameEnd_);
     at_ = static_cast<std::size_t>(p - buffer_.data());
     return Scan::done;
 }
 
-// The attribute at `p`, in the tag at `tag`; moves `p` past its value. Its
-// name is a name.
+// The attribute at `p`, in the start tag at `tag`; moves `p` past its
+// value. Its name is a name.
 XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char* tag)
 {
+    const char* const attributeFrom = p;
     const ScannedName name = scanName(p, to);
     if (name.end == to) {
         return Scan::needMore;
     }
+    const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
+    const auto brokenAttribute = [&](const char* at, std::string_view what) {
+        const std::string attribute = attributeName.empty() ? nameShownAt(attributeFrom, to) : shownName(attributeName);
+        const std::string_view element(tag + 1, tagNameEnd_ - 1);
+        return broken(at, causeOf("attribute ", attribute, " of <", shownName(element), "> ", what));
+    };
     if (!name.wellFormed) {
-        return Scan::broken;
+        return brokenAttribute(attributeFrom, "named against the rules");
     }
     const char* at = skipSpaces(name.end, to);
     if (at == to) {
         return Scan::needMore;
     }
     if (*at != '=') {
-        return Scan::broken;
+        return brokenAttribute(attributeFrom, "without a value");
     }
     at = skipSpaces(at + 1, to);
     if (at == to) {
         return Scan::needMore;
     }
     if (*at != '"' && *at != '\'') {
-        return Scan::broken;
+        return brokenAttribute(at, "with a value in no quotes");
     }
     const char* const valueFrom = at + 1;
     const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *at, static_cast<std::size_t>(to - valueFrom)));
@@ -620,28 +749,28 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char*
     while (mark != valueTo && *mark == '>') {
         mark = findAngleBracketAmpersandOrNonAscii(mark + 1, valueTo);
     }
-    if (findLessThan(mark, valueTo) != valueTo) {
-        return Scan::broken;
+    if (const char* const lessThan = findLessThan(mark, valueTo); lessThan != valueTo) {
+        return brokenAttribute(lessThan, "with a < in its value");
     }
     attributes_.push() = TagAttribute{
-        .name = static_cast<std::uint32_t>(p - tag),
-        .nameSize = static_cast<std::uint32_t>(name.end - p),
+        .name = static_cast<std::uint32_t>(attributeFrom - tag),
+        .nameSize = static_cast<std::uint32_t>(attributeName.size()),
         .value = static_cast<std::uint32_t>(valueFrom - tag),
         .valueSize = static_cast<std::uint32_t>(valueTo - valueFrom),
         .plain = mark == valueTo,
-        .legacy = false,
+        .decoded = false,
     };
     p = valueTo + 1;
     return Scan::done;
 }
 
-// Whether two attributes of the tag just read have one name, told through
-// a hash table of them, so that a tag of many attributes costs each no more
-// than one of few.
-bool XmlReader::attributeGivenTwice() const
+// The first attribute of the tag just read whose name an attribute before
+// it has, or none (the count of attributes), told through a hash table of
+// them, so that a tag of many attributes costs each no more than one of few.
+std::size_t XmlReader::attributeGivenTwice() const
 {
     if (attributes_.size() < 2) {
-        return false;
+        return attributes_.size();
     }
     std::size_t slots = 8;
     while (slots < 2 * attributes_.size()) {
@@ -671,47 +800,50 @@ bool XmlReader::attributeGivenTwice() const
         for (; attributeSlots_[slot] != 0; slot = (slot + 1) & (slots - 1)) {
             const std::uint64_t held = attributeSlots_[slot];
             if (held >> 32 == hash && nameOf((held & 0xFFFFFFFFU) - 1) == nameOf(i)) {
-                return true;
+                return i;
             }
         }
         attributeSlots_[slot] = hash << 32 | (i + 1);
     }
-    return false;
+    return attributes_.size();
 }
 
-// Decodes the values of the tag just read where they stand, but those read
-// in the legacy code page, which go into decodedValues_, so that every value
-// stays where attribute() finds it until the next tag.
+// Decodes the values of the tag just read that need it (references, or
+// bytes that are not UTF-8) into decodedValues_, beside the tag: the bytes
+// held stay as they were read, and every value stays where attribute()
+// finds it until the next tag. Decoded, they count with the tag toward the
+// limit, as both are held.
 void XmlReader::decodeAttributeValues(std::size_t tagSize)
 {
     decodedValues_.clear();
-    char* const tag = buffer_.data() + tagBegin_;
-    for (std::size_t i = 0; i < attributes_.size(); ++i) {
-        TagAttribute& attribute = attributes_[i];
+    const char* const tag = buffer_.data() + tagBegin_;
+    for (TagAttribute& attribute : attributes_) {
         if (attribute.plain) {
             continue;
         }
-        char* const value = tag + attribute.value;
-        const std::string_view raw(value, attribute.valueSize);
-        if (isValidUtf8(raw)) {
-            attribute.valueSize = static_cast<std::uint32_t>(decodeInPlace(value, raw.size()));
-        } else {
-            attribute.value = static_cast<std::uint32_t>(decodedValues_.size());
-            appendInLegacyCodePage(decodedValues_, raw, tagSize);
-            attribute.valueSize = static_cast<std::uint32_t>(decodedValues_.size() - attribute.value);
-            attribute.legacy = true;
-        }
+        const std::string_view raw(tag + attribute.value, attribute.valueSize);
+        const std::size_t from = decodedValues_.size();
+        appendDecoded(decodedValues_, raw, tagSize);
+        attribute.value = static_cast<std::uint32_t>(from);
+        attribute.valueSize = static_cast<std::uint32_t>(decodedValues_.size() - from);
+        attribute.decoded = true;
     }
 }
 
 std::optional<std::span<char>> XmlReader::attribute(std::string_view wanted, bool anyCase)
 {
     char* const tag = buffer_.data() + tagBegin_;
-    for (std::size_t i = 0; i < attributes_.size(); ++i) {
-        const TagAttribute& attribute = attributes_[i];
+    for (const TagAttribute& attribute : attributes_) {
         if (hasLocalName(std::string_view(tag + attribute.name, attribute.nameSize), wanted, anyCase)) {
-            char* const values = attribute.legacy ? decodedValues_.data() : tag;
-            return std::span<char>(values + attribute.value, attribute.valueSize);
+            char* const values = attribute.decoded ? decodedValues_.data() : tag;
+            const std::span<char> value(values + attribute.value, attribute.valueSize);
+            // The caller may change the bytes it is handed: cleaned, a line
+            // end in them becomes a space, and the lines before a failure
+            // could no longer be counted.
+            bytesChanged_ = bytesChanged_ ||
+                            (!attribute.decoded && findLineEndOrCtrlZ(value.data(), value.data() + value.size()) !=
+                                                       value.data() + value.size());
+            return value;
         }
     }
     return std::nullopt;
@@ -732,19 +864,24 @@ XmlReader::Scan XmlReader::endTag()
 {
     const char* const to = buffer_.data() + end_;
     const char* const nameFrom = buffer_.data() + at_ + 2;
+    const char* const lessThan = nameFrom - 2;
     if (depth_ == 0) {
-        return Scan::broken;
+        return broken(lessThan, causeOf("</", nameShownAt(nameFrom, to), "> closes no element"));
     }
+    const std::string_view open = nameOf(open_[depth_ - 1]);
     if (!closesCurrent(nameFrom, to)) {
         // Too few bytes held to tell, or another name.
-        return scanName(nameFrom, to).end == to ? Scan::needMore : Scan::broken;
+        if (scanName(nameFrom, to).end == to) {
+            return Scan::needMore;
+        }
+        return broken(lessThan, causeOf("</", nameShownAt(nameFrom, to), "> does not close <", shownName(open), ">"));
     }
-    const char* const p = skipSpaces(nameFrom + nameOf(open_[depth_ - 1]).size(), to);
+    const char* const p = skipSpaces(nameFrom + open.size(), to);
     if (p == to) {
         return Scan::needMore;
     }
     if (*p != '>') {
-        return Scan::broken;
+        return broken(lessThan, causeOf("the end tag </", shownName(open), "> holds more than its name"));
     }
     at_ = static_cast<std::size_t>(p + 1 - buffer_.data());
     --depth_;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "failure.h"
+#include "io/byte_sources.h"
 #include "io/growing_list.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
@@ -71,7 +72,7 @@ public:
         startTag,  // localName() and attribute(); an empty element also gives its endTag
         endTag,    // name()
         text,      // text() and moveTextTo(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
-        end,       // the document ended, or failed() says why not
+        end,       // the document ended, or failure() says why not
     };
 
     explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder());
@@ -125,6 +126,9 @@ public:
 
     // A read error, or bytes that are not well-formed XML.
     bool failed() const { return failed_; }
+    // Why: the source's error, or what is not well-formed and where in the
+    // text it stands (see place()).
+    const Failure& failure() const { return failure_; }
 
 private:
     // Most tokens are shorter than this, so they are read from the bytes
@@ -161,6 +165,9 @@ private:
 
     bool readMore();
     Event fail();
+    Scan broken(const char* at, std::string cause);
+    void place(const char* at);
+    std::string unfinished() const;
 
     Event textEvent();
     Event endOfEmptyElement();
@@ -266,12 +273,12 @@ private:
     Scan cdata();
     Scan startTag();
     Scan attribute(const char*& p, const char* to, const char* tag);
-    bool attributeGivenTwice() const;
+    std::size_t attributeGivenTwice() const;
     void decodeAttributeValues(std::size_t tagSize);
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
-    void appendInLegacyCodePage(std::string& into, std::string_view raw, std::size_t held) const;
+    void appendDecoded(std::string& into, std::string_view raw, std::size_t held);
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
@@ -281,15 +288,15 @@ private:
     bool exhausted_ = false;
 
     // An attribute of the tag just read: where its name and its value stand,
-    // from the tag's '<', or for a value read in the legacy code page in
-    // decodedValues_. A tag is shorter than longestHeld.
+    // from the tag's '<', or for a value decoded in decodedValues_. A tag is
+    // shorter than longestHeld.
     struct TagAttribute {
         std::uint32_t name;
         std::uint32_t nameSize;
         std::uint32_t value;
         std::uint32_t valueSize : 30;
-        std::uint32_t plain : 1;   // ASCII without references: its bytes are its value
-        std::uint32_t legacy : 1;  // decoded into decodedValues_
+        std::uint32_t plain : 1;    // ASCII without references: its bytes are its value
+        std::uint32_t decoded : 1;  // decoded into decodedValues_
     };
 
     GrowingList<TagAttribute> attributes_;
@@ -313,6 +320,8 @@ private:
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;
+    bool bytesChanged_ = false;  // some held bytes are no longer as read (see place())
+    Failure failure_{FailureCode::cannotRead};
 };
 
 // The part of a qualified name after its prefix: "xspf:track" is "track".

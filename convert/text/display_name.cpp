@@ -3,27 +3,52 @@
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
 
-namespace playlist2html {
-namespace {
+#include <cstring>
 
-// Each %XX becomes its byte, where the text stands, but a line end stays
-// written as it is: an entry is one line. Returns the text's size now.
-std::size_t percentDecode(char* text, std::size_t size)
+namespace playlist2html {
+
+// Most texts hold no '%', or a few: the runs between them move whole, to
+// where the bytes decoded before them end.
+std::size_t percentDecode(char* text, std::size_t size, PlusSign plus)
 {
+    const std::string_view read(text, size);  // the bytes from `copied` on are still as written
+    const std::string_view marks = plus == PlusSign::space ? "%+" : "%";
     std::size_t kept = 0;
-    for (std::size_t i = 0; i < size; ++i) {
-        const int high = text[i] == '%' && i + 2 < size ? digitValue(text[i + 1], 16) : -1;
-        const int low = high >= 0 ? digitValue(text[i + 2], 16) : -1;
+    std::size_t copied = 0;
+    const auto keep = [&](std::size_t to, char byte) {
+        std::memmove(text + kept, text + copied, to - copied);
+        kept += to - copied;
+        text[kept++] = byte;
+    };
+    for (std::size_t at = read.find_first_of(marks); at != std::string_view::npos; at = read.find_first_of(marks, at + 1)) {
+        if (text[at] == '+') {
+            keep(at, ' ');
+            copied = at + 1;
+            continue;
+        }
+        if (at + 2 >= size) {
+            continue;
+        }
+        const int high = digitValue(text[at + 1], 16);
+        const int low = digitValue(text[at + 2], 16);
         const int byte = high * 16 + low;
-        if (low >= 0 && !isLineEnd(static_cast<char>(byte))) {
-            text[kept++] = static_cast<char>(byte);
-            i += 2;
-        } else {
-            text[kept++] = text[i];
+        if (high >= 0 && low >= 0 && !isLineEnd(static_cast<char>(byte))) {
+            keep(at, static_cast<char>(byte));
+            at += 2;
+            copied = at + 1;
         }
     }
-    return kept;
+    std::memmove(text + kept, text + copied, size - copied);
+    return kept + size - copied;
 }
+
+void percentDecode(std::string_view text, std::string& decoded, PlusSign plus)
+{
+    decoded.assign(text);
+    decoded.resize(percentDecode(decoded.data(), decoded.size(), plus));
+}
+
+namespace {
 
 // A path's file name without its extension, or the path as it stands when
 // it ends in a separator.

@@ -14,6 +14,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -135,7 +136,7 @@ int convertArguments(int argc, Char* argv[])
         const std::vector<PathArgument> paths = pathArguments(argc - skipped, argv + skipped);
         const PathArgument& playlist = paths[0];
         const PathArgument& page = paths[1];
-        convertPlaylist(playlist.path, page.path, playlist.text, echoOutput(), *legacy);
+        convertPlaylist(playlist, page, echoOutput(), *legacy);
         return EXIT_SUCCESS;
     } catch (const Failure& failure) {
         writeStandardOutput(messages::forFailure(failure.code));
@@ -152,10 +153,13 @@ int run(int argc, Char* argv[])
     keepRunningWhenOutputCloses();
     int status = EXIT_SUCCESS;
     if (const auto answer = answerToRequest(argc, argv)) {
-        writeStandardOutput(*answer);
+        const std::error_code notShown = writeStandardOutput(*answer);
+        status = notShown ? EXIT_FAILURE : EXIT_SUCCESS;
     } else {
         status = convertArguments(argc, argv);
-        pauseConsole(messages::pausePrompt);
+        if (!pauseConsole(messages::pausePrompt)) {
+            status = EXIT_FAILURE;
+        }
     }
     // The last bytes may fail only here, as on a full disk.
     return finishStandardOutput() ? status : EXIT_FAILURE;

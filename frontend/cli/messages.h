@@ -16,11 +16,14 @@ inline constexpr std::string_view codePageNotSupported = "Error code page not su
 inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
 inline constexpr std::string_view usage =
     "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
-    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
-    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
-    "The manual: man playlist2html, or README.md beside the program.\n";
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
+    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
+    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
+    "Serato playlists, iTunes and Apple Music exports, Spotify's data download,\n"
+    "JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
+    "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
+    "system's ANSI code page.\n"
+    "The manual: man playlist2html, or MANUAL.txt beside the program.\n";
 inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
 
 constexpr std::string_view forFailure(FailureCode code)

@@ -9,7 +9,8 @@
 namespace playlist2html {
 namespace {
 
-// glibc names every Windows code page CP and its number.
+// glibc names every Windows code page CP and its number, in at least three
+// digits: IBM's EBCDIC code page 37 is CP037.
 class IconvDecoder final : public LegacyDecoder {
 public:
     explicit IconvDecoder(iconv_t conversion) : conversion_(conversion) {}
@@ -74,7 +75,8 @@ private:
 
 std::unique_ptr<LegacyDecoder> hostDecoder(unsigned codePage)
 {
-    const std::string name = "CP" + std::to_string(codePage);
+    const std::string number = std::to_string(codePage);
+    const std::string name = "CP" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
     const iconv_t conversion = iconv_open("UTF-8", name.c_str());
     if (conversion == reinterpret_cast<iconv_t>(-1)) {
         return nullptr;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace playlist2html {
 
@@ -22,11 +23,15 @@ inline bool sameFile(const std::optional<FileIdentity>& first, const std::option
     return first && second && *first == *second;
 }
 
-// Why a file could not be opened or made.
-enum class OpenFailure { missing, exists, refused };
+// How long a file made stays.
+enum class Lifetime {
+    named,        // under its name, until it is removed or renamed
+    untilClosed,  // no name leads to it once made, and it is gone when closed
+};
 
 // A file of the host, open; it is closed when it goes, and close() says
-// whether that succeeded.
+// whether that succeeded. What fails gives the system's error (errno, or
+// GetLastError on Windows): none means it went well.
 class HostFile {
 public:
 #ifdef _WIN32
@@ -39,27 +44,44 @@ public:
     HostFile& operator=(HostFile&& other) noexcept;
     ~HostFile();
 
-    // A file to read, waiting for a writer as a FIFO does; nothing when it
-    // cannot be opened or is a folder.
-    static std::optional<HostFile> openToRead(const std::filesystem::path& path);
+    // A file to read, waiting for a writer as a FIFO does; nothing, and
+    // `error` set, when it cannot be opened or is a folder.
+    static std::optional<HostFile> openToRead(const std::filesystem::path& path, std::error_code& error);
     // A file that exists, to write, left as it is until written.
-    static std::optional<HostFile> openToWrite(const std::filesystem::path& path, OpenFailure& failure);
-    // A file made at `path`, which nothing may hold yet, with the permissions
-    // of `like` when given, and otherwise those of any new file.
-    static std::optional<HostFile> create(const std::filesystem::path& path, const HostFile* like,
-                                          OpenFailure& failure);
+    static std::optional<HostFile> openToWrite(const std::filesystem::path& path, std::error_code& error);
+    // Whether `path` names one of the program's own open files by its
+    // descriptor, as /dev/stdout, /dev/stderr, /dev/fd/N and /proc/self/fd/N
+    // do on Linux (no path does on Windows).
+    static bool namesOwnDescriptor(const std::filesystem::path& path);
+    // That file, to write where it stands (a file at its offset, or at its
+    // end when it was opened to append); nothing, and `error` set, when it is
+    // not open for writing.
+    static std::optional<HostFile> openOwnDescriptor(const std::filesystem::path& path, std::error_code& error);
+    // A file made at `path`, which nothing may hold yet, to write and read
+    // back. One that stays named takes the permissions of `like` when given
+    // (and its owner and group where the process may set them), and
+    // otherwise those of any new file; one kept until closed is the user's
+    // alone.
+    static std::optional<HostFile> create(const std::filesystem::path& path, const HostFile* like, Lifetime lifetime,
+                                          std::error_code& error);
 
-    // Up to `size` bytes, fewer only at the end; nothing when the read failed.
-    std::optional<std::size_t> read(char* into, std::size_t size);
-    bool write(const char* bytes, std::size_t size);
+    // Up to `size` bytes, what the file has at hand (a FIFO or a terminal
+    // may have fewer), none only at the end; none, and `error` set, when the
+    // read failed (`error` is left as it was otherwise).
+    std::size_t read(char* into, std::size_t size, std::error_code& error);
+    std::error_code write(const char* bytes, std::size_t size);
     // Empties a regular file, for writing it from the start.
-    bool empty();
-    bool close();
+    std::error_code empty();
+    // Goes back to the start, to read what was written.
+    std::error_code rewind();
+    std::error_code close();
 
     // Nothing for a file that has none to compare (on Windows, a pipe or a device).
     std::optional<FileIdentity> identity() const;
     // A file on a disk, as opposed to a FIFO, a device or a terminal.
     bool isRegular() const;
+    // Whether this is the file standard output writes to, of whatever kind.
+    bool sharesStandardOutput() const;
 
 private:
     explicit HostFile(Handle handle) : handle_(handle) {}
@@ -73,9 +95,20 @@ std::optional<FileIdentity> standardOutputFileIdentity();
 // The file `path` names after every symbolic link on the way to it.
 std::filesystem::path linkTarget(const std::filesystem::path& path);
 
+// The longest name a file in `folder` may have, in the units of a path's
+// native string: bytes, or on Windows UTF-16 units.
+std::size_t longestName(const std::filesystem::path& folder);
+
+// The system's folder for temporary files: $TMPDIR, else /tmp; on Windows
+// the one GetTempPath names.
+std::filesystem::path temporaryFolder();
+
+// A number no one can guess, from the system's source of randomness.
+std::uint64_t randomNumber();
+
 // Moves the file at `from` over the one at `to`, or fails leaving both.
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
-bool removeFile(const std::filesystem::path& path);
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code removeFile(const std::filesystem::path& path);
 
 // Opens every closed standard descriptor, so that no file the program opens
 // takes its number.

@@ -1,4 +1,4 @@
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 
 #include <algorithm>
 #include <cstring>
@@ -8,17 +8,33 @@ namespace playlist2html {
 std::size_t StreamSource::read(char* into, std::size_t size)
 {
     input_.read(into, static_cast<std::streamsize>(size));
-    return input_.bad() ? 0 : static_cast<std::size_t>(input_.gcount());
+    if (input_.bad()) {
+        return 0;
+    }
+    const auto received = static_cast<std::size_t>(input_.gcount());
+    // A read that took fewer bytes than asked sets eofbit and failbit; only
+    // one that took none is the end, which they then keep.
+    if (received > 0) {
+        input_.clear();
+    }
+    return received;
 }
 
 std::string_view LookaheadSource::peek(std::size_t size)
 {
-    const std::size_t held = held_.size() - handedOut_;
-    if (held < size && !source_.failed()) {
+    std::size_t held = held_.size() - handedOut_;
+    if (held < size) {
         held_.erase(0, handedOut_);
         handedOut_ = 0;
         held_.resize(size);
-        held_.resize(held + source_.read(held_.data() + held, size - held));
+        while (held < size && !source_.failed()) {
+            const std::size_t received = source_.read(held_.data() + held, size - held);
+            if (received == 0) {
+                break;
+            }
+            held += received;
+        }
+        held_.resize(held);
     }
     return std::string_view(held_).substr(handedOut_, size);
 }
@@ -36,10 +52,11 @@ std::size_t LookaheadSource::read(char* into, std::size_t size)
             handedOut_ = 0;
         }
     }
-    if (fromHeld == size) {
-        return size;
+    // What is held is at hand; the source is asked only when nothing is.
+    if (fromHeld > 0) {
+        return fromHeld;
     }
-    return fromHeld + source_.read(into + fromHeld, size - fromHeld);
+    return source_.read(into, size);
 }
 
 }  // namespace playlist2html
