@@ -31,11 +31,23 @@ CODE_PAGE_NOT_SUPPORTED = "Error code page not supported!\n"
 UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
-    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
-    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
-    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
+    "Usage: playlist2html [OPTION]... [--] PLAYLIST PAGE\n"
+    "   or: playlist2html --help | --version\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
+    "entry, then waits for a key. Reads M3U (extended or plain), HLS, PLS, CUE,\n"
+    "XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer and MPC-HC playlists and iTunes and\n"
+    "Apple Music exports, in UTF-8 or UTF-16.\n"
+    "\n"
+    "Options, before the paths, in any order:\n"
+    "  --code-page=N  read an entry that is not UTF-8 in Windows code page N;\n"
+    "                 by default, in the system's ANSI code page\n"
+    "  --no-pause     end without waiting for a key\n"
+    "  --verbose      on a failure, also say on standard error which file and why\n"
+    "  --             end the options, as before a PLAYLIST that begins with --\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the page was written and every entry echoed, else 1.\n"
     "The manual: man playlist2html, or README.md beside the program.\n"
 )
 
@@ -113,6 +125,15 @@ class Host:
         # The Windows console stream writes "\n" as "\r\n".
         return text.replace("\n", "\r\n") if self.windows else text
 
+    def check_standard_error(self, test, shown, expected):
+        """Standard error holds `expected` and nothing else. Wine may add lines
+        of its own, so under Wine it only ends with it."""
+        expected = self.console(expected).encode()
+        if not self.windows:
+            test.assertEqual(shown, expected, "stderr")
+        elif expected:
+            test.assertTrue(shown.endswith(expected), f"stderr {shown!r}")
+
     def runs(self, case):
         if case.posix_only and self.windows:
             return False
@@ -150,6 +171,7 @@ class Case:
     windows_only: bool = False
     pauses: bool = True
     cwd: str = "."  # the folder the program runs in, inside the case's
+    stderr: str = ""  # all of standard error
 
 
 def symlink(target, name):
@@ -447,6 +469,84 @@ PLAYER_CASES = [
 ]
 
 
+
+def read_only(name):
+    """A file that only root may write, in a folder anyone may enter."""
+    def make(folder):
+        folder.chmod(0o755)
+        (folder / name).chmod(0o444)
+    return make
+
+
+def converts_list(what, args):
+    """A case whose options, `args` before the paths, change nothing of the page and the echo."""
+    return Case(what, [*args, "list.m3u", "page.html"], ECHO, 0, files={"list.m3u": PLAYLIST},
+                after={"page.html": PAGE}, pauses="--no-pause" not in args)
+
+
+# The options before the paths, in any order, and `--`, which ends them.
+OPTION_CASES = [
+    converts_list("--no-pause: no prompt", ["--no-pause"]),
+    converts_list("--verbose: nothing on standard error when the page is written", ["--verbose"]),
+    converts_list("options in any order", ["--verbose", "--no-pause", "--code-page=1252"]),
+    converts_list("options in another order", ["--code-page=1252", "--no-pause", "--verbose"]),
+    converts_list("-- after the options", ["--no-pause", "--"]),
+    converts_list("-- alone", ["--"]),
+    Case("--no-pause on a failure", ["--no-pause", "missing.m3u", "page.html"], CANNOT_OPEN, 1, pauses=False),
+    Case("--no-pause with the argument error", ["--no-pause", "list.m3u"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}, pauses=False),
+    Case("the last --code-page=N counts", ["--code-page=1252", "--code-page=1251", "list.m3u", "page.html"],
+         "\u0416\n", 0, files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"},
+         after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("-- before a playlist named --x", ["--no-pause", "--", "--x", "page.html"], ECHO, 0,
+         files={"--x": PLAYLIST}, pauses=False,
+         after={"page.html": page("--x", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("-- before a playlist named as an option", ["--", "--verbose", "page.html"], ECHO, 0,
+         files={"--verbose": PLAYLIST},
+         after={"page.html": page("--verbose", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("an option and one path is the argument error", ["--verbose", "page.html"], WRONG_ARGUMENTS, 1,
+         files={"--verbose": PLAYLIST}),
+    Case("a playlist named --x needs no -- when no option comes first", ["--x", "page.html"], ECHO, 0,
+         files={"--x": PLAYLIST},
+         after={"page.html": page("--x", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("an unknown option before the paths is the argument error", ["--x", "list.m3u", "page.html"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("an unknown option among the options is the argument error",
+         ["--no-pause", "--pause", "list.m3u", "page.html"], WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST},
+         pauses=False),
+    Case("an option after -- is a path", ["--", "--no-pause", "list.m3u", "page.html"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}),
+    Case("an option after the paths is the argument error", ["list.m3u", "page.html", "--no-pause"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--help after an option is the argument error", ["--no-pause", "--help"], WRONG_ARGUMENTS, 1,
+         pauses=False),
+]
+
+
+def verbose(what, paths, stdout, stderr, **fixture):
+    """A failure run with --verbose: the fixed message, and the line that tells which file and why."""
+    return Case(f"--verbose: {what}", ["--verbose", *paths], stdout, 1, stderr=stderr, **fixture)
+
+
+# Each cause of a failure, with its line on standard error.
+VERBOSE_CASES = [
+    verbose("no such playlist", ["missing.m3u", "page.html"], CANNOT_OPEN, "playlist2html: cannot open ''\n",
+            files={"page.html": OLD_PAGE}),
+    verbose("a folder as playlist", ["sub", "page.html"], CANNOT_OPEN, "playlist2html: cannot open ''\n",
+            prepare=folder("sub")),
+    verbose("a page in a missing folder", ["list.m3u", "missing/page.html"], CANNOT_OPEN,
+            "playlist2html: cannot open ''\n", files={"list.m3u": PLAYLIST}),
+    verbose("a read-only page", ["list.m3u", "page.html"], CANNOT_OPEN, "playlist2html: cannot open ''\n",
+            files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, prepare=read_only("page.html"), other_user=True,
+            posix_only=True),
+    verbose("the page is the playlist", ["list.m3u", "list.m3u"], CANNOT_OPEN, "playlist2html: cannot open ''\n",
+            files={"list.m3u": PLAYLIST}),
+    verbose("broken XML", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ, "playlist2html: cannot read ''\n",
+            files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b",
+                   "page.html": OLD_PAGE}),
+]
+
+
 CASES = [
     Case("converts a playlist", ["list.m3u", "page.html"], ECHO, 0,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
@@ -530,14 +630,16 @@ CASES = [
          files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
     Case("--code-page=N after the paths is the argument error", ["list.m3u", "page.html", "--code-page=1251"],
          WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
-    Case("--code-page=N with one path is a playlist path", ["--code-page=1251", "list.m3u"],
-         CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
+    Case("--code-page=N with one path is the argument error", ["--code-page=1251", "list.m3u"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    *OPTION_CASES,
     Case("--help after --code-page=N is a playlist path", ["--code-page=1251", "--help", "page.html"],
          CANNOT_OPEN, 1),
     *[Case(f"--code-page={number} is not supported and opens nothing",
            [f"--code-page={number}", "list.m3u", "page.html"], CODE_PAGE_NOT_SUPPORTED, 1,
            files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE})
       for number in ["", "x", "12x", "-1251", "+1251", "0", "1", "37", "1200", "99999", "4294968547", "\u0661\u0662"]],
+    *VERBOSE_CASES,
     Case("empty playlist argument", ["", "page.html"], CANNOT_OPEN, 1),
     Case("empty page argument", ["list.m3u", ""], CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
     Case("missing playlist leaves the page alone", ["missing.m3u", "page.html"], CANNOT_OPEN, 1,
@@ -783,8 +885,8 @@ class CommandLineCases(unittest.TestCase):
             case.prepare(work)
         before = snapshot(work)
         environment = dict(self.host.environment(), **self.host.fault_environment(case.faults))
-        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, timeout=60, env=environment,
-                       preexec_fn=child_setup(case))
+        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60,
+                       env=environment, preexec_fn=child_setup(case))
         if case.stdout_to == "closed pipe":
             reader, writer = os.pipe()
             os.close(reader)
@@ -818,11 +920,21 @@ class CommandLineCases(unittest.TestCase):
             else:
                 self.assertEqual(stdout, expected, "stdout")
         self.assertEqual(result.returncode, case.status, "exit status")
+        self.host.check_standard_error(self, result.stderr, case.stderr)
         if case.check:
             case.check(self, work)
         expected = dict(before)
         expected.update(case.after)
         self.assertEqual(snapshot(work), expected, "files afterwards")
+
+    def test_help_names_every_option_in_80_columns(self):
+        result = subprocess.run(self.host.command(["--help"]), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                timeout=60)
+        shown = result.stdout.decode().replace("\r\n", "\n")
+        for line in shown.splitlines():
+            self.assertLessEqual(len(line), 80, line)
+        for option in ("--code-page=N", "--no-pause", "--verbose", "--help", "--version", "Exit status"):
+            self.assertIn(option, shown)
 
     def test_table(self):
         for case in CASES:

@@ -39,6 +39,22 @@ protected:
     int sync() override { return flushStandardOutput() ? 0 : -1; }
 };
 
+#ifdef _WIN32
+bool writeConsoleBlocks(HANDLE console, std::wstring_view text)
+{
+    constexpr std::size_t block = 8192;  // what one console write takes on every Windows
+    while (!text.empty()) {
+        const auto wanted = static_cast<DWORD>(consoleBlockLength(text, block));
+        DWORD written = 0;
+        if (!WriteConsoleW(console, text.data(), wanted, &written, nullptr) || written == 0) {
+            return false;
+        }
+        text.remove_prefix(written);
+    }
+    return true;
+}
+#endif
+
 }  // namespace
 
 void silenceStandardOutput()
@@ -63,22 +79,33 @@ bool flushStandardOutput()
 bool writeConsole(std::wstring_view text)
 {
     // What stdio holds must come first.
-    if (!flushStandardOutput()) {
-        return false;
+    return flushStandardOutput() && noted(writeConsoleBlocks(GetStdHandle(STD_OUTPUT_HANDLE), text));
+}
+
+std::wstring consoleCharacters(std::string_view utf8)
+{
+    const int length = static_cast<int>(utf8.size());
+    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, nullptr, 0);
+    if (wideLength <= 0) {
+        return {};
     }
-    const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
-    constexpr std::size_t block = 8192;  // what one console write takes on every Windows
-    while (!text.empty()) {
-        const auto wanted = static_cast<DWORD>(consoleBlockLength(text, block));
-        DWORD written = 0;
-        if (!WriteConsoleW(console, text.data(), wanted, &written, nullptr) || written == 0) {
-            return noted(false);
-        }
-        text.remove_prefix(written);
-    }
-    return true;
+    std::wstring text(static_cast<std::size_t>(wideLength), L'\0');
+    MultiByteToWideChar(CP_UTF8, 0, utf8.data(), length, text.data(), wideLength);
+    return text;
 }
 #endif
+
+bool writeStandardError(std::string_view line)
+{
+#ifdef _WIN32
+    const HANDLE error = GetStdHandle(STD_ERROR_HANDLE);
+    DWORD mode = 0;
+    if (GetConsoleMode(error, &mode)) {
+        return writeConsoleBlocks(error, consoleCharacters(line));
+    }
+#endif
+    return std::fwrite(line.data(), 1, line.size(), stderr) == line.size() && std::fflush(stderr) == 0;
+}
 
 std::streambuf& standardOutputBuffer()
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <streambuf>
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
@@ -22,7 +23,15 @@ bool flushStandardOutput();
 #ifdef _WIN32
 // Writes `text` to the console as characters, in blocks it takes whole.
 bool writeConsole(std::wstring_view text);
+
+// UTF-8 as the console's characters; nothing for bytes that are not UTF-8.
+std::wstring consoleCharacters(std::string_view utf8);
 #endif
+
+// Writes `line`, UTF-8, to standard error: a Windows console shows it as its
+// letters. Returns false when the write failed. Standard output's failures
+// are not counted with it.
+bool writeStandardError(std::string_view line);
 
 // writeStandardOutput as a stream buffer, for the echo.
 std::streambuf& standardOutputBuffer();
