@@ -853,6 +853,58 @@ def read_until(stream, wanted, timeout):
     return shown
 
 
+def open_terminal(test):
+    """A pseudo-terminal, closed with the test: its controller and its terminal."""
+    import pty
+    controller, terminal = pty.openpty()
+    test.addCleanup(os.close, controller)
+    test.addCleanup(os.close, terminal)
+    return controller, terminal
+
+
+def wait_for_mode_change(terminal, mode, timeout):
+    """Waits until the terminal's mode is no longer `mode`: the program waits for a key."""
+    import termios
+    deadline = time.monotonic() + timeout
+    while termios.tcgetattr(terminal) == mode:
+        if time.monotonic() >= deadline:
+            raise AssertionError("the terminal's mode never changed")
+        time.sleep(0.05)
+
+
+def pending_input(terminal):
+    """The bytes a read of the terminal would find now, lines whole or not."""
+    import termios
+    mode = termios.tcgetattr(terminal)
+    raw = list(mode)
+    raw[3] &= ~(termios.ICANON | termios.ECHO)
+    raw[6] = list(raw[6])
+    raw[6][termios.VMIN] = 0
+    raw[6][termios.VTIME] = 0
+    termios.tcsetattr(terminal, termios.TCSANOW, raw)
+    try:
+        return os.read(terminal, 4096)
+    finally:
+        termios.tcsetattr(terminal, termios.TCSANOW, mode)
+
+
+def read_until_end(controller, ended, timeout):
+    """What a pseudo-terminal showed until `ended()` and nothing more is there to read."""
+    import select
+    shown = b""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        readable, _, _ = select.select([controller], [], [], 0.1)
+        if readable:
+            try:
+                shown += os.read(controller, 4096)
+            except OSError:  # Linux ends a pty whose last writer closed with EIO
+                break
+        elif ended():
+            break
+    return shown
+
+
 def child_setup(case):
     """What the program's process does before it starts."""
     def setup():
@@ -995,32 +1047,64 @@ class Pause(unittest.TestCase):
         self.assertEqual(result.stdout,
                          self.host.console(WRONG_ARGUMENTS + PROMPT).encode() + b"abc")
 
-    def test_waits_for_one_key_on_a_terminal(self):
+    def test_takes_the_whole_key_press_on_a_terminal(self):
         if self.host.windows:
             self.skipTest("a pseudo-terminal is no Windows console")
-        import pty
         import select
         import termios
-        controller, terminal = pty.openpty()
-        mode_before = termios.tcgetattr(terminal)
-        process = subprocess.Popen(self.host.command([]), stdin=terminal,
-                                   stdout=subprocess.PIPE)
-        expected = (WRONG_ARGUMENTS + PROMPT).encode()
+        # A key sends one byte or several at once; none of them is left for
+        # the shell to read after the program.
+        for key in (b"k", b"\x1b[A", b"\x1bOP", b"a pasted line\n"):
+            with self.subTest(key=key):
+                controller, terminal = open_terminal(self)
+                mode_before = termios.tcgetattr(terminal)
+                process = subprocess.Popen(self.host.command([]), stdin=terminal, stdout=subprocess.PIPE)
+                expected = (WRONG_ARGUMENTS + PROMPT).encode()
+                try:
+                    shown = read_until(process.stdout, expected[:-1], timeout=60)
+                    wait_for_mode_change(terminal, mode_before, timeout=60)
+                    self.assertIsNone(process.poll(), "ended without a key")
+                    os.write(controller, key)
+                    rest, _ = process.communicate(timeout=10)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(process.returncode, 1)
+                self.assertEqual(shown + rest, expected)
+                self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
+                self.assertEqual(pending_input(terminal), b"", "left unread")
+                readable, _, _ = select.select([controller], [], [], 0)
+                self.assertEqual(readable, [], "the key was echoed")
+
+    def test_a_background_job_ends_without_stopping(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        # A session whose controlling terminal is a pseudo-terminal, and the
+        # program in a process group of its own, as a shell starts `playlist2html ... &`:
+        # the job stops should the program change the terminal's mode.
+        job = (
+            "import fcntl, os, sys, termios\n"
+            "fcntl.ioctl(0, termios.TIOCSCTTY, 0)\n"
+            "pid = os.fork()\n"
+            "if pid == 0:\n"
+            "    os.setpgid(0, 0)\n"
+            "    os.execvp(sys.argv[1], sys.argv[1:])\n"
+            "_, status = os.waitpid(pid, os.WUNTRACED)\n"
+            "if os.WIFSTOPPED(status):\n"
+            "    os.kill(pid, 9)\n"
+            "    os._exit(100)\n"
+            "os._exit(os.waitstatus_to_exitcode(status))\n")
+        controller, terminal = open_terminal(self)
+        shell = subprocess.Popen([sys.executable, "-c", job] + self.host.command([]), stdin=terminal,
+                                 stdout=terminal, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            shown = read_until(process.stdout, expected[:-1], timeout=60)
-            time.sleep(1)
-            self.assertIsNone(process.poll(), "ended without a key")
-            os.write(controller, b"k")
-            rest, _ = process.communicate(timeout=10)
+            shown = read_until_end(controller, lambda: shell.poll() is not None, timeout=60)
         finally:
-            process.kill()
-        self.assertEqual(process.returncode, 1)
-        self.assertEqual(shown + rest, expected)
-        self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
-        readable, _, _ = select.select([controller], [], [], 0)
-        self.assertEqual(readable, [], "the key was echoed")
-        os.close(controller)
-        os.close(terminal)
+            shell.kill()
+            shell.wait()
+        self.assertNotEqual(shell.returncode, 100, "the job stopped")
+        self.assertEqual(shell.returncode, 1)
+        self.assertEqual(shown, (WRONG_ARGUMENTS + PROMPT).replace("\n", "\r\n").encode())
 
     def test_runs_no_shell_command(self):
         if self.host.windows:
