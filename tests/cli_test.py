@@ -125,6 +125,12 @@ class Host:
         # The Windows console stream writes "\n" as "\r\n".
         return text.replace("\n", "\r\n") if self.windows else text
 
+    def status_after(self, number):
+        """The exit status a process ended by the signal `number` shows: the
+        Windows build's Ctrl-C status, STATUS_CONTROL_C_EXIT, under Wine as its
+        low byte."""
+        return 0xC000013A & 0xFF if self.windows else -number
+
     def check_standard_error(self, test, shown, expected):
         """Standard error holds `expected` and nothing else. Wine may add lines
         of its own, so under Wine it only ends with it."""
@@ -853,6 +859,30 @@ def read_until(stream, wanted, timeout):
     return shown
 
 
+def hold_fifo(path, data, release):
+    """A thread that writes `data` into the FIFO `path` once it is opened and
+    holds it open until `release` is set."""
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+                release.wait()
+        except BrokenPipeError:
+            pass
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
+def wait_for(condition, timeout, what):
+    """Waits until `condition()` holds."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"waited in vain for {what}")
+        time.sleep(0.05)
+
+
 def open_terminal(test):
     """A pseudo-terminal, closed with the test: its controller and its terminal."""
     import pty
@@ -1076,6 +1106,26 @@ class Pause(unittest.TestCase):
                 readable, _, _ = select.select([controller], [], [], 0)
                 self.assertEqual(readable, [], "the key was echoed")
 
+    def test_a_signal_during_the_pause_puts_the_terminal_mode_back(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        import signal
+        import termios
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=number.name):
+                controller, terminal = open_terminal(self)
+                mode_before = termios.tcgetattr(terminal)
+                process = subprocess.Popen(self.host.command([]), stdin=terminal, stdout=subprocess.DEVNULL)
+                try:
+                    wait_for_mode_change(terminal, mode_before, timeout=60)
+                    process.send_signal(number)
+                    process.wait(timeout=60)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(process.returncode, -number, "ended by the signal")
+                self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
+
     def test_a_background_job_ends_without_stopping(self):
         if self.host.windows:
             self.skipTest("a pseudo-terminal is no Windows console")
@@ -1124,6 +1174,44 @@ class Pause(unittest.TestCase):
             subprocess.run(self.host.command([]), stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, env=environment, cwd=work, timeout=60)
             self.assertFalse((work / "mark").exists())
+
+
+class Interrupt(unittest.TestCase):
+    """An interrupt in the middle of a conversion."""
+
+    host = None
+
+    def test_leaves_the_old_page_and_no_new_file(self):
+        import signal
+        # Wine turns SIGINT into the console's Ctrl-C event; it has no way to
+        # send Ctrl-Break or the console's close.
+        numbers = [signal.SIGINT] if self.host.windows else [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
+        for number in numbers:
+            with self.subTest(signal=number.name), tempfile.TemporaryDirectory() as work:
+                self.interrupt(Path(work), number)
+
+    def interrupt(self, work, number):
+        (work / "page.html").write_bytes(OLD_PAGE)
+        os.mkfifo(work / "list.m3u")
+        before = snapshot(work)
+        # The playlist's first part, then its FIFO held open: the conversion
+        # waits for the rest, its new page begun beside the old.
+        release = threading.Event()
+        self.addCleanup(release.set)
+        writer = hold_fifo(work / "list.m3u", LONG_PLAYLIST, release)
+        process = subprocess.Popen(self.host.command(["list.m3u", "page.html"]), cwd=work,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=self.host.environment())
+        try:
+            wait_for(lambda: list(work.glob(".page.html.*.tmp")), timeout=120, what="the new page")
+            process.send_signal(number)
+            process.wait(timeout=60)
+        finally:
+            process.kill()
+            process.wait()
+            release.set()
+        writer.join(timeout=60)
+        self.assertEqual(process.returncode, self.host.status_after(number), "ended by the signal")
+        self.assertEqual(snapshot(work), before, "files afterwards")
 
 
 def run_on_terminal(command, cwd):
@@ -1264,7 +1352,7 @@ def main():
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit,
                 os.path.abspath(options.fault_library) if options.fault_library else None)
-    for case in (CommandLineCases, Letters, Pause, TerminalEcho, Screen):
+    for case in (CommandLineCases, Letters, Pause, Interrupt, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -4,6 +4,7 @@
 #include "code_pages/code_page.h"
 #include "console/console_pause.h"
 #include "console/echo_output.h"
+#include "console/interrupt.h"
 #include "console/standard_output.h"
 #include "files/convert_files.h"
 #include "files/host_file.h"
@@ -104,6 +105,7 @@ int run(int argc, Char* argv[])
         } else if (command.request == Request::version) {
             writeStandardOutput(messages::version);
         } else {
+            catchInterrupts();
             status = convert(command);
             if (command.pause) {
                 pauseConsole(messages::pausePrompt);

@@ -1,5 +1,6 @@
 #include "console/console_pause.h"
 
+#include "console/interrupt.h"
 #include "console/standard_output.h"
 
 #ifdef _WIN32
@@ -83,12 +84,15 @@ void waitForKey()
         return;
     }
     // One key without Enter and without echo. Ctrl-C counts as a key too, so
-    // the terminal's mode is always restored.
+    // the terminal's mode is always restored; a signal from elsewhere puts it
+    // back as it ends the process.
     termios oneKey = saved;
     oneKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     oneKey.c_cc[VMIN] = 1;
     oneKey.c_cc[VTIME] = 0;
+    restoreModeOnInterrupt(saved);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &oneKey) != 0) {
+        forgetModeOnInterrupt();
         readOneByte();
         return;
     }
@@ -97,6 +101,7 @@ void waitForKey()
     // What is still unread goes with the mode, so that nothing of the key
     // reaches the shell.
     tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    forgetModeOnInterrupt();
 }
 
 #endif

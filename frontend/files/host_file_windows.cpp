@@ -73,11 +73,13 @@ std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path,
 }
 
 // A new file takes its access rights from its folder, as a new page does:
-// there is nothing of `like` to copy.
+// there is nothing of `like` to copy. No other program may open it, but it
+// may be deleted while open, as an interrupt does from its own thread.
 std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
                                          OpenFailure& failure)
 {
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         failure = failureOf(GetLastError());
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "files/page_file.h"
 
+#include "console/interrupt.h"
+
 #include <array>
 #include <random>
 #include <string>
@@ -52,7 +54,7 @@ PageFile::~PageFile()
 {
     if (replacement_) {
         replacement_.reset();
-        static_cast<void>(removeFile(replacementPath_));
+        static_cast<void>(goneFromInterrupt([&] { return removeFile(replacementPath_); }));
     }
 }
 
@@ -62,8 +64,10 @@ bool PageFile::writeBeside()
     OpenFailure failure = OpenFailure::exists;
     for (int attempt = 0; attempt < namesToTry && failure == OpenFailure::exists; ++attempt) {
         replacementPath_ = replacementName(target_);
-        replacement_ = HostFile::create(replacementPath_, page_ ? &*page_ : nullptr, failure);
-        if (replacement_) {
+        if (madeRemovedOnInterrupt(replacementPath_, [&] {
+                replacement_ = HostFile::create(replacementPath_, page_ ? &*page_ : nullptr, failure);
+                return replacement_.has_value();
+            })) {
             buffer_.writeTo(*replacement_);
             return true;
         }
@@ -85,9 +89,9 @@ void PageFile::finish()
     if (!written || !pageClosed) {
         throw Failure{FailureCode::cannotWrite};
     }
-    if (replaceFile(replacementPath_, target_)) {
+    if (goneFromInterrupt([&] { return replaceFile(replacementPath_, target_); })) {
         replacement_.reset();  // its name is the page's now
-    } else if (!copyIntoPage()) {
+    } else if (!goneFromInterrupt([&] { return copyIntoPage(); })) {
         throw Failure{FailureCode::cannotWrite};
     }
 }
