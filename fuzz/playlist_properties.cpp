@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the conversion and checks what must hold for every
 // input.
 
-#include "convert_playlist.h"
 #include "fuzz_input.h"
 #include "legacy_decoder.h"
+#include "playlist_conversion.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
 #include "text/utf8.h"

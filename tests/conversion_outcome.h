@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "convert_playlist.h"
 #include "io/read_ahead_source.h"
+#include "playlist_conversion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,8 @@
 #include "formats/cue_reader.h"
 
 #include "formats/artist_title.h"
-
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 
 #include <optional>

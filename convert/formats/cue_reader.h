@@ -1,9 +1,9 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/line_reader.h"
-
 namespace playlist2html {
+
+class LineReader;
+class PageWriter;
 
 // Writes an entry for each TRACK of a CUE sheet, in order: "Performer -
 // Title" when the track has a title and a performer (its own, or else the

@@ -2,6 +2,8 @@
 
 #include "formats/artist_title.h"
 #include "formats/xml_entry_part.h"
+#include "page/page_writer.h"
+#include "readers/xml_reader.h"
 #include "text/display_name.h"
 
 #include <array>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/xml_reader.h"
-
 namespace playlist2html {
+
+class PageWriter;
+class XmlReader;
 
 // Writes an entry for each item of the first playlist of an iTunes or Apple
 // Music library export (a plist whose dictionary holds the Tracks

@@ -1,6 +1,8 @@
 #include "formats/m3u_reader.h"
 
 #include "formats/m3u_lines.h"
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 

@@ -3,6 +3,7 @@
 #include "failure.h"
 #include "formats/itunes_library.h"
 #include "formats/xml_entry_part.h"
+#include "page/page_writer.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 

@@ -2,13 +2,14 @@
 
 #include "io/byte_source.h"
 #include "legacy_decoder.h"
-#include "page/page_writer.h"
 #include "readers/xml_reader.h"
 
 #include <span>
 #include <string_view>
 
 namespace playlist2html {
+
+class PageWriter;
 
 // Which elements and attributes of an XML playlist name what. Entries are
 // of two kinds, and a playlist may hold both:

@@ -34,6 +34,13 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
 // longer one is unreadable, so that no input makes a reader hold much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
+// Whether a line, XML text, name or tag that takes `size` bytes is longer
+// than a reader may hold.
+constexpr bool isTooLongToHold(std::size_t size)
+{
+    return size > longestHeld;
+}
+
 // The bytes a reader holds, in one block that can grow. It grows with
 // realloc, which can move a large block's pages rather than copy them into
 // fresh memory: a long line or token costs its own size once, not twice.
@@ -72,11 +79,12 @@ public:
     }
 
     // Grows the block for the `held` bytes that fill it, and the `room` past
-    // them its reader needs, doubling it up to what longestHeld bytes need;
-    // raises cannotRead when `held` comes to longestHeld.
+    // them its reader needs, doubling it up to what longestHeld bytes need.
+    // The reader needs more of the line or token they hold: raises
+    // cannotRead when that comes to more than longestHeld.
     void growToHold(std::size_t held, std::size_t room)
     {
-        if (held >= longestHeld) {
+        if (isTooLongToHold(held + 1)) {
             throw Failure{FailureCode::cannotRead};
         }
         grow(std::min(2 * capacity_, longestHeld + room));

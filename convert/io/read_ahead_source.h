@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/byte_source.h"
+#include "read_ahead.h"
 
 #include <condition_variable>
 #include <cstddef>
@@ -11,12 +12,6 @@
 #include <vector>
 
 namespace playlist2html {
-
-// Whether a playlist may be read ahead of the conversion: a file on a disk
-// may, since its reads never wait; a FIFO, a device or a terminal may not,
-// since a read waiting on one would keep the program waiting after the
-// conversion stopped.
-enum class ReadAhead { no, yes };
 
 // Reads its source on a thread of its own, a block ahead of the reader, so
 // that the conversion goes on while the kernel copies the next block. A

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <optional>
 
 namespace playlist2html {
 namespace {
@@ -40,12 +39,12 @@ char* writeHtmlCharacters(const char* from, const char* to, char* out)
             out = portable::escapeByte(*from++, out);
             continue;
         }
-        const std::optional<CodePoint> point = decodeUtf8(std::string_view(from, static_cast<std::size_t>(to - from)));
-        if (!point) {
+        const DecodedUtf8 decoded = decodeUtf8(std::string_view(from, static_cast<std::size_t>(to - from)));
+        if (decoded.kind != DecodedUtf8::Kind::character) {
             return nullptr;
         }
-        out = writeCharacterReference(point->value, out);
-        from += point->length;
+        out = writeCharacterReference(decoded.value, out);
+        from += decoded.length;
     }
     return out;
 }

@@ -9,52 +9,27 @@
 namespace playlist2html {
 namespace {
 
-// The lines of a block, each without its line end. A line the block cuts
-// short is the last one.
-class BlockLines {
-public:
-    explicit BlockLines(std::string_view block) : rest_(block) {}
-
-    bool next(std::string_view& line)
-    {
-        if (rest_.empty()) {
-            return false;
-        }
-        const std::size_t end = std::min(rest_.size(), rest_.find_first_of("\r\n"));
-        line = rest_.substr(0, end);
-        const bool crLf = rest_.substr(end).starts_with("\r\n");
-        rest_.remove_prefix(std::min(rest_.size(), end + (crLf ? 2 : 1)));
-        return true;
-    }
-
-private:
-    std::string_view rest_;
-};
-
 constexpr std::array cueOpeningKeywords{"performer", "title", "file", "catalog", "songwriter", "cdtextfile"};
 
-bool isLineNamed(std::string_view line, std::string_view lowerName)
-{
-    return equalsIgnoringCase(withoutBlanksAround(line), lowerName);
-}
-
 // The first line that is not blank and not a REM opens with a sheet's
-// keyword, and a FILE line follows in the block.
+// keyword, and a FILE line follows in the block. A line the block cuts
+// short is its last.
 bool isCueSheet(std::string_view start)
 {
-    BlockLines lines(start);
     std::string_view line;
-    while (lines.next(line) && (isBlank(line) || startsWithWord(line, "rem"))) {
-    }
+    do {
+        line = takeFirstLine(start);
+    } while (!start.empty() && (isBlank(line) || startsWithWord(line, "rem")));
     if (std::ranges::none_of(cueOpeningKeywords, [&](const char* word) { return startsWithWord(line, word); })) {
         return false;
     }
-    do {
-        if (startsWithWord(line, "file")) {
-            return true;
+    while (!startsWithWord(line, "file")) {
+        if (start.empty()) {
+            return false;
         }
-    } while (lines.next(line));
-    return false;
+        line = takeFirstLine(start);
+    }
+    return true;
 }
 
 // A header of tab-separated names, the first of them Name, one of them Artist.
@@ -78,12 +53,10 @@ bool isTextExport(std::string_view firstLine)
 // M3U. A line HLS alone writes makes the M3U one stream.
 PlaylistFormat formatOfLines(std::string_view start)
 {
-    BlockLines lines(start);
-    std::string_view line;
     bool extended = false;
-    while (lines.next(line)) {
-        const std::string_view text = withoutLeadingBlanks(line);
-        if (!extended && isLineNamed(text, "[playlist]")) {
+    while (!start.empty()) {
+        const std::string_view text = withoutLeadingBlanks(takeFirstLine(start));
+        if (!extended && isHeaderLine(text, headerOf(PlaylistFormat::pls))) {
             return PlaylistFormat::pls;
         }
         if (startsWithIgnoringCase(text, "#ext-x-targetduration") || startsWithIgnoringCase(text, "#ext-x-stream-inf")) {
@@ -96,6 +69,11 @@ PlaylistFormat formatOfLines(std::string_view start)
 
 }  // namespace
 
+bool isHeaderLine(std::string_view line, std::string_view header)
+{
+    return equalsIgnoringCase(withoutBlanksAround(line), header);
+}
+
 PlaylistFormat formatOf(std::string_view start)
 {
     start = start.substr(0, start.find(endOfData));
@@ -106,15 +84,12 @@ PlaylistFormat formatOf(std::string_view start)
         constexpr std::string_view trackTable = "<key>Tracks</key>";
         return start.find(trackTable) != std::string_view::npos ? PlaylistFormat::itunesXml : PlaylistFormat::xml;
     }
-    const std::string_view firstLine = start.substr(0, start.find_first_of("\r\n"));
-    if (isLineNamed(firstLine, "[reference]")) {
-        return PlaylistFormat::iniAsx;
-    }
-    if (isLineNamed(firstLine, "daumplaylist")) {
-        return PlaylistFormat::potPlayer;
-    }
-    if (isLineNamed(firstLine, "mpcplaylist")) {
-        return PlaylistFormat::mpcHc;
+    std::string_view rest = start;
+    const std::string_view firstLine = takeFirstLine(rest);
+    for (const PlaylistFormat format : {PlaylistFormat::iniAsx, PlaylistFormat::potPlayer, PlaylistFormat::mpcHc}) {
+        if (isHeaderLine(firstLine, headerOf(format))) {
+            return format;
+        }
     }
     if (isTextExport(firstLine)) {
         return PlaylistFormat::textExport;

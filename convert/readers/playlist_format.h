@@ -27,4 +27,26 @@ enum class PlaylistFormat {
 // PLS, and an HLS tag an HLS stream; any other text is M3U.
 PlaylistFormat formatOf(std::string_view start);
 
+// The header line of a list that numbers its entries, in small letters, or
+// empty for a format that has none.
+constexpr std::string_view headerOf(PlaylistFormat format)
+{
+    switch (format) {
+    case PlaylistFormat::pls:
+        return "[playlist]";
+    case PlaylistFormat::iniAsx:
+        return "[reference]";
+    case PlaylistFormat::potPlayer:
+        return "daumplaylist";
+    case PlaylistFormat::mpcHc:
+        return "mpcplaylist";
+    default:
+        return {};
+    }
+}
+
+// Whether `line` is `header` (in small letters) in any letter case, with
+// blanks around it allowed.
+bool isHeaderLine(std::string_view line, std::string_view header);
+
 }  // namespace playlist2html

@@ -2,7 +2,9 @@
 
 #include "failure.h"
 #include "io/growable_buffer.h"
+#include "text/ascii_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace playlist2html {
@@ -31,6 +33,7 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
         decoder_.emplace(bytes_, *order);
         text_ = &decoded_.emplace(*decoder_);
     }
+    skipByteOrderMark();
     const std::string_view start = firstBlock();
     if (text_->failed()) {
         throw Failure{FailureCode::cannotRead};
@@ -39,10 +42,13 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
     if (format_ == PlaylistFormat::notText) {
         throw Failure{FailureCode::cannotRead};
     }
-    // The line reader skips a byte-order mark itself; the XML reader takes
-    // only the document.
-    if ((format_ == PlaylistFormat::xml || format_ == PlaylistFormat::itunesXml) &&
-        text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark) {
+}
+
+// The text begins after a UTF-8 byte-order mark, which a UTF-16 text's own
+// mark becomes once decoded; a second one is text.
+void PlaylistInput::skipByteOrderMark()
+{
+    if (text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark) {
         char skipped[utf8ByteOrderMark.size()];
         text_->read(skipped, sizeof skipped);
     }
@@ -54,11 +60,12 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
 // their bytes lie in the file; the few left over are the readers' to pass.
 std::string_view PlaylistInput::firstBlock()
 {
-    std::size_t blanks = text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark ? utf8ByteOrderMark.size() : 0;
+    std::size_t blanks = 0;
     for (;;) {
         const std::string_view held = text_->peek(blanks + firstBlockSize);
-        const std::size_t first = held.find_first_not_of(" \t\r\n", blanks);
-        if (first != std::string_view::npos) {
+        const auto first = static_cast<std::size_t>(std::find_if_not(held.begin() + blanks, held.end(), isWhiteSpace) -
+                                                    held.begin());
+        if (first != held.size()) {
             return text_->peek(first + firstBlockSize).substr(first);
         }
         if (held.size() < blanks + firstBlockSize) {

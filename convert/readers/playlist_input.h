@@ -12,7 +12,7 @@ namespace playlist2html {
 
 // A playlist's text and its format. UTF-16 (told by its byte-order mark) is
 // decoded to UTF-8 as it is read; every other playlist passes byte for byte.
-// An XML playlist's text begins after its byte-order mark.
+// The text begins after its byte-order mark.
 // The format is decided from the first block when this is made, so that a
 // playlist that cannot be read, or that is no text, fails before any page is
 // touched.
@@ -26,6 +26,7 @@ public:
     ByteSource& text() { return *text_; }
 
 private:
+    void skipByteOrderMark();
     std::string_view firstBlock();
 
     StreamSource file_;

@@ -1,5 +1,7 @@
 #include "readers/xml_reader.h"
 
+#include "failure.h"
+#include "io/growable_buffer.h"
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
@@ -16,18 +18,18 @@ constexpr std::size_t blockSize = 64 * 1024;
 
 const char* skipSpaces(const char* from, const char* to)
 {
-    while (from != to && isXmlSpace(*from)) {
+    while (from != to && isWhiteSpace(*from)) {
         ++from;
     }
     return from;
 }
 
-// What XML allows as a character: no other C0 control, no surrogate, nothing
-// past U+10FFFF, and not U+FFFE or U+FFFF.
+// What XML allows as a character: of the C0 controls only those that are
+// white space, no surrogate, nothing past U+10FFFF, and not U+FFFE or U+FFFF.
 constexpr bool isXmlCharacter(char32_t c)
 {
     if (c < 0x20) {
-        return c == '\t' || c == '\n' || c == '\r';
+        return isWhiteSpace(static_cast<char>(c));
     }
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
@@ -265,7 +267,7 @@ XmlReader::Scan XmlReader::characterData()
     const char* const to = buffer_.data() + end_;
     const char* stop = findLessThan(from, to);
     if (depth_ == 0) {
-        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
+        if (std::find_if_not(from, stop, isWhiteSpace) != stop) {
             return Scan::broken;
         }
     } else {
@@ -281,7 +283,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
@@ -350,7 +352,7 @@ XmlReader::Scan XmlReader::cdata()
         }
     }
     at_ += close + 3;
-    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
 }
 
 // A processing instruction: its target is a name, and white space or its
@@ -362,7 +364,7 @@ XmlReader::Scan XmlReader::processingInstruction()
     if (target.end == to || (*target.end == '?' && target.end + 1 == to)) {
         return Scan::needMore;
     }
-    if (!target.wellFormed || !(isXmlSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
+    if (!target.wellFormed || !(isWhiteSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
         return Scan::broken;
     }
     return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
@@ -384,7 +386,7 @@ XmlReader::Scan XmlReader::documentType()
         return Scan::needMore;
     }
     if (nameFrom == afterKeyword || !name.wellFormed ||
-        !(isXmlSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
+        !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
         return Scan::broken;
     }
     char quote = 0;
@@ -409,7 +411,7 @@ XmlReader::Scan XmlReader::documentType()
 // elements' names and places are bounded as a text is.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
-    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
+    if (isTooLongToHold(namesEnd) || isTooLongToHold(depth_ * sizeof(OpenName))) {
         throw Failure{FailureCode::cannotRead};
     }
     if (depth_ == open_.size()) {

@@ -17,12 +17,6 @@
 
 namespace playlist2html {
 
-// XML's white space: space, tab and the line ends.
-constexpr bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
-
 template <typename Word>
 Word wordOfName(const char* bytes)
 {

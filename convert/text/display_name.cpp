@@ -15,7 +15,7 @@ void percentDecode(std::string_view text, std::string& decoded)
         const int high = text[i] == '%' && i + 2 < text.size() ? digitValue(text[i + 1], 16) : -1;
         const int low = high >= 0 ? digitValue(text[i + 2], 16) : -1;
         const int byte = high * 16 + low;
-        if (low >= 0 && byte != '\r' && byte != '\n') {
+        if (low >= 0 && !isLineEnd(static_cast<char>(byte))) {
             decoded += static_cast<char>(byte);
             i += 2;
         } else {

@@ -1,10 +1,10 @@
 #include "files/convert_files.h"
 
 #include "console/standard_output.h"
-#include "convert_playlist.h"
 #include "files/file_stream.h"
 #include "files/host_file.h"
 #include "files/page_file.h"
+#include "playlist_conversion.h"
 
 #include <istream>
 #include <ostream>

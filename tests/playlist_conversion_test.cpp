@@ -1,5 +1,5 @@
-#include "convert_playlist.h"
 #include "page/html_text.h"
+#include "playlist_conversion.h"
 #include "readers/line_reader.h"
 #include "text/utf8.h"
 
@@ -222,6 +222,25 @@ TEST(ConvertStream, PlsPlaylists)
          "a<br>", "a\n"},
         {"[playlist] not first: an M3U", "#EXTM3U\n[playlist]\nFile1=a.mp3\n", "[playlist]<br>File1=a<br>",
          "[playlist]\nFile1=a\n"},
+    });
+}
+
+// The text begins after a UTF-8 byte-order mark, in every format; any
+// other mark, or part of one, is text.
+TEST(ConvertStream, ByteOrderMarks)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    expectPagesAndEchoes({
+        {"before a track", bom + "a\n", "a<br>", "a\n"},
+        {"alone", bom, "", ""},
+        {"before CR line ends", bom + "#EXTM3U\r#EXTINF:1,A\rA.mp3\r", "A<br>", "A\n"},
+        {"before the header of a numbered list", bom + "MPCPLAYLIST\n1,filename,a.mkv\n", "a<br>", "a\n"},
+        {"before an XML playlist", bom + "<playlist><trackList><track><title>T</title></track></trackList></playlist>",
+         "T<br>", "T\n"},
+        {"a second one is text", bom + bom + "a", "&#xFEFF;a<br>", bom + "a\n"},
+        {"one after the start is text", "a\n" + bom + "b", "a<br>&#xFEFF;b<br>", "a\n" + bom + "b\n"},
+        {"part of one is text, read in the legacy code page", "\xEF\xBB" "a", "&#xEF;&#xBB;a<br>",
+         "\xC3\xAF\xC2\xBB" "a\n"},
     });
 }
 

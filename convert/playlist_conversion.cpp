@@ -1,28 +1,45 @@
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 
 #include "formats/cue_reader.h"
 #include "formats/itunes_text_export.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
+#include "formats/xml_playlist.h"
 #include "page/page_writer.h"
+#include "readers/line_reader.h"
+#include "readers/playlist_input.h"
 
+#include <optional>
 #include <ostream>
 
 namespace playlist2html {
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
-    : legacy_(legacy), input_(playlist, readAhead)
+class PlaylistConversion::Reader {
+public:
+    Reader(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
+
+    void readInto(PageWriter& page, std::string_view title);
+    bool failed() const { return lines_ ? lines_->failed() : xml_->failed(); }
+
+private:
+    PlaylistInput input_;
+    std::optional<LineReader> lines_;
+    std::optional<XmlPlaylist> xml_;
+};
+
+PlaylistConversion::Reader::Reader(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+    : input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-        xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
+        xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
     } else {
         lines_.emplace(input_.text());
     }
 }
 
 // `title`, the playlist's path, names an HLS stream.
-void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
+void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view title)
 {
     switch (input_.format()) {
     case PlaylistFormat::m3u:
@@ -58,17 +75,24 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
     }
 }
 
+PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+    : legacy_(legacy), reader_(std::make_unique<Reader>(playlist, legacy, readAhead))
+{
+}
+
+PlaylistConversion::~PlaylistConversion() = default;
+
 bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy_);
     try {
-        readInto(page, title);
+        reader_->readInto(page, title);
     } catch (...) {
         // Out of memory: what was converted so far still reaches the files.
         page.finish(false);
         throw;
     }
-    const bool failed = lines_ ? lines_->failed() : xml_->failed();
+    const bool failed = reader_->failed();
     page.finish(!failed);
     if (failed) {
         throw Failure{FailureCode::cannotRead};

@@ -1,18 +1,14 @@
 #pragma once
 
 #include "failure.h"
-#include "formats/xml_playlist.h"
 #include "legacy_decoder.h"
-#include "readers/line_reader.h"
-#include "readers/playlist_input.h"
+#include "read_ahead.h"
 
 #include <iosfwd>
-#include <optional>
+#include <memory>
 #include <string_view>
 
 namespace playlist2html {
-
-class PageWriter;
 
 // A playlist ready to be converted: its format is told, and for XML its
 // root read, when it is made, so that a playlist that cannot be read fails
@@ -22,6 +18,9 @@ public:
     // An entry, or the title, that is not UTF-8 is read with `legacy`.
     explicit PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy = windows1252Decoder(),
                                 ReadAhead readAhead = ReadAhead::no);
+    ~PlaylistConversion();
+    PlaylistConversion(const PlaylistConversion&) = delete;
+    PlaylistConversion& operator=(const PlaylistConversion&) = delete;
 
     // Writes the page titled `title` (the playlist path as the user gave it)
     // to `page` and one line per entry to `echo`, and flushes `echo`; `page`
@@ -33,12 +32,12 @@ public:
     bool writePage(std::string_view title, std::ostream& page, std::ostream& echo);
 
 private:
-    void readInto(PageWriter& page, std::string_view title);
+    // The playlist's input and the reader of its format, which no user of
+    // the conversion needs to see.
+    class Reader;
 
     const LegacyDecoder& legacy_;
-    PlaylistInput input_;
-    std::optional<LineReader> lines_;
-    std::optional<XmlPlaylist> xml_;
+    std::unique_ptr<Reader> reader_;
 };
 
 // The whole conversion over streams: reads `playlist` (any format read,
