@@ -1,14 +1,22 @@
 #include "playlist_conversion.h"
 
+#include "formats/aimp_playlist.h"
+#include "formats/audacious_playlist.h"
+#include "formats/csv_export.h"
 #include "formats/cue_reader.h"
+#include "formats/deadbeef_playlist.h"
 #include "formats/itunes_text_export.h"
+#include "formats/json_playlist.h"
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
+#include "formats/serato_crate.h"
 #include "formats/xml_playlist.h"
+#include "io/byte_sources.h"
 #include "page/page_writer.h"
 #include "readers/line_reader.h"
 #include "readers/playlist_input.h"
 
+#include <istream>
 #include <optional>
 #include <ostream>
 
@@ -16,25 +24,39 @@ namespace playlist2html {
 
 class PlaylistConversion::Reader {
 public:
-    Reader(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
+    Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
 
     void readInto(PageWriter& page, std::string_view title);
-    bool failed() const { return lines_ ? lines_->failed() : xml_->failed(); }
+    // The binary readers raise their failures.
+    bool failed() const
+    {
+        return lines_ ? lines_->failed() : xml_ ? xml_->failed() : json_ && json_->failed();
+    }
+    Failure failure() const;
+    // A failure a reader raised, placed in the playlist.
+    Failure placed(const Failure& failure) const { return input_.placedInPlaylist(failure); }
 
 private:
     PlaylistInput input_;
     std::optional<LineReader> lines_;
     std::optional<XmlPlaylist> xml_;
+    std::optional<JsonPlaylist> json_;
 };
 
-PlaylistConversion::Reader::Reader(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
     : input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
-    if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-        xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
-    } else {
-        lines_.emplace(input_.text());
+    try {
+        if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
+            xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
+        } else if (format == PlaylistFormat::json) {
+            json_.emplace(input_.text(), PlaylistChoice());
+        } else if (format != PlaylistFormat::deadbeef && format != PlaylistFormat::seratoCrate) {
+            lines_.emplace(input_.text());
+        }
+    } catch (const Failure& failure) {
+        throw placed(failure);
     }
 }
 
@@ -66,16 +88,48 @@ void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view tit
     case PlaylistFormat::textExport:
         readTextExport(*lines_, page);
         break;
+    case PlaylistFormat::audacious:
+        readAudaciousPlaylist(*lines_, page);
+        break;
+    case PlaylistFormat::aimp:
+        readAimpPlaylist(*lines_, page);
+        break;
+    case PlaylistFormat::deadbeef:
+        readDeadbeefPlaylist(input_.text(), page);
+        break;
+    case PlaylistFormat::seratoCrate:
+        readSeratoCrate(input_.text(), page);
+        break;
+    case PlaylistFormat::csvExport:
+        readCsvExport(*lines_, page);
+        break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:
         xml_->readInto(page);
         break;
-    case PlaylistFormat::notText:
+    case PlaylistFormat::json:
+        json_->readInto(page);
+        break;
+    case PlaylistFormat::noPlaylist:
         break;  // refused when the input was told
     }
 }
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
+// Why the reads ended short: the lines end only where the source fails; the
+// XML reader says why it failed, and where.
+Failure PlaylistConversion::Reader::failure() const
+{
+    if (xml_) {
+        return placed(xml_->failure());
+    }
+    if (json_) {
+        const std::error_code error = input_.text().error();
+        return Failure{FailureCode::cannotRead, {}, error, error ? "" : "JSON not well-formed, or of no playlist"};
+    }
+    return Failure{FailureCode::cannotRead, {}, lines_->error()};
+}
+
+PlaylistConversion::PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
     : legacy_(legacy), reader_(std::make_unique<Reader>(playlist, legacy, readAhead))
 {
 }
@@ -85,20 +139,23 @@ PlaylistConversion::~PlaylistConversion() = default;
 bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStream, std::ostream& echoStream)
 {
     PageWriter page(*pageStream.rdbuf(), *echoStream.rdbuf(), title, legacy_);
+    // What was converted before a failure still reaches the files.
     try {
         reader_->readInto(page, title);
-    } catch (...) {
-        // Out of memory: what was converted so far still reaches the files.
+    } catch (const Failure& failure) {
         page.finish(false);
+        throw reader_->placed(failure);
+    } catch (...) {
+        page.finish(false);  // out of memory
         throw;
     }
     const bool failed = reader_->failed();
     page.finish(!failed);
     if (failed) {
-        throw Failure{FailureCode::cannotRead};
+        throw reader_->failure();
     }
     if (page.pageFailed()) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, page.pageError()};
     }
     return !page.echoFailed();
 }
@@ -106,9 +163,10 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
                    const LegacyDecoder& legacy)
 {
-    PlaylistConversion conversion(playlist, legacy);
+    StreamSource source(playlist);
+    PlaylistConversion conversion(source, legacy);
     if (!conversion.writePage(title, page, echo)) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, std::make_error_code(std::io_errc::stream)};
     }
 }
 

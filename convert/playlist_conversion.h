@@ -1,5 +1,6 @@
 #pragma once
 
+#include "byte_source.h"
 #include "failure.h"
 #include "legacy_decoder.h"
 #include "read_ahead.h"
@@ -10,13 +11,15 @@
 
 namespace playlist2html {
 
-// A playlist ready to be converted: its format is told, and for XML its
-// root read, when it is made, so that a playlist that cannot be read fails
-// (cannotRead) before its owner opens any page.
+// A playlist ready to be converted: its format is told, for XML its root
+// read and for JSON its first block, when it is made, so that a playlist
+// that cannot be read fails (cannotRead) before its owner opens any page. A
+// read failure carries the source's error, or what is wrong and where (its
+// path is the owner's to give).
 class PlaylistConversion {
 public:
     // An entry, or the title, that is not UTF-8 is read with `legacy`.
-    explicit PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy = windows1252Decoder(),
+    explicit PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy = windows1252Decoder(),
                                 ReadAhead readAhead = ReadAhead::no);
     ~PlaylistConversion();
     PlaylistConversion(const PlaylistConversion&) = delete;
@@ -43,7 +46,8 @@ private:
 // The whole conversion over streams: reads `playlist` (any format read,
 // UTF-8 or UTF-16), as PlaylistConversion; a playlist that is no playlist
 // raises cannotRead before anything is written, and a failed echo raises
-// cannotWrite too.
+// cannotWrite too. A stream that fails tells no system error: its failure
+// is an iostream error.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
                    const LegacyDecoder& legacy = windows1252Decoder());
 

@@ -138,8 +138,8 @@ void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, const 
             "the vector escaping writes what the portable one writes");
 }
 
-// The masks, the escaping with its copy and the narrowing of UTF-16 in use
-// give what the portable ones give.
+// The masks, the escaping with its copy, the count of quotes and the
+// narrowing of UTF-16 in use give what the portable ones give.
 void requireBlockScansAgree(std::string_view bytes)
 {
     const char* const end = bytes.data() + bytes.size();
@@ -158,6 +158,8 @@ void requireBlockScansAgree(std::string_view bytes)
         require(bytes.starts_with(copied), "the copy is the bytes read");
         requireEscapedUpToNonAscii(bytes, copied.size(), escaped);
     }
+    require(playlist2html::countQuotes(bytes.data(), end) == playlist2html::portable::countQuotes(bytes.data(), end),
+            "the vector count of quotes is the portable one");
     require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
             "the UTF-8 check with the vector scan is the one with the portable scan");
     for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
@@ -215,7 +217,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     try {
         playlist2html::convertStream(playlist, title, page, echo);
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, XML that is no playlist, or XML not well-formed fails to read here.
+        // Only a binary file, a text that names no tracks, or XML or JSON not
+        // well-formed fails to read here.
         require(failure.code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
         complete = false;
     }

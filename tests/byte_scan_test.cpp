@@ -169,6 +169,9 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     "escaped and copied, portable");
                 expectEscapedUpToNonAscii(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), text,
                                           true, "escaped and copied, in use");
+                const auto quotes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+                ASSERT_EQ(playlist2html::portable::countQuotes(data + from, data + to), quotes) << "quotes portable";
+                ASSERT_EQ(playlist2html::countQuotes(data + from, data + to), quotes) << "quotes in use";
                 const bool utf8 = isUtf8OneByteAtATime(text);
                 ASSERT_EQ(playlist2html::isValidUtf8(text, playlist2html::portable::findNonAscii), utf8) << "UTF-8, portable";
                 ASSERT_EQ(playlist2html::isValidUtf8(text), utf8) << "UTF-8, in use";

@@ -4,6 +4,7 @@
 #include "formats/itunes_library.h"
 #include "formats/xml_entry_part.h"
 #include "page/page_writer.h"
+#include "readers/xml_name.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 
@@ -50,7 +51,10 @@ const XmlEntryRules* rulesForRoot(std::string_view root, bool trackTableAhead)
     if (root == "plist" && trackTableAhead) {
         return nullptr;
     }
-    throw Failure{FailureCode::cannotRead};
+    Failure failure{FailureCode::cannotRead};
+    failure.cause = root == "plist" ? "no playlist: a <plist> that names no <key>Tracks</key> in its first 4,096 bytes"
+                                    : "no playlist: the root element is <" + shownName(root) + ">";
+    throw failure;
 }
 
 // What one entry element holds while it is read.
@@ -121,8 +125,9 @@ struct OpenRegion {
 XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead)
     : xml_(text, legacy)
 {
+    // Before the root only a failure ends the reads.
     if (xml_.next() != XmlReader::Event::startTag) {
-        throw Failure{FailureCode::cannotRead};
+        throw xml_.failure();
     }
     rules_ = rulesForRoot(xml_.localName(), trackTableAhead);
     if (rules_ && rules_->anyCase) {

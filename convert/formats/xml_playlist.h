@@ -1,6 +1,7 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "byte_source.h"
+#include "failure.h"
 #include "legacy_decoder.h"
 #include "readers/xml_reader.h"
 
@@ -75,6 +76,7 @@ public:
 
     void readInto(PageWriter& page);
     bool failed() const { return xml_.failed(); }
+    const Failure& failure() const { return xml_.failure(); }
 
 private:
     void readEntries(PageWriter& page);

@@ -1,7 +1,5 @@
 #pragma once
 
-#include "failure.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -34,8 +32,8 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
 // longer one is unreadable, so that no input makes a reader hold much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
-// Whether a line, XML text, name or tag that takes `size` bytes is longer
-// than a reader may hold.
+// Whether a line, CSV record, XML text, name or tag that takes `size` bytes
+// is longer than a reader may hold.
 constexpr bool isTooLongToHold(std::size_t size)
 {
     return size > longestHeld;
@@ -78,17 +76,10 @@ public:
         return to;
     }
 
-    // Grows the block for the `held` bytes that fill it, and the `room` past
-    // them its reader needs, doubling it up to what longestHeld bytes need.
-    // The reader needs more of the line or token they hold: raises
-    // cannotRead when that comes to more than longestHeld.
-    void growToHold(std::size_t held, std::size_t room)
-    {
-        if (isTooLongToHold(held + 1)) {
-            throw Failure{FailureCode::cannotRead};
-        }
-        grow(std::min(2 * capacity_, longestHeld + room));
-    }
+    // Grows the block that the bytes held fill, for the `room` past them its
+    // reader needs, doubling it up to what longestHeld bytes need. Its owner
+    // tells whether the bytes held may grow (isTooLongToHold).
+    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + room)); }
 
 private:
     struct Free {

@@ -25,11 +25,6 @@ char* writeCharacterReference(char32_t value, char* out)
     return out;
 }
 
-bool isContinuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
-
 }  // namespace
 
 char* writeHtmlCharacters(const char* from, const char* to, char* out)
@@ -66,7 +61,7 @@ bool appendHtmlText(OutputBuffer& out, std::string_view text)
     }
     while (!text.empty()) {
         std::size_t size = std::min(text.size(), longestHtmlPiece);
-        while (size < text.size() && isContinuation(text[size])) {
+        while (size < text.size() && isUtf8Continuation(text[size])) {
             --size;
         }
         char* const end = writeHtmlText(text.data(), text.data() + size, out.room(escapeRoom(size)));

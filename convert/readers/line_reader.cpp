@@ -3,7 +3,7 @@
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
-    : buffer_(input, firstReadSize)
+    : buffer_(input, firstReadSize, "a line")
 {
 }
 

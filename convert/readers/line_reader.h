@@ -1,6 +1,6 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "io/input_buffer.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
@@ -53,6 +54,7 @@ public:
     }
 
     bool failed() const { return failed_; }
+    std::error_code error() const { return buffer_.error(); }
 
     // Keeps `bytes`, a part of a line handed out, until the next keep() or
     // forget(), wherever a refill moves them; kept() is where they are now.

@@ -85,4 +85,17 @@ bool mayGoOnName(char c)
     return nameBytes[static_cast<unsigned char>(c)] != NameByte::none;
 }
 
+std::string shownName(std::string_view name)
+{
+    constexpr std::size_t longestShown = 64;
+    if (name.size() <= longestShown) {
+        return std::string(name);
+    }
+    std::size_t cut = longestShown;
+    while (cut > 0 && isUtf8Continuation(name[cut])) {
+        --cut;
+    }
+    return std::string(name.substr(0, cut)) + "...";
+}
+
 }  // namespace playlist2html

@@ -5,6 +5,7 @@
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
+#include "text/text_place.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -102,10 +103,33 @@ Reference referenceAt(std::string_view text)
     return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
 }
 
-// Whether character data holds "]]>", which only ends a CDATA section.
-bool holdsCdataEnd(const char* from, const char* to)
+// Where character data holds "]]>", which only ends a CDATA section, or
+// `to` when it holds none.
+const char* findCdataEnd(const char* from, const char* to)
 {
-    return std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>") != std::string_view::npos;
+    const std::size_t found = std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>");
+    return found == std::string_view::npos ? to : from + found;
+}
+
+constexpr const char* cdataEndInText = "]]> in text";
+constexpr const char* textTooLong = "a text of 1 GiB or more";
+
+// A failure's cause, put together from its parts.
+template <typename... Parts>
+std::string causeOf(const Parts&... parts)
+{
+    std::string cause;
+    ((cause += parts), ...);
+    return cause;
+}
+
+// The bytes of a name in markup as a failure shows them: up to white space
+// or a tag's end.
+std::string nameShownAt(const char* from, const char* to)
+{
+    const char* const end =
+        std::find_if(from, to, [](char c) { return isWhiteSpace(c) || c == '>' || c == '/' || c == '<'; });
+    return playlist2html::shownName(std::string_view(from, static_cast<std::size_t>(end - from)));
 }
 
 // Character data cut by the end of the bytes held keeps a ']' or "]]" at its
@@ -127,7 +151,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
-    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(legacy)
+    : buffer_(source, blockSize + readAlignment + slack, "markup", slack), legacy_(legacy)
 {
 }
 
@@ -150,10 +174,68 @@ bool XmlReader::readMore()
     return !failed_ && end_ > at_ + held;
 }
 
+// What failed, when no scan said it: the source, or the data, which ended
+// before the document did.
 XmlReader::Event XmlReader::fail()
 {
     failed_ = true;
+    if (!failure_.cause.empty() || failure_.error) {
+        return Event::end;
+    }
+    if (buffer_.failed()) {
+        failure_.error = buffer_.error();
+    } else if (at_ != end_ && buffer_.data()[at_] == '<') {
+        failure_.cause = unfinished();
+        place(buffer_.data() + at_);
+    } else if (rootStarted_) {
+        const std::string_view open = nameOf(open_[depth_ - 1]);
+        failure_.cause = causeOf("the document ends inside <", shownName(open), ">");
+    } else {
+        failure_.cause = "the document ends before its root element";
+    }
     return Event::end;
+}
+
+// What the document ends inside of: the markup at at_.
+std::string XmlReader::unfinished() const
+{
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
+    if (held.starts_with("<!--")) {
+        return "an unclosed comment";
+    }
+    if (held.starts_with("<![CDATA[")) {
+        return "an unclosed CDATA section";
+    }
+    if (held.starts_with("<!")) {
+        return "an unclosed declaration";
+    }
+    if (held.starts_with("<?")) {
+        return "an unclosed processing instruction";
+    }
+    return "an unclosed tag";
+}
+
+// Keeps why the document is not well-formed, and where, for fail().
+XmlReader::Scan XmlReader::broken(const char* at, std::string cause)
+{
+    failure_.cause = std::move(cause);
+    place(at);
+    return Scan::broken;
+}
+
+// Where the byte at `at`, among those held, lies in the text: its offset
+// always, and its line and column while every byte before it is held, as in
+// most documents that fail. The lines are not counted as the bytes pass:
+// that would slow every document for the few that fail.
+void XmlReader::place(const char* at)
+{
+    const auto index = static_cast<std::size_t>(at - buffer_.data());
+    failure_.byte = buffer_.offsetOf(index) + 1;
+    if (buffer_.offsetOf(buffer_.begin()) == 0) {
+        const TextPlace where = placeAfter(std::string_view(buffer_.data() + buffer_.begin(), index - buffer_.begin()));
+        failure_.line = where.line;
+        failure_.column = where.column;
+    }
 }
 
 XmlReader::Event XmlReader::textEvent()
@@ -224,8 +306,10 @@ XmlReader::Event XmlReader::markupOrText()
                 scan = cdata();
             } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
                 scan = documentType();
+            } else if (held.starts_with("<!DOCTYPE")) {
+                scan = broken(held.data(), "a document type declaration inside the root element");
             } else {
-                scan = Scan::broken;
+                scan = broken(held.data(), "<! begins no comment, CDATA section or document type declaration");
             }
         } else if (!text_.empty()) {
             return textEvent();  // the tag comes next time
@@ -252,7 +336,11 @@ bool XmlReader::skipTextToTheEnd()
         stop = beforeClosingBrackets(from, to);
     }
     at_ = static_cast<std::size_t>(stop - buffer_.data());
-    return !holdsCdataEnd(from, stop);
+    if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
+        broken(cdataEnd, cdataEndInText);
+        return false;
+    }
+    return true;
 }
 
 // Character data up to the next '<' or the end of the bytes held, kept as
@@ -267,15 +355,15 @@ XmlReader::Scan XmlReader::characterData()
     const char* const to = buffer_.data() + end_;
     const char* stop = findLessThan(from, to);
     if (depth_ == 0) {
-        if (std::find_if_not(from, stop, isWhiteSpace) != stop) {
-            return Scan::broken;
+        if (const char* const text = std::find_if_not(from, stop, isWhiteSpace); text != stop) {
+            return broken(text, "text outside the root element");
         }
     } else {
         if (stop == to && !exhausted_) {
             stop = beforeClosingBrackets(from, to);
         }
-        if (holdsCdataEnd(from, stop)) {
-            return Scan::broken;
+        if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
+            return broken(cdataEnd, cdataEndInText);
         }
         text_.append(from, stop);
     }
@@ -283,7 +371,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
+    return isTooLongToHold(text_.size()) ? broken(from, textTooLong) : Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
@@ -333,7 +421,7 @@ XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminato
 XmlReader::Scan XmlReader::cdata()
 {
     if (depth_ == 0) {
-        return Scan::broken;
+        return broken(buffer_.data() + at_, "a CDATA section outside the root element");
     }
     const std::string_view held(buffer_.data() + at_, end_ - at_);
     constexpr std::string_view opening = "<![CDATA[";
@@ -351,8 +439,11 @@ XmlReader::Scan XmlReader::cdata()
             }
         }
     }
+    if (isTooLongToHold(text_.size())) {
+        return broken(held.data(), textTooLong);
+    }
     at_ += close + 3;
-    return isTooLongToHold(text_.size()) ? Scan::broken : Scan::done;
+    return Scan::done;
 }
 
 // A processing instruction: its target is a name, and white space or its
@@ -365,7 +456,9 @@ XmlReader::Scan XmlReader::processingInstruction()
         return Scan::needMore;
     }
     if (!target.wellFormed || !(isWhiteSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
-        return Scan::broken;
+        const std::string target = nameShownAt(buffer_.data() + at_ + 2, to);
+        return broken(buffer_.data() + at_,
+                      causeOf("<?", target, ": a processing instruction's target against the name rules"));
     }
     return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
 }
@@ -375,8 +468,9 @@ XmlReader::Scan XmlReader::processingInstruction()
 // with an internal subset ('[') could declare entities and is refused.
 XmlReader::Scan XmlReader::documentType()
 {
+    const char* const declaration = buffer_.data() + at_;
     if (documentTypeRead_) {
-        return Scan::broken;
+        return broken(declaration, "a second document type declaration");
     }
     const char* const to = buffer_.data() + end_;
     const char* const afterKeyword = buffer_.data() + at_ + 9;
@@ -387,7 +481,7 @@ XmlReader::Scan XmlReader::documentType()
     }
     if (nameFrom == afterKeyword || !name.wellFormed ||
         !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
-        return Scan::broken;
+        return broken(declaration, "a document type declaration without a name");
     }
     char quote = 0;
     for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
@@ -397,7 +491,7 @@ XmlReader::Scan XmlReader::documentType()
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[') {
-            return Scan::broken;
+            return broken(declaration, "a document type declaration with an internal subset");
         } else if (c == '>') {
             at_ = i + 1;
             documentTypeRead_ = true;
@@ -412,7 +506,9 @@ XmlReader::Scan XmlReader::documentType()
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
     if (isTooLongToHold(namesEnd) || isTooLongToHold(depth_ * sizeof(OpenName))) {
-        throw Failure{FailureCode::cannotRead};
+        failure_.cause = "the names of the elements open come to 1 GiB or more";
+        place(buffer_.data() + at_);
+        throw failure_;
     }
     if (depth_ == open_.size()) {
         open_.emplace_back();
@@ -425,18 +521,23 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 // A start tag read from the bytes held, or needMore when they end inside it.
 XmlReader::Scan XmlReader::startTag()
 {
-    if (rootEnded()) {
-        return Scan::broken;  // a second root
-    }
+    const char* const lessThan = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
-    const char* const nameFrom = buffer_.data() + at_ + 1;
+    const char* const nameFrom = lessThan + 1;
+    if (rootEnded()) {
+        return broken(lessThan, causeOf("a second root element <", nameShownAt(nameFrom, to), ">"));
+    }
     const ScannedName name = scanName(nameFrom, to);
     if (name.end == to) {
         return Scan::needMore;
     }
-    if (!name.wellFormed) {
-        return Scan::broken;  // a '<' that begins no tag
+    if (name.end == nameFrom) {
+        return broken(lessThan, "< in text");  // a '<' that begins no tag
     }
+    if (!name.wellFormed) {
+        return broken(lessThan, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
+    }
+    const std::string_view element(nameFrom, static_cast<std::size_t>(name.end - nameFrom));
     const char* p = name.end;
     attributeCount_ = 0;
     while (true) {
@@ -446,17 +547,20 @@ XmlReader::Scan XmlReader::startTag()
             return Scan::needMore;
         }
         if (*p == '>' || *p == '/') {
-            if (*p == '/' && (p + 1 == to || p[1] != '>')) {
-                return p + 1 == to ? Scan::needMore : Scan::broken;
+            if (*p == '/' && p + 1 == to) {
+                return Scan::needMore;
+            }
+            if (*p == '/' && p[1] != '>') {
+                return broken(p, causeOf("a / inside <", shownName(element), "> that does not end it"));
             }
             pendingEnd_ = *p == '/';
             p += pendingEnd_ ? 2 : 1;
             break;
         }
         if (p == afterName) {
-            return Scan::broken;  // attributes stand apart
+            return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
-        if (const Scan scan = attribute(p, to); scan != Scan::done) {
+        if (const Scan scan = attribute(p, to, element); scan != Scan::done) {
             return scan;
         }
     }
@@ -465,9 +569,9 @@ XmlReader::Scan XmlReader::startTag()
     return Scan::done;
 }
 
-// The attribute at `p`; moves `p` past its value. Its name is a name, and
-// no other attribute of the tag has it.
-XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
+// The attribute at `p` of the start tag of `element`; moves `p` past its
+// value. Its name is a name, and no other attribute of the tag has it.
+XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string_view element)
 {
     const char* const attributeFrom = p;
     const ScannedName name = scanName(p, to);
@@ -475,30 +579,37 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
         return Scan::needMore;
     }
     const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
-    if (!name.wellFormed || isAttributeOfTag(attributeName)) {
-        return Scan::broken;
+    const auto brokenAttribute = [&](const char* at, std::string_view what) {
+        const std::string attribute = attributeName.empty() ? nameShownAt(attributeFrom, to) : shownName(attributeName);
+        return broken(at, causeOf("attribute ", attribute, " of <", shownName(element), "> ", what));
+    };
+    if (!name.wellFormed) {
+        return brokenAttribute(attributeFrom, "named against the rules");
+    }
+    if (isAttributeOfTag(attributeName)) {
+        return brokenAttribute(attributeFrom, "given twice");
     }
     p = skipSpaces(name.end, to);
     if (p == to) {
         return Scan::needMore;
     }
     if (*p != '=') {
-        return Scan::broken;
+        return brokenAttribute(attributeFrom, "without a value");
     }
     p = skipSpaces(p + 1, to);
     if (p == to) {
         return Scan::needMore;
     }
     if (*p != '"' && *p != '\'') {
-        return Scan::broken;
+        return brokenAttribute(p, "with a value in no quotes");
     }
     const char* const valueFrom = p + 1;
     const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
     if (valueTo == nullptr) {
         return Scan::needMore;
     }
-    if (findLessThan(valueFrom, valueTo) != valueTo) {
-        return Scan::broken;
+    if (const char* const lessThan = findLessThan(valueFrom, valueTo); lessThan != valueTo) {
+        return brokenAttribute(lessThan, "with a < in its value");
     }
     if (attributeCount_ == attributes_.size()) {
         attributes_.emplace_back();
@@ -532,19 +643,24 @@ XmlReader::Scan XmlReader::endTag()
 {
     const char* const to = buffer_.data() + end_;
     const char* const nameFrom = buffer_.data() + at_ + 2;
+    const char* const lessThan = nameFrom - 2;
     if (depth_ == 0) {
-        return Scan::broken;
+        return broken(lessThan, causeOf("</", nameShownAt(nameFrom, to), "> closes no element"));
     }
+    const std::string_view open = nameOf(open_[depth_ - 1]);
     if (!closesCurrent(nameFrom, to)) {
         // Too few bytes held to tell, or another name.
-        return scanName(nameFrom, to).end == to ? Scan::needMore : Scan::broken;
+        if (scanName(nameFrom, to).end == to) {
+            return Scan::needMore;
+        }
+        return broken(lessThan, causeOf("</", nameShownAt(nameFrom, to), "> does not close <", shownName(open), ">"));
     }
-    const char* const p = skipSpaces(nameFrom + nameOf(open_[depth_ - 1]).size(), to);
+    const char* const p = skipSpaces(nameFrom + open.size(), to);
     if (p == to) {
         return Scan::needMore;
     }
     if (*p != '>') {
-        return Scan::broken;
+        return broken(lessThan, causeOf("the end tag </", shownName(open), "> holds more than its name"));
     }
     at_ = static_cast<std::size_t>(p + 1 - buffer_.data());
     --depth_;

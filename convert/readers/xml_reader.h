@@ -1,6 +1,7 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "failure.h"
+#include "io/byte_sources.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
 #include "readers/xml_name.h"
@@ -69,7 +70,7 @@ public:
         startTag,  // name() and attributes(); an empty element also gives its endTag
         endTag,    // name()
         text,      // text(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
-        end,       // the document ended, or failed() says why not
+        end,       // the document ended, or failure() says why not
     };
 
     struct Attribute {
@@ -120,6 +121,9 @@ public:
 
     // A read error, or bytes that are not well-formed XML.
     bool failed() const { return failed_; }
+    // Why: the source's error, or what is not well-formed and where in the
+    // text it stands (see place()).
+    const Failure& failure() const { return failure_; }
 
 private:
     // Most tokens are shorter than this, so they are read from the bytes
@@ -156,6 +160,9 @@ private:
 
     bool readMore();
     Event fail();
+    Scan broken(const char* at, std::string cause);
+    void place(const char* at);
+    std::string unfinished() const;
 
     Event textEvent();
     Event endOfEmptyElement();
@@ -253,7 +260,7 @@ private:
     Scan documentType();
     Scan cdata();
     Scan startTag();
-    Scan attribute(const char*& p, const char* to);
+    Scan attribute(const char*& p, const char* to, std::string_view element);
     bool isAttributeOfTag(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
@@ -282,6 +289,7 @@ private:
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;
+    Failure failure_{FailureCode::cannotRead};
 };
 
 // The part of a qualified name after its prefix: "xspf:track" is "track".

@@ -114,4 +114,10 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
     return scan::findCommaOrQuote(from, to);
 }
 
+// How many '"' there are in [from, to).
+inline std::size_t countQuotes(const char* from, const char* to)
+{
+    return scan::countQuotes(from, to);
+}
+
 }  // namespace playlist2html

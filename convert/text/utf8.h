@@ -38,6 +38,12 @@ inline void appendUtf8(std::string& out, char32_t c)
     out.append(utf8.bytes.data(), utf8.length);
 }
 
+// A byte that goes on a character: no character starts at it.
+constexpr bool isUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
 // What the bytes a text begins with are as UTF-8 (as the standard has it).
 struct DecodedUtf8 {
     enum class Kind : unsigned char {

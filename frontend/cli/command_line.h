@@ -1,18 +1,12 @@
 #pragma once
 
-#include <filesystem>
+#include "files/path_argument.h"
+
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace playlist2html {
-
-// A path from the command line: the file it names, and its text as the page's
-// title shows it.
-struct PathArgument {
-    std::filesystem::path path;
-    std::string text;  // the bytes as given; UTF-8 on Windows
-};
 
 // The arguments after the program's own name, as the C runtime split them.
 // Windows hands them over wide, so that a name in any language names exactly

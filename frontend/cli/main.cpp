@@ -14,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -77,7 +78,7 @@ int convert(const CommandLine& command)
             writeStandardOutput(messages::codePageNotSupported);
             return EXIT_FAILURE;
         }
-        convertPlaylist(command.playlist.path, command.page.path, command.playlist.text, echoOutput(), *legacy);
+        convertPlaylist(command.playlist, command.page, echoOutput(), *legacy);
         return EXIT_SUCCESS;
     } catch (const Failure& failure) {
         writeStandardOutput(messages::forFailure(failure.code));
@@ -101,14 +102,14 @@ int run(int argc, Char* argv[])
     try {
         const CommandLine command = readCommandLine(pathArguments(argc, argv));
         if (command.request == Request::help) {
-            writeStandardOutput(messages::usage);
+            status = writeStandardOutput(messages::usage) ? EXIT_FAILURE : EXIT_SUCCESS;
         } else if (command.request == Request::version) {
-            writeStandardOutput(messages::version);
+            status = writeStandardOutput(messages::version) ? EXIT_FAILURE : EXIT_SUCCESS;
         } else {
             catchInterrupts();
             status = convert(command);
-            if (command.pause) {
-                pauseConsole(messages::pausePrompt);
+            if (command.pause && !pauseConsole(messages::pausePrompt)) {
+                status = EXIT_FAILURE;
             }
         }
     } catch (...) {

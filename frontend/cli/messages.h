@@ -18,9 +18,10 @@ inline constexpr std::string_view usage =
     "Usage: playlist2html [OPTION]... [--] PLAYLIST PAGE\n"
     "   or: playlist2html --help | --version\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
-    "entry, then waits for a key. Reads M3U (extended or plain), HLS, PLS, CUE,\n"
-    "XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer and MPC-HC playlists and iTunes and\n"
-    "Apple Music exports, in UTF-8 or UTF-16.\n"
+    "entry, then waits for a key. Reads M3U (extended or plain, VirtualDJ's too),\n"
+    "HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious,\n"
+    "AIMP, DeaDBeeF and Serato playlists, iTunes and Apple Music exports, Spotify's\n"
+    "data download, JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
     "\n"
     "Options, before the paths, in any order:\n"
     "  --code-page=N  read an entry that is not UTF-8 in Windows code page N;\n"
@@ -32,7 +33,7 @@ inline constexpr std::string_view usage =
     "  --version      show the version and exit\n"
     "\n"
     "Exit status: 0 when the page was written and every entry echoed, else 1.\n"
-    "The manual: man playlist2html, or README.md beside the program.\n";
+    "The manual: man playlist2html, or MANUAL.txt beside the program.\n";
 inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
 
 constexpr std::string_view forFailure(FailureCode code)

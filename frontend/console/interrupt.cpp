@@ -2,7 +2,6 @@
 
 #include <mutex>
 #include <optional>
-#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -158,24 +157,25 @@ void forgetModeOnInterrupt()
 
 #endif
 
-bool madeRemovedOnInterrupt(const std::filesystem::path& path, const std::function<bool()>& make)
+std::error_code madeRemovedOnInterrupt(const std::filesystem::path& path,
+                                       const std::function<std::error_code()>& make)
 {
     const std::lock_guard held(underway().lock);
-    const bool made = make();
-    if (made) {
+    const std::error_code notMade = make();
+    if (!notMade) {
         underway().file = path;
     }
-    return made;
+    return notMade;
 }
 
-bool goneFromInterrupt(const std::function<bool()>& step)
+std::error_code goneFromInterrupt(const std::function<std::error_code()>& step)
 {
     const std::lock_guard held(underway().lock);
-    const bool gone = step();
-    if (gone) {
+    const std::error_code notDone = step();
+    if (!notDone) {
         underway().file.reset();
     }
-    return gone;
+    return notDone;
 }
 
 }  // namespace playlist2html

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <system_error>
 
 #ifndef _WIN32
 #include <termios.h>
@@ -18,13 +19,16 @@ namespace playlist2html {
 // stays ignored. Call it before any other thread is started.
 void catchInterrupts();
 
-// Runs `make`, which makes the file at `path` and says whether it did; from
-// then on an interrupt removes that file. One file at a time.
-bool madeRemovedOnInterrupt(const std::filesystem::path& path, const std::function<bool()>& make);
+// Runs `make`, which makes the file at `path` and returns the system's error
+// when it made none; from then on an interrupt removes that file. One file
+// at a time.
+std::error_code madeRemovedOnInterrupt(const std::filesystem::path& path,
+                                       const std::function<std::error_code()>& make);
 
 // Runs `step`, which renames that file, copies it into its place or removes
-// it, and says whether it did; from then on an interrupt leaves it alone.
-bool goneFromInterrupt(const std::function<bool()>& step);
+// it, and returns the system's error when it did not; from then on an
+// interrupt leaves the file alone.
+std::error_code goneFromInterrupt(const std::function<std::error_code()>& step);
 
 #ifndef _WIN32
 // Standard input's terminal mode, which an interrupt puts back: kept before
