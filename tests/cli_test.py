@@ -32,14 +32,24 @@ CODE_PAGE_NOT_SUPPORTED = "Error code page not supported!\n"
 UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
-    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
+    "Usage: playlist2html [OPTION]... [--] PLAYLIST PAGE\n"
+    "   or: playlist2html --help | --version\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
-    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
-    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
-    "Serato playlists, iTunes and Apple Music exports, Spotify's data download,\n"
-    "JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
-    "system's ANSI code page.\n"
+    "entry, then waits for a key. Reads M3U (extended or plain, VirtualDJ's too),\n"
+    "HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious,\n"
+    "AIMP, DeaDBeeF and Serato playlists, iTunes and Apple Music exports, Spotify's\n"
+    "data download, JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
+    "\n"
+    "Options, before the paths, in any order:\n"
+    "  --code-page=N  read an entry that is not UTF-8 in Windows code page N;\n"
+    "                 by default, in the system's ANSI code page\n"
+    "  --no-pause     end without waiting for a key\n"
+    "  --verbose      on a failure, also say on standard error which file and why\n"
+    "  --             end the options, as before a PLAYLIST that begins with --\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the page was written and every entry echoed, else 1.\n"
     "The manual: man playlist2html, or MANUAL.txt beside the program.\n"
 )
 
@@ -122,6 +132,28 @@ class Host:
         # The Windows console stream writes "\n" as "\r\n".
         return text.replace("\n", "\r\n") if self.windows else text
 
+    def status_after(self, number):
+        """The exit status a process ended by the signal `number` shows: the
+        Windows build's Ctrl-C status, STATUS_CONTROL_C_EXIT, under Wine as its
+        low byte."""
+        return 0xC000013A & 0xFF if self.windows else -number
+
+    def check_standard_error(self, test, shown, expected):
+        """Standard error holds `expected` and nothing else. Wine may add lines
+        of its own, so under Wine it only ends with it."""
+        if isinstance(expected, SystemWords):
+            if self.windows:
+                last = shown.decode(errors="replace").rstrip("\r\n").rpartition("\n")[2]
+                test.assertTrue(last.startswith(expected.before) and len(last) > len(expected.before),
+                                f"stderr {shown!r}")
+                return
+            expected = expected.before + expected.posix + "\n"
+        expected = self.console(expected).encode()
+        if not self.windows:
+            test.assertEqual(shown, expected, "stderr")
+        elif expected:
+            test.assertTrue(shown.endswith(expected), f"stderr {shown!r}")
+
     def runs(self, case):
         if case.posix_only and self.windows:
             return False
@@ -142,6 +174,15 @@ class Host:
         library = self.shared(self.fault_library) if other_user else self.fault_library
         # A sanitized program must not refuse a library loaded before its runtime.
         return dict(faults, LD_PRELOAD=library, ASAN_OPTIONS="verify_asan_link_order=0")
+
+
+@dataclass
+class SystemWords:
+    """A line on standard error that ends with the system's words for its
+    error: strerror's on POSIX, and on Windows FormatMessage's, in the host's
+    language, whatever they are."""
+    before: str
+    posix: str
 
 
 @dataclass
@@ -168,6 +209,7 @@ class Case:
     windows_only: bool = False
     pauses: bool = True
     cwd: str = "."  # the folder the program runs in, inside the case's
+    stderr: object = ""  # all of standard error: text, or SystemWords
 
 
 def symlink(target, name):
@@ -765,6 +807,91 @@ PLAYER_CASES = [
 ]
 
 
+
+def read_only(name):
+    """A file that only root may write, in a folder anyone may enter."""
+    def make(folder):
+        folder.chmod(0o755)
+        (folder / name).chmod(0o444)
+    return make
+
+
+def converts_list(what, args):
+    """A case whose options, `args` before the paths, change nothing of the page and the echo."""
+    return Case(what, [*args, "list.m3u", "page.html"], ECHO, 0, files={"list.m3u": PLAYLIST},
+                after={"page.html": PAGE}, pauses="--no-pause" not in args)
+
+
+# The options before the paths, in any order, and `--`, which ends them.
+OPTION_CASES = [
+    converts_list("--no-pause: no prompt", ["--no-pause"]),
+    converts_list("--verbose: nothing on standard error when the page is written", ["--verbose"]),
+    converts_list("options in any order", ["--verbose", "--no-pause", "--code-page=1252"]),
+    converts_list("options in another order", ["--code-page=1252", "--no-pause", "--verbose"]),
+    converts_list("-- after the options", ["--no-pause", "--"]),
+    converts_list("-- alone", ["--"]),
+    Case("--no-pause on a failure", ["--no-pause", "missing.m3u", "page.html"], CANNOT_OPEN, 1, pauses=False),
+    Case("--no-pause with the argument error", ["--no-pause", "list.m3u"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}, pauses=False),
+    Case("the last --code-page=N counts", ["--code-page=1252", "--code-page=1251", "list.m3u", "page.html"],
+         "\u0416\n", 0, files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"},
+         after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("-- before a playlist named --x", ["--no-pause", "--", "--x", "page.html"], ECHO, 0,
+         files={"--x": PLAYLIST}, pauses=False,
+         after={"page.html": page("--x", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("-- before a playlist named as an option", ["--", "--verbose", "page.html"], ECHO, 0,
+         files={"--verbose": PLAYLIST},
+         after={"page.html": page("--verbose", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("an option and one path is the argument error", ["--verbose", "page.html"], WRONG_ARGUMENTS, 1,
+         files={"--verbose": PLAYLIST}),
+    Case("a playlist named --x needs no -- when no option comes first", ["--x", "page.html"], ECHO, 0,
+         files={"--x": PLAYLIST},
+         after={"page.html": page("--x", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("an unknown option before the paths is the argument error", ["--x", "list.m3u", "page.html"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("an unknown option among the options is the argument error",
+         ["--no-pause", "--pause", "list.m3u", "page.html"], WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST},
+         pauses=False),
+    Case("an option after -- is a path", ["--", "--no-pause", "list.m3u", "page.html"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}),
+    Case("an option after the paths is the argument error", ["list.m3u", "page.html", "--no-pause"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--help after an option is the argument error", ["--no-pause", "--help"], WRONG_ARGUMENTS, 1,
+         pauses=False),
+]
+
+
+def verbose(what, paths, stdout, stderr, **fixture):
+    """A failure run with --verbose: the fixed message, and the line that tells which file and why."""
+    return Case(f"--verbose: {what}", ["--verbose", *paths], stdout, 1, stderr=stderr, **fixture)
+
+
+# Each cause of a failure, with its line on standard error.
+VERBOSE_CASES = [
+    verbose("no such playlist", ["missing.m3u", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'missing.m3u': ", "No such file or directory"),
+            files={"page.html": OLD_PAGE}),
+    verbose("a folder as playlist", ["sub", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'sub': ", "Is a directory"), prepare=folder("sub")),
+    verbose("a page in a missing folder", ["list.m3u", "missing/page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'missing/page.html': ", "No such file or directory"),
+            files={"list.m3u": PLAYLIST}),
+    verbose("a read-only page", ["list.m3u", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'page.html': ", "Permission denied"),
+            files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, prepare=read_only("page.html"), other_user=True,
+            posix_only=True),
+    verbose("the page is the playlist", ["list.m3u", "list.m3u"], CANNOT_OPEN,
+            "playlist2html: cannot open 'list.m3u': the page is the playlist\n", files={"list.m3u": PLAYLIST}),
+    verbose("broken XML", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ,
+            "playlist2html: cannot read 'list.xspf' line 1, column 72: < in text\n",
+            files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b",
+                   "page.html": OLD_PAGE}),
+    verbose("a control character in the path shows as \\x1B", ["list\x1b]2;x\x07.m3u", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'list\\x1B]2;x\\x07.m3u': ", "No such file or directory"),
+            posix_only=True),
+]
+
+
 CASES = [
     Case("converts a playlist", ["list.m3u", "page.html"], ECHO, 0,
          files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
@@ -848,14 +975,16 @@ CASES = [
          files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
     Case("--code-page=N after the paths is the argument error", ["list.m3u", "page.html", "--code-page=1251"],
          WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
-    Case("--code-page=N with one path is a playlist path", ["--code-page=1251", "list.m3u"],
-         CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
+    Case("--code-page=N with one path is the argument error", ["--code-page=1251", "list.m3u"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    *OPTION_CASES,
     Case("--help after --code-page=N is a playlist path", ["--code-page=1251", "--help", "page.html"],
          CANNOT_OPEN, 1),
     *[Case(f"--code-page={number} is not supported and opens nothing",
            [f"--code-page={number}", "list.m3u", "page.html"], CODE_PAGE_NOT_SUPPORTED, 1,
            files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE})
       for number in ["", "x", "12x", "-1251", "+1251", "0", "1", "37", "1200", "99999", "4294968547", "\u0661\u0662"]],
+    *VERBOSE_CASES,
     Case("empty playlist argument", ["", "page.html"], CANNOT_OPEN, 1),
     Case("empty page argument", ["list.m3u", ""], CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
     Case("missing playlist leaves the page alone", ["missing.m3u", "page.html"], CANNOT_OPEN, 1,
@@ -1136,6 +1265,82 @@ def read_until(stream, wanted, timeout):
     return shown
 
 
+def hold_fifo(path, data, release):
+    """A thread that writes `data` into the FIFO `path` once it is opened and
+    holds it open until `release` is set."""
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+                release.wait()
+        except BrokenPipeError:
+            pass
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
+def wait_for(condition, timeout, what):
+    """Waits until `condition()` holds."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"waited in vain for {what}")
+        time.sleep(0.05)
+
+
+def open_terminal(test):
+    """A pseudo-terminal, closed with the test: its controller and its terminal."""
+    import pty
+    controller, terminal = pty.openpty()
+    test.addCleanup(os.close, controller)
+    test.addCleanup(os.close, terminal)
+    return controller, terminal
+
+
+def wait_for_mode_change(terminal, mode, timeout):
+    """Waits until the terminal's mode is no longer `mode`: the program waits for a key."""
+    import termios
+    deadline = time.monotonic() + timeout
+    while termios.tcgetattr(terminal) == mode:
+        if time.monotonic() >= deadline:
+            raise AssertionError("the terminal's mode never changed")
+        time.sleep(0.05)
+
+
+def pending_input(terminal):
+    """The bytes a read of the terminal would find now, lines whole or not."""
+    import termios
+    mode = termios.tcgetattr(terminal)
+    raw = list(mode)
+    raw[3] &= ~(termios.ICANON | termios.ECHO)
+    raw[6] = list(raw[6])
+    raw[6][termios.VMIN] = 0
+    raw[6][termios.VTIME] = 0
+    termios.tcsetattr(terminal, termios.TCSANOW, raw)
+    try:
+        return os.read(terminal, 4096)
+    finally:
+        termios.tcsetattr(terminal, termios.TCSANOW, mode)
+
+
+def read_until_end(controller, ended, timeout):
+    """What a pseudo-terminal showed until `ended()` and nothing more is there to read."""
+    import select
+    shown = b""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        readable, _, _ = select.select([controller], [], [], 0.1)
+        if readable:
+            try:
+                shown += os.read(controller, 4096)
+            except OSError:  # Linux ends a pty whose last writer closed with EIO
+                break
+        elif ended():
+            break
+    return shown
+
+
 def child_setup(case):
     """What the program's process does before it starts."""
     def setup():
@@ -1169,8 +1374,8 @@ class CommandLineCases(unittest.TestCase):
         before = snapshot(work)
         environment = dict(self.host.environment(), **self.host.fault_environment(case.faults, case.other_user),
                            **{name: value.format(folder=work) for name, value in case.env.items()})
-        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, timeout=60, env=environment,
-                       preexec_fn=child_setup(case))
+        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60,
+                       env=environment, preexec_fn=child_setup(case))
         if case.stderr_to:
             options["stderr"] = open(work / case.stderr_to[2:], "ab")
         if case.stdout_to == "closed pipe":
@@ -1208,11 +1413,22 @@ class CommandLineCases(unittest.TestCase):
             else:
                 self.assertEqual(stdout, expected, "stdout")
         self.assertEqual(result.returncode, case.status, "exit status")
+        if not case.stderr_to:
+            self.host.check_standard_error(self, result.stderr, case.stderr)
         if case.check:
             case.check(self, work)
         expected = dict(before)
         expected.update(case.after)
         self.assertEqual(snapshot(work), expected, "files afterwards")
+
+    def test_help_names_every_option_in_80_columns(self):
+        result = subprocess.run(self.host.command(["--help"]), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                timeout=60)
+        shown = result.stdout.decode().replace("\r\n", "\n")
+        for line in shown.splitlines():
+            self.assertLessEqual(len(line), 80, line)
+        for option in ("--code-page=N", "--no-pause", "--verbose", "--help", "--version", "Exit status"):
+            self.assertIn(option, shown)
 
     def test_table(self):
         for case in CASES:
@@ -1273,32 +1489,84 @@ class Pause(unittest.TestCase):
         self.assertEqual(result.stdout,
                          self.host.console(WRONG_ARGUMENTS + PROMPT).encode() + b"abc")
 
-    def test_waits_for_one_key_on_a_terminal(self):
+    def test_takes_the_whole_key_press_on_a_terminal(self):
         if self.host.windows:
             self.skipTest("a pseudo-terminal is no Windows console")
-        import pty
         import select
         import termios
-        controller, terminal = pty.openpty()
-        mode_before = termios.tcgetattr(terminal)
-        process = subprocess.Popen(self.host.command([]), stdin=terminal,
-                                   stdout=subprocess.PIPE)
-        expected = (WRONG_ARGUMENTS + PROMPT).encode()
+        # A key sends one byte or several at once; none of them is left for
+        # the shell to read after the program.
+        for key in (b"k", b"\x1b[A", b"\x1bOP", b"a pasted line\n"):
+            with self.subTest(key=key):
+                controller, terminal = open_terminal(self)
+                mode_before = termios.tcgetattr(terminal)
+                process = subprocess.Popen(self.host.command([]), stdin=terminal, stdout=subprocess.PIPE)
+                expected = (WRONG_ARGUMENTS + PROMPT).encode()
+                try:
+                    shown = read_until(process.stdout, expected[:-1], timeout=60)
+                    wait_for_mode_change(terminal, mode_before, timeout=60)
+                    self.assertIsNone(process.poll(), "ended without a key")
+                    os.write(controller, key)
+                    rest, _ = process.communicate(timeout=10)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(process.returncode, 1)
+                self.assertEqual(shown + rest, expected)
+                self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
+                self.assertEqual(pending_input(terminal), b"", "left unread")
+                readable, _, _ = select.select([controller], [], [], 0)
+                self.assertEqual(readable, [], "the key was echoed")
+
+    def test_a_signal_during_the_pause_puts_the_terminal_mode_back(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        import signal
+        import termios
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=number.name):
+                controller, terminal = open_terminal(self)
+                mode_before = termios.tcgetattr(terminal)
+                process = subprocess.Popen(self.host.command([]), stdin=terminal, stdout=subprocess.DEVNULL)
+                try:
+                    wait_for_mode_change(terminal, mode_before, timeout=60)
+                    process.send_signal(number)
+                    process.wait(timeout=60)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(process.returncode, -number, "ended by the signal")
+                self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
+
+    def test_a_background_job_ends_without_stopping(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        # A session whose controlling terminal is a pseudo-terminal, and the
+        # program in a process group of its own, as a shell starts `playlist2html ... &`:
+        # the job stops should the program change the terminal's mode.
+        job = (
+            "import fcntl, os, sys, termios\n"
+            "fcntl.ioctl(0, termios.TIOCSCTTY, 0)\n"
+            "pid = os.fork()\n"
+            "if pid == 0:\n"
+            "    os.setpgid(0, 0)\n"
+            "    os.execvp(sys.argv[1], sys.argv[1:])\n"
+            "_, status = os.waitpid(pid, os.WUNTRACED)\n"
+            "if os.WIFSTOPPED(status):\n"
+            "    os.kill(pid, 9)\n"
+            "    os._exit(100)\n"
+            "os._exit(os.waitstatus_to_exitcode(status))\n")
+        controller, terminal = open_terminal(self)
+        shell = subprocess.Popen([sys.executable, "-c", job] + self.host.command([]), stdin=terminal,
+                                 stdout=terminal, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            shown = read_until(process.stdout, expected[:-1], timeout=60)
-            time.sleep(1)
-            self.assertIsNone(process.poll(), "ended without a key")
-            os.write(controller, b"k")
-            rest, _ = process.communicate(timeout=10)
+            shown = read_until_end(controller, lambda: shell.poll() is not None, timeout=60)
         finally:
-            process.kill()
-        self.assertEqual(process.returncode, 1)
-        self.assertEqual(shown + rest, expected)
-        self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
-        readable, _, _ = select.select([controller], [], [], 0)
-        self.assertEqual(readable, [], "the key was echoed")
-        os.close(controller)
-        os.close(terminal)
+            shell.kill()
+            shell.wait()
+        self.assertNotEqual(shell.returncode, 100, "the job stopped")
+        self.assertEqual(shell.returncode, 1)
+        self.assertEqual(shown, (WRONG_ARGUMENTS + PROMPT).replace("\n", "\r\n").encode())
 
     def test_runs_no_shell_command(self):
         if self.host.windows:
@@ -1318,6 +1586,44 @@ class Pause(unittest.TestCase):
             subprocess.run(self.host.command([]), stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, env=environment, cwd=work, timeout=60)
             self.assertFalse((work / "mark").exists())
+
+
+class Interrupt(unittest.TestCase):
+    """An interrupt in the middle of a conversion."""
+
+    host = None
+
+    def test_leaves_the_old_page_and_no_new_file(self):
+        import signal
+        # Wine turns SIGINT into the console's Ctrl-C event; it has no way to
+        # send Ctrl-Break or the console's close.
+        numbers = [signal.SIGINT] if self.host.windows else [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
+        for number in numbers:
+            with self.subTest(signal=number.name), tempfile.TemporaryDirectory() as work:
+                self.interrupt(Path(work), number)
+
+    def interrupt(self, work, number):
+        (work / "page.html").write_bytes(OLD_PAGE)
+        os.mkfifo(work / "list.m3u")
+        before = snapshot(work)
+        # The playlist's first part, then its FIFO held open: the conversion
+        # waits for the rest, its new page begun beside the old.
+        release = threading.Event()
+        self.addCleanup(release.set)
+        writer = hold_fifo(work / "list.m3u", LONG_PLAYLIST, release)
+        process = subprocess.Popen(self.host.command(["list.m3u", "page.html"]), cwd=work,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=self.host.environment())
+        try:
+            wait_for(lambda: list(work.glob(".page.html.*.tmp")), timeout=120, what="the new page")
+            process.send_signal(number)
+            process.wait(timeout=60)
+        finally:
+            process.kill()
+            process.wait()
+            release.set()
+        writer.join(timeout=60)
+        self.assertEqual(process.returncode, self.host.status_after(number), "ended by the signal")
+        self.assertEqual(snapshot(work), before, "files afterwards")
 
 
 def run_on_terminal(command, cwd):
@@ -1372,15 +1678,6 @@ class HeldFifo:
     def release(self):
         self.released.set()
         self.thread.join(timeout=30)
-
-
-def wait_for(condition, what):
-    """Waits until `condition()` holds; a run that never gets there hangs."""
-    deadline = time.monotonic() + 30
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"waited in vain for {what}")
-        time.sleep(0.02)
 
 
 XSPF_TRACKS = b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000
@@ -1442,7 +1739,7 @@ class FifoPlaylists(unittest.TestCase):
             runs[name] = self.start(f"{name}.fifo", "page.html")
             # Each run has made its new page, and waits for the rest of its playlist.
             wait_for(lambda: len(replacements()) == len(runs) or runs[name].poll() is not None,
-                     f"the new page of run {name}")
+                     30, f"the new page of run {name}")
         for name, titles in lists.items():
             writers[name].release()
             shown, _ = runs[name].communicate(timeout=60)
@@ -1563,7 +1860,7 @@ def main():
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit,
                 os.path.abspath(options.fault_library) if options.fault_library else None)
-    for case in (CommandLineCases, Letters, Pause, FifoPlaylists, TerminalEcho, Screen):
+    for case in (CommandLineCases, Letters, Pause, Interrupt, FifoPlaylists, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

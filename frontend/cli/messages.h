@@ -15,14 +15,24 @@ inline constexpr std::string_view playlistNotFound = "Error playlist not found!\
 inline constexpr std::string_view codePageNotSupported = "Error code page not supported!\n";
 inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
 inline constexpr std::string_view usage =
-    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
+    "Usage: playlist2html [OPTION]... [--] PLAYLIST PAGE\n"
+    "   or: playlist2html --help | --version\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
-    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
-    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
-    "Serato playlists, iTunes and Apple Music exports, Spotify's data download,\n"
-    "JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
-    "system's ANSI code page.\n"
+    "entry, then waits for a key. Reads M3U (extended or plain, VirtualDJ's too),\n"
+    "HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious,\n"
+    "AIMP, DeaDBeeF and Serato playlists, iTunes and Apple Music exports, Spotify's\n"
+    "data download, JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
+    "\n"
+    "Options, before the paths, in any order:\n"
+    "  --code-page=N  read an entry that is not UTF-8 in Windows code page N;\n"
+    "                 by default, in the system's ANSI code page\n"
+    "  --no-pause     end without waiting for a key\n"
+    "  --verbose      on a failure, also say on standard error which file and why\n"
+    "  --             end the options, as before a PLAYLIST that begins with --\n"
+    "  -h, --help     show this help and exit\n"
+    "  --version      show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the page was written and every entry echoed, else 1.\n"
     "The manual: man playlist2html, or MANUAL.txt beside the program.\n";
 inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
 
