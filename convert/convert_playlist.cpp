@@ -10,12 +10,14 @@
 
 namespace playlist2html {
 
-PlaylistConversion::PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
-    : legacy_(legacy), input_(playlist, readAhead)
+PlaylistConversion::PlaylistConversion(std::istream& playlist, const ReadOptions& options, ReadAhead readAhead)
+    : legacy_(*options.legacy), input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-        xml_.emplace(input_.text(), legacy_, format == PlaylistFormat::itunesXml);
+        // A byte-order mark tells the encoding, whatever the declaration says.
+        const DeclaredEncodings* const declared = input_.byteOrderMarked() ? nullptr : options.declaredEncodings;
+        xml_.emplace(input_.text(), legacy_, declared, format == PlaylistFormat::itunesXml);
     } else {
         lines_.emplace(input_.text());
     }
@@ -80,9 +82,9 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
 }
 
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
-                   const LegacyDecoder& legacy)
+                   const ReadOptions& options)
 {
-    PlaylistConversion conversion(playlist, legacy);
+    PlaylistConversion conversion(playlist, options);
     if (!conversion.writePage(title, page, echo)) {
         throw Failure{FailureCode::cannotWrite};
     }

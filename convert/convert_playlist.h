@@ -14,13 +14,24 @@ namespace playlist2html {
 
 class PageWriter;
 
+// How a playlist is read, as the command line asks.
+struct ReadOptions {
+    // An entry, or the title, that is not UTF-8 is read in this code page;
+    // never null.
+    const LegacyDecoder* legacy = &windows1252Decoder();
+    // The encodings an XML document may declare, read in place of `legacy`;
+    // null where a code page was asked for, which wins over a declaration.
+    const DeclaredEncodings* declaredEncodings = nullptr;
+};
+
 // A playlist ready to be converted: its format is told, and for XML its
 // root read, when it is made, so that a playlist that cannot be read fails
 // (cannotRead) before its owner opens any page.
 class PlaylistConversion {
 public:
-    // An entry, or the title, that is not UTF-8 is read with `legacy`.
-    explicit PlaylistConversion(std::istream& playlist, const LegacyDecoder& legacy = windows1252Decoder(),
+    // Raises codePageNotSupported for an XML document that declares an
+    // encoding none of `options` reads.
+    explicit PlaylistConversion(std::istream& playlist, const ReadOptions& options = {},
                                 ReadAhead readAhead = ReadAhead::no);
 
     // Writes the page titled `title` (the playlist path as the user gave it)
@@ -46,6 +57,6 @@ private:
 // raises cannotRead before anything is written, and a failed echo raises
 // cannotWrite too.
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
-                   const LegacyDecoder& legacy = windows1252Decoder());
+                   const ReadOptions& options = {});
 
 }  // namespace playlist2html

@@ -1,8 +1,9 @@
 #pragma once
 
 // How both fuzz targets read their bytes, so that they share their seeds: the
-// first byte gives the length of the page title (up to 31), which follows it;
-// the rest is the playlist.
+// first byte gives the length of the page title (up to 31) in its low five
+// bits, and in the next whether a code page was asked for (so that no XML
+// declaration is read); the title follows it, and the rest is the playlist.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,6 +12,7 @@
 struct FuzzInput {
     std::string_view title;
     std::string_view playlist;
+    bool codePageAsked;
 };
 
 inline FuzzInput fuzzInput(const std::uint8_t* data, std::size_t size)
@@ -19,5 +21,6 @@ inline FuzzInput fuzzInput(const std::uint8_t* data, std::size_t size)
     const std::size_t titleLength = input.empty() ? 0 : data[0] % 32;
     const std::string_view rest = input.substr(input.empty() ? 0 : 1);
     const std::string_view title = rest.substr(0, titleLength);
-    return {title, rest.substr(title.size())};
+    const bool codePageAsked = !input.empty() && (data[0] & 0x20) != 0;
+    return {title, rest.substr(title.size()), codePageAsked};
 }

@@ -5,6 +5,7 @@
 #include "fuzz_input.h"
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
+#include "stand_in_encodings.h"
 #include "text/ascii_text.h"
 #include "text/utf8.h"
 
@@ -205,18 +206,22 @@ void requireScansAgree(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [title, playlistBytes] = fuzzInput(data, size);
+    const auto [title, playlistBytes, codePageAsked] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
     std::istringstream playlist{std::string(playlistBytes)};
     std::ostringstream page;
     std::ostringstream echo;
     bool complete = true;
+    const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(playlist, title, page, echo);
+        playlist2html::convertStream(playlist, title, page, echo, {.declaredEncodings = codePageAsked ? nullptr : &encodings});
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, XML that is no playlist, or XML not well-formed fails to read here.
-        require(failure.code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
+        // Only a binary file, XML that is no playlist, XML not well-formed, or an XML document in an encoding the host
+        // cannot read fails here, and the last before anything is written.
+        const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
+        require(failure.code == playlist2html::FailureCode::cannotRead || encoding, "a failure is a read failure");
+        require(!encoding || page.str().empty(), "an encoding the host cannot read leaves the page alone");
         complete = false;
     }
 

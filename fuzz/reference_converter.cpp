@@ -1,6 +1,7 @@
 #include "reference_converter.h"
 
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -183,16 +184,22 @@ std::string decodedUtf16(std::string_view bytes, bool bigEndian)
     return text;
 }
 
-std::string textOf(std::string_view file)
+struct Text {
+    std::string characters;
+    bool byteOrderMarked;  // which tells the encoding
+};
+
+Text textOf(std::string_view file)
 {
     std::string text(file);
     if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
         text = decodedUtf16(file, file[0] == '\xFE');
     }
-    if (text.starts_with("\xEF\xBB\xBF")) {
+    const bool marked = text.starts_with("\xEF\xBB\xBF");
+    if (marked) {
         text.erase(0, 3);
     }
-    return text.substr(0, text.find('\x1A'));
+    return {text.substr(0, text.find('\x1A')), marked};
 }
 
 // A line ends at LF, at CR LF or at CR alone; the last needs no line end.
@@ -602,7 +609,61 @@ constexpr std::size_t noParent = std::string::npos;
 struct XmlDocument {
     std::vector<Element> elements;
     bool wellFormed = false;
+    bool encodingUnreadable = false;  // it declares an encoding the host does not read
 };
+
+// Reads a text or attribute value whose bytes are not UTF-8.
+using ReadNotUtf8 = std::function<std::string(std::string_view bytes)>;
+
+// The value of the pseudo-attribute `encoding` of an XML declaration's
+// content: pseudo-attributes are a name of letters, '=' and a value in
+// either quote, with white space around each part; reading stops at
+// anything else.
+std::optional<std::string> declaredEncoding(std::string_view content)
+{
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < content.size() && isXmlSpace(content[at])) {
+            ++at;
+        }
+    };
+    while (true) {
+        skipSpace();
+        const std::size_t nameFrom = at;
+        while (at < content.size() && ((content[at] >= 'a' && content[at] <= 'z') || (content[at] >= 'A' && content[at] <= 'Z'))) {
+            ++at;
+        }
+        const std::string_view name = content.substr(nameFrom, at - nameFrom);
+        skipSpace();
+        if (name.empty() || at == content.size() || content[at] != '=') {
+            return std::nullopt;
+        }
+        ++at;
+        skipSpace();
+        if (at == content.size() || (content[at] != '"' && content[at] != '\'')) {
+            return std::nullopt;
+        }
+        const std::size_t close = content.find(content[at], at + 1);
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (name == "encoding") {
+            return std::string(content.substr(at + 1, close - at - 1));
+        }
+        at = close + 1;
+    }
+}
+
+// UTF-8 and UTF-16 are read as though no encoding were declared.
+bool isUnicodeEncoding(std::string_view name)
+{
+    for (const std::string_view unicode : {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be"}) {
+        if (equalsIgnoringCase(name, unicode)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string_view localName(std::string_view name)
 {
@@ -661,7 +722,11 @@ char32_t readAsHtmlDoes(char32_t referenced)
 
 class XmlParser {
 public:
-    explicit XmlParser(std::string_view text) : text_(text) {}
+    // `declaredEncodings` reads the encoding the document declares, where
+    // declarations are read.
+    XmlParser(std::string_view text, const Options& options) : text_(text), declaredEncodings_(options.declaredEncodings)
+    {
+    }
 
     // Character data and CDATA up to the next tag, comments and processing
     // instructions skipped; CDATA has no references.
@@ -689,8 +754,10 @@ private:
         if (text_[at_] != '<') {
             return characterData();
         }
+        const bool first = !markupSeen_;
+        markupSeen_ = true;
         if (startsWith("<?")) {
-            return processingInstruction();
+            return processingInstruction(first);
         }
         if (startsWith("<!--")) {
             return skipPast(4, "-->");
@@ -708,14 +775,45 @@ private:
         return startTag();
     }
 
-    // Its target is a name, and white space or its end follows.
-    bool processingInstruction()
+    // Its target is a name, and white space or its end follows. The first
+    // markup of the document, with the target xml, is the XML declaration.
+    bool processingInstruction(bool first)
     {
         at_ += 2;
-        if (readName().empty() || !(startsWith("?>") || (at_ < text_.size() && isXmlSpace(text_[at_])))) {
+        const std::string target = readName();
+        if (target.empty() || !(startsWith("?>") || (at_ < text_.size() && isXmlSpace(text_[at_])))) {
             return false;
         }
-        return skipPast(0, "?>");
+        const std::size_t contentFrom = at_;
+        if (!skipPast(0, "?>")) {
+            return false;
+        }
+        if (first && target == "xml") {
+            return readDeclaration(text_.substr(contentFrom, at_ - 2 - contentFrom));
+        }
+        return true;
+    }
+
+    // The encoding it names, where declarations are read, reads every text
+    // and attribute that is not UTF-8; one the host does not read ends the
+    // reading.
+    bool readDeclaration(std::string_view content)
+    {
+        const std::optional<std::string> encoding = declaredEncoding(content);
+        if (!declaredEncodings_ || !encoding || isUnicodeEncoding(*encoding)) {
+            return true;
+        }
+        if (!declaredEncodings_(*encoding, "")) {
+            document_.encodingUnreadable = true;
+            return false;
+        }
+        readNotUtf8_ = [read = declaredEncodings_, name = *encoding](std::string_view bytes) { return *read(name, bytes); };
+        return true;
+    }
+
+    std::string characters(std::string_view bytes) const
+    {
+        return isUtf8(bytes) ? std::string(bytes) : readNotUtf8_(bytes);
     }
 
     // A text is told UTF-8 or not as a whole, by its raw bytes, before its
@@ -728,7 +826,7 @@ private:
         }
         const bool utf8 = isUtf8(raw);
         for (const TextPiece& piece : textPieces_) {
-            const std::string characters = utf8 ? std::string(piece.bytes) : fromWindows1252(piece.bytes);
+            const std::string characters = utf8 ? std::string(piece.bytes) : readNotUtf8_(piece.bytes);
             document_.elements[open_.back()].text += piece.isCdata ? characters : decodedReferences(characters);
         }
         textPieces_.clear();
@@ -878,7 +976,7 @@ private:
         if (value.find('<') != std::string_view::npos) {
             return false;
         }
-        attribute.value = decodedReferences(charactersOf(value));
+        attribute.value = decodedReferences(characters(value));
         attributes.push_back(std::move(attribute));
         return true;
     }
@@ -938,11 +1036,14 @@ private:
     }
 
     std::string_view text_;
+    Options::DeclaredEncodings declaredEncodings_;
+    ReadNotUtf8 readNotUtf8_ = fromWindows1252;
     std::size_t at_ = 0;
     XmlDocument document_;
     std::vector<TextPiece> textPieces_;
     std::vector<std::size_t> open_;  // the open elements, innermost last
     bool doctypeSeen_ = false;
+    bool markupSeen_ = false;
     bool anyCase_ = false;
 };
 
@@ -1405,10 +1506,10 @@ Conversion written(std::string_view title, const Entries& entries, bool complete
 
 }  // namespace
 
-Conversion convert(std::string_view playlistFile, std::string_view title)
+Conversion convert(std::string_view playlistFile, std::string_view title, const Options& options)
 {
-    const std::string file = textOf(playlistFile);
-    const std::string_view text = withoutLeadingSpace(file);
+    const Text file = textOf(playlistFile);
+    const std::string_view text = withoutLeadingSpace(file.characters);
     const std::string_view block = text.substr(0, formatBlock);
     if (block.find('\0') != std::string_view::npos) {
         return {"", "", Outcome::cannotRead};  // no text
@@ -1416,7 +1517,14 @@ Conversion convert(std::string_view playlistFile, std::string_view title)
     if (!block.starts_with('<')) {
         return written(title, textEntries(text, block, title), true);
     }
-    const XmlDocument document = XmlParser(text).read();
+    Options xmlOptions = options;
+    if (file.byteOrderMarked) {
+        xmlOptions.declaredEncodings = nullptr;
+    }
+    const XmlDocument document = XmlParser(text, xmlOptions).read();
+    if (document.encodingUnreadable) {
+        return {"", "", Outcome::codePageNotSupported};
+    }
     const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;
     const std::optional<Entries> entries = xmlEntries(document, isItunesLibrary);
     if (!entries) {

@@ -402,6 +402,19 @@ ENTRYREF_ASX = (
     b'  <ENTRYREF HREF="http://radio.example.invalid/more.asx"/>\r\n</ASX>\r\n'
 )
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
+# A WPL written by a Windows tool in Big5, which it declares. The path's
+# last name, 功夫, holds the byte of a backslash (A5 5C): the path is read in
+# Big5 before its name is taken.
+BIG5_WPL = (
+    '<?xml version="1.0" encoding="big5"?>\r\n<?wpl version="1.0"?>\r\n<smil>\r\n<head><title>\u570b\u8a9e</title>'
+    '</head>\r\n<body>\r\n<seq>\r\n<media src="C:\\\u97f3\u6a02\\\u529f\u592b.mp3"/>\r\n'
+    '<media src="C:\\\u97f3\u6a02\\a.mp3" trackTitle="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
+    "</seq>\r\n</body>\r\n</smil>\r\n"
+).encode("big5")
+UNKNOWN_ENCODING_XSPF = (
+    b'<?xml version="1.0" encoding="x-unknown"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">'
+    b"<trackList><track><title>Caf\xe9</title></track></trackList></playlist>\n"
+)
 
 
 def html_text(text):
@@ -444,6 +457,8 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("WPL in the Big5 it declares, a name with a backslash's byte", "\u6b4c.wpl", BIG5_WPL,
+             ["\u529f\u592b", "\u8b1b\u6771\u8b1b\u897f"]),
 ]
 
 
@@ -528,6 +543,10 @@ CASES = [
          files={"list.m3u": PLAYLIST}),
     Case("--code-page=N before the paths", ["--code-page=1251", "list.m3u", "page.html"], "\u0416\n", 0,
          files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("an XML encoding the host cannot read leaves the page alone", ["list.xspf", "page.html"],
+         CODE_PAGE_NOT_SUPPORTED, 1, files={"list.xspf": UNKNOWN_ENCODING_XSPF, "page.html": OLD_PAGE}),
+    Case("--code-page=N wins over the encoding an XML document declares", ["--code-page=1252", "list.xspf", "page.html"],
+         "Caf\u00e9\n", 0, files={"list.xspf": UNKNOWN_ENCODING_XSPF}, after={"page.html": page("list.xspf", "Caf&#xE9;<br>")}),
     Case("--code-page=N after the paths is the argument error", ["list.m3u", "page.html", "--code-page=1251"],
          WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
     Case("--code-page=N with one path is a playlist path", ["--code-page=1251", "list.m3u"],
@@ -669,6 +688,7 @@ class Fixture:
     entries: list
     meant: tuple = None  # (code page, [letters])
     posix_only: bool = False
+    declared: int = None  # the code page of the encoding an XML document declares, read unless one is asked for
 
 
 FIXTURES = [
@@ -700,6 +720,23 @@ FIXTURES = [
     Fixture("mixed.m3u",
             b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\na.mp3\r\n#EXTINF:2,Sigur R\xf3s - Hopp\xedpolla\r\nb.mp3\r\n",
             ["Bj\u00f6rk - J\u00f3ga", b"Sigur R\xf3s - Hopp\xedpolla"]),
+    Fixture("big5.smil",
+            '<?xml version="1.0" encoding="big5"?>\r\n<smil>\r\n<head><title>\u570b\u8a9e\u6b4c</title></head>\r\n'
+            '<body>\r\n<seq>\r\n<media src="C:/Music/a.mp3" title="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
+            '<media src="C:/Music/\u6b4c\u66f2.mp3"/>\r\n</seq>\r\n</body>\r\n</smil>\r\n'.encode("big5"),
+            ["\u8b1b\u6771\u8b1b\u897f".encode("big5"), "\u6b4c\u66f2".encode("big5")],
+            (950, ["\u8b1b\u6771\u8b1b\u897f", "\u6b4c\u66f2"]), declared=950),
+    Fixture("cyrillic.xspf",
+            '<?xml version="1.0" encoding="windows-1251"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">\n'
+            "  <title>\u0421\u0431\u043e\u0440\u043d\u0438\u043a</title>\n  <trackList>\n"
+            "    <track><location>file:///C:/Music/kino.mp3</location>"
+            "<title>\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438</title></track>\n"
+            "    <track><location>file:///C:/\u041c\u0443\u0437\u044b\u043a\u0430/\u041f\u0435\u0441\u043d\u044f.mp3</location></track>\n"
+            "  </trackList>\n</playlist>\n".encode("cp1251"),
+            ["\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438".encode("cp1251"),
+             "\u041f\u0435\u0441\u043d\u044f".encode("cp1251")],
+            (1251, ["\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438",
+                    "\u041f\u0435\u0441\u043d\u044f"]), declared=1251),
 ]
 
 # The locale (whose language gives the code page on Linux, and Wine's ANSI code page), and any
@@ -833,7 +870,9 @@ class CommandLineCases(unittest.TestCase):
 
 
 class Letters(unittest.TestCase):
-    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right."""
+    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right.
+    An XML document's entries are read in the encoding it declares, in every locale, unless a
+    code page is asked for."""
 
     host = None
 
@@ -842,8 +881,9 @@ class Letters(unittest.TestCase):
             for fixture in FIXTURES:
                 if fixture.posix_only and self.host.windows:
                     continue
-                shown = [letters(raw, code_page) for raw in fixture.entries]
-                if fixture.meant and fixture.meant[0] == code_page:
+                reading = fixture.declared if fixture.declared and not option else code_page
+                shown = [letters(raw, reading) for raw in fixture.entries]
+                if fixture.meant and fixture.meant[0] == reading:
                     self.assertEqual(shown, fixture.meant[1], "the table's own letters")
                 name = fixture.name if isinstance(fixture.name, str) else os.fsdecode(fixture.name)
                 with self.subTest(fixture=name, locale=locale, code_page=option), \

@@ -98,7 +98,7 @@ Outcome convert(const std::string& playlistBytes, const std::string& title = "li
     std::ostream echoStream(&echo);
     Outcome outcome;
     try {
-        convertStream(playlist, title, pageStream, echoStream, legacy);
+        convertStream(playlist, title, pageStream, echoStream, {.legacy = &legacy});
     } catch (const Failure& failure) {
         outcome.failure = failure.code;
     }

@@ -139,7 +139,7 @@ TEST(ReadAheadSource, ConversionsReadTheSame)
         std::istringstream in(*playlist);
         std::ostringstream page;
         std::ostringstream echo;
-        playlist2html::PlaylistConversion conversion(in, playlist2html::windows1252Decoder(), ReadAhead::yes);
+        playlist2html::PlaylistConversion conversion(in, {}, ReadAhead::yes);
         ASSERT_TRUE(conversion.writePage("list", page, echo));
         std::istringstream directly(*playlist);
         std::ostringstream expectedPage;

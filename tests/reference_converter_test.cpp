@@ -3,6 +3,7 @@
 
 #include "convert_playlist.h"
 #include "reference_converter.h"
+#include "stand_in_encodings.h"
 
 #include <gtest/gtest.h>
 
@@ -14,25 +15,44 @@ namespace {
 
 using reference::Outcome;
 
-reference::Conversion converted(const std::string& playlist, const std::string& title)
+// How the command line asks for the playlist to be read: whether the XML
+// declarations are read (no code page was asked for), in both converters'
+// terms.
+struct BothOptions {
+    bool declarationsRead = false;
+
+    playlist2html::ReadOptions fast(const standIn::Encodings& encodings) const
+    {
+        return {.declaredEncodings = declarationsRead ? &encodings : nullptr};
+    }
+    reference::Options truth() const
+    {
+        return {.declaredEncodings = declarationsRead ? standIn::characters : nullptr};
+    }
+};
+
+reference::Conversion converted(const std::string& playlist, const std::string& title, const BothOptions& options = {})
 {
     std::istringstream in(playlist);
     std::ostringstream page;
     std::ostringstream echo;
     Outcome outcome = Outcome::written;
+    const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(in, title, page, echo);
+        playlist2html::convertStream(in, title, page, echo, options.fast(encodings));
     } catch (const playlist2html::Failure& failure) {
-        EXPECT_EQ(failure.code, playlist2html::FailureCode::cannotRead);
-        outcome = Outcome::cannotRead;
+        const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
+        EXPECT_TRUE(failure.code == playlist2html::FailureCode::cannotRead || encoding);
+        outcome = encoding ? Outcome::codePageNotSupported : Outcome::cannotRead;
     }
     return {page.str(), echo.str(), outcome};
 }
 
-void expectSame(const std::string& playlist, const std::string& what, const std::string& title = "list")
+void expectSame(const std::string& playlist, const std::string& what, const std::string& title = "list",
+                const BothOptions& options = {})
 {
-    const reference::Conversion truth = reference::convert(playlist, title);
-    const reference::Conversion fast = converted(playlist, title);
+    const reference::Conversion truth = reference::convert(playlist, title, options.truth());
+    const reference::Conversion fast = converted(playlist, title, options);
     EXPECT_EQ(fast.page, truth.page) << what;
     EXPECT_EQ(fast.echo, truth.echo) << what;
     EXPECT_EQ(fast.outcome, truth.outcome) << what;
@@ -206,6 +226,40 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
         EXPECT_EQ(truth.echo, c.echo) << c.what;
         EXPECT_EQ(truth.outcome, c.outcome) << c.what;
         expectSame(c.playlist, c.what);
+    }
+}
+
+// The encoding an XML document declares reads what is not UTF-8, where the
+// declarations are read; one the host does not read refuses the document.
+TEST(ReferenceConverter, TheEncodingsDocumentsDeclare)
+{
+    const std::string smil = "<smil><body><media src='x' title='caf\xE9 &#xE9;'/><media src='\xC3\xA9'/></body></smil>";
+    struct Case {
+        const char* what;
+        std::string playlist;
+        bool declarationsRead;
+        std::string echo;
+        Outcome outcome = Outcome::written;
+    };
+    const Case cases[] = {
+        {"read in it", "<?xml version='1.0' encoding='X-Shifted'?>" + smil, true, "caf\xCF\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"not read: a code page was asked for", "<?xml version='1.0' encoding='x-shifted'?>" + smil, false,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"UTF-8 is not looked up", "<?xml version=\"1.0\" encoding=\"utf8\"?>" + smil, true,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"after other markup it is no declaration", "<?pi?><?xml version='1.0' encoding='big5'?>" + smil, true,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"a byte-order mark tells the encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='big5'?>" + smil, true,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"one the host does not read", "<?xml version='1.0' encoding='big5'?>" + smil, true, "",
+         Outcome::codePageNotSupported},
+        {"a declaration cut short", "<?xml version='1.0' encoding='big5'", true, "", Outcome::cannotRead},
+    };
+    for (const Case& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list", BothOptions{c.declarationsRead}.truth());
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what, "list", {c.declarationsRead});
     }
 }
 

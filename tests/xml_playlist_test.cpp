@@ -1,9 +1,13 @@
 #include "conversion_outcome.h"
+#include "stand_in_encodings.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace {
 
@@ -279,6 +283,69 @@ TEST(XmlPlaylist, Letters)
                        "<media src='Bj\xC3\xB6rk &#246;.wma'/></seq></body></smil>",
          "Bj\xC3\xB6rk \xC3\xB6\nBj\xC3\xB6rk \xC3\xB6\n"},
     });
+}
+
+// A text or attribute that is not UTF-8 is read in the encoding the XML
+// declaration names, where the declarations are read (no code page was
+// asked for) and no byte-order mark tells the encoding; UTF-8 and UTF-16
+// are not looked up, and an encoding the host cannot read refuses the
+// document before anything is written.
+TEST(XmlPlaylist, TheEncodingTheDocumentDeclares)
+{
+    struct Case {
+        const char* what;
+        std::string playlist;
+        bool declarationsRead;
+        std::string echo;
+        std::vector<std::string> asked;
+        std::optional<FailureCode> failure = std::nullopt;
+    };
+    const std::string smil = "<smil><body><seq><media src='a' title='\xC0 &#xE9;'/><media src='b' title='\xCF\x80 ok'/>"
+                             "</seq></body></smil>";
+    const std::string pi = "\xCF\x80 \xC3\xA9\n\xCF\x80 ok\n";          // in x-shifted
+    const std::string agrave = "\xC3\x80 \xC3\xA9\n\xCF\x80 ok\n";      // in Windows-1252
+    const Case cases[] = {
+        {"declared: texts and attributes that are not UTF-8 read in it",
+         "<?xml version=\"1.0\" encoding=\"x-shifted\"?>\n" + smil, true, pi, {"x-shifted"}},
+        {"and XSPF's texts", "<?xml version=\"1.0\" encoding=\"x-shifted\"?><playlist><trackList><track><title>\xE0"
+                             "</title></track></trackList></playlist>", true, "\xCF\xA0\n", {"x-shifted"}},
+        {"any letter case, either quote, white space around '=', any order of the pseudo-attributes",
+         "<?xml version='1.0' standalone = 'yes'\tencoding = 'X-Shifted' ?>" + smil, true, pi, {"X-Shifted"}},
+        {"a code page asked for wins: the declaration is not read",
+         "<?xml version=\"1.0\" encoding=\"x-shifted\"?>" + smil, false, agrave, {}},
+        {"UTF-8 and UTF-16 are not looked up", "<?xml version='1.0' encoding='UTF-8'?>" + smil, true, agrave, {}},
+        {"nor utf-16", "<?xml version='1.0' encoding='utf-16'?>" + smil, true, agrave, {}},
+        {"a byte-order mark tells the encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='x-shifted'?>" + smil, true,
+         agrave, {}},
+        {"only the first markup is the declaration", "<!-- c --><?xml version='1.0' encoding='x-shifted'?>" + smil,
+         true, agrave, {}},
+        {"white space may stand before it", "\r\n  <?xml version='1.0' encoding='x-shifted'?>" + smil, true, pi,
+         {"x-shifted"}},
+        {"a value without quotes names none", "<?xml version='1.0' encoding=x-shifted?>" + smil, true, agrave, {}},
+        {"nor does a pseudo-attribute past one without quotes",
+         "<?xml version=1.0 encoding='x-shifted'?>" + smil, true, agrave, {}},
+        {"an encoding the host cannot read refuses the document",
+         "<?xml version='1.0' encoding='big5'?>" + smil, true, "", {"big5"}, FailureCode::codePageNotSupported},
+        {"an empty one too", "<?xml version='1.0' encoding=''?>" + smil, true, "", {""},
+         FailureCode::codePageNotSupported},
+        {"every XML format: an iTunes library",
+         "<?xml version='1.0' encoding='x-shifted'?><plist><dict><key>Tracks</key><dict><dict><key>Track ID</key>"
+         "<integer>1</integer><key>Name</key><string>\xC0</string></dict></dict><key>Playlists</key><array><dict>"
+         "<key>Playlist Items</key><array><dict><key>Track ID</key><integer>1</integer></dict></array></dict></array>"
+         "</dict></plist>",
+         true, "\xCF\x80\n", {"x-shifted"}},
+    };
+    for (const Case& c : cases) {
+        const standIn::Encodings encodings;
+        const Outcome outcome =
+            convert(c.playlist, "list", {.declaredEncodings = c.declarationsRead ? &encodings : nullptr});
+        EXPECT_EQ(outcome.failure, c.failure) << c.what;
+        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        EXPECT_EQ(encodings.asked, c.asked) << c.what;
+        if (c.failure) {
+            EXPECT_EQ(outcome.body, "") << c.what << ": nothing written";
+        }
+    }
 }
 
 // Documents at the edges of well-formedness, and what each gives: its

@@ -117,8 +117,9 @@ struct OpenRegion {
 
 }  // namespace
 
-XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead)
-    : xml_(text, legacy)
+XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const DeclaredEncodings* declared,
+                         bool trackTableAhead)
+    : xml_(text, legacy, declared)
 {
     if (xml_.next() != XmlReader::Event::startTag) {
         throw Failure{FailureCode::cannotRead};

@@ -67,10 +67,11 @@ inline constexpr XmlEntryRules b4sRules{
 // `plist` an iTunes or Apple Music library when `trackTableAhead`, when the
 // first block named its track table. It raises cannotRead for any other
 // root, a document type with an internal subset, or a document that ends or
-// breaks before its root.
+// breaks before its root; codePageNotSupported for an encoding it declares
+// that `declared` has no decoder for.
 class XmlPlaylist {
 public:
-    XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead);
+    XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const DeclaredEncodings* declared, bool trackTableAhead);
 
     void readInto(PageWriter& page);
     bool failed() const { return xml_.failed(); }

@@ -31,6 +31,7 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
         decoder_.emplace(bytes_, *order);
         text_ = &decoded_.emplace(*decoder_);
     }
+    byteOrderMarked_ = text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark;
     const std::string_view start = firstBlock();
     if (text_->failed()) {
         throw Failure{FailureCode::cannotRead};

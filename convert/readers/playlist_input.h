@@ -23,6 +23,9 @@ public:
     PlaylistInput& operator=(const PlaylistInput&) = delete;
 
     PlaylistFormat format() const { return format_; }
+    // Whether the text began with a byte-order mark, UTF-8's or UTF-16's,
+    // which tells its encoding.
+    bool byteOrderMarked() const { return byteOrderMarked_; }
     ByteSource& text() { return *text_; }
 
 private:
@@ -35,6 +38,7 @@ private:
     std::optional<LookaheadSource> decoded_;  // UTF-16 text as UTF-8
     LookaheadSource* text_ = &bytes_;         // what is looked at for the format, and read
     PlaylistFormat format_ = PlaylistFormat::m3u;
+    bool byteOrderMarked_ = false;
 };
 
 }  // namespace playlist2html

@@ -1,5 +1,6 @@
 #include "readers/xml_reader.h"
 
+#include "failure.h"
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
@@ -8,6 +9,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace playlist2html {
 namespace {
@@ -100,6 +103,51 @@ Reference referenceAt(std::string_view text)
     return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
 }
 
+// The value of the pseudo-attribute `encoding` among those of an XML
+// declaration (`version="1.0" encoding='big5'`): each a name of letters, '='
+// and a quoted value, with white space around them. Nothing where the
+// declaration names none, as far as it reads so.
+std::optional<std::string_view> declaredEncoding(std::string_view pseudoAttributes)
+{
+    const auto skipWhiteSpace = [&] {
+        while (!pseudoAttributes.empty() && isXmlSpace(pseudoAttributes.front())) {
+            pseudoAttributes.remove_prefix(1);
+        }
+    };
+    while (true) {
+        skipWhiteSpace();
+        std::size_t nameEnd = 0;
+        while (nameEnd < pseudoAttributes.size() && isAsciiLetter(pseudoAttributes[nameEnd])) {
+            ++nameEnd;
+        }
+        const std::string_view name = pseudoAttributes.substr(0, nameEnd);
+        pseudoAttributes.remove_prefix(nameEnd);
+        skipWhiteSpace();
+        if (name.empty() || !pseudoAttributes.starts_with('=')) {
+            return std::nullopt;
+        }
+        pseudoAttributes.remove_prefix(1);
+        skipWhiteSpace();
+        if (!pseudoAttributes.starts_with('"') && !pseudoAttributes.starts_with('\'')) {
+            return std::nullopt;
+        }
+        const std::size_t valueEnd = pseudoAttributes.find(pseudoAttributes.front(), 1);
+        if (valueEnd == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (name == "encoding") {
+            return pseudoAttributes.substr(1, valueEnd - 1);
+        }
+        pseudoAttributes.remove_prefix(valueEnd + 1);
+    }
+}
+
+bool isUnicodeEncoding(std::string_view name)
+{
+    constexpr std::string_view unicode[] = {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be"};
+    return std::ranges::any_of(unicode, [&](std::string_view one) { return equalsIgnoringCase(name, one); });
+}
+
 // Whether character data holds "]]>", which only ends a CDATA section.
 bool holdsCdataEnd(const char* from, const char* to)
 {
@@ -124,8 +172,8 @@ std::string_view localName(std::string_view qualifiedName)
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
-    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(legacy)
+XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy, const DeclaredEncodings* declared)
+    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(&legacy), declared_(declared)
 {
 }
 
@@ -211,6 +259,9 @@ XmlReader::Event XmlReader::markupOrText()
         const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
         if (second == '?' || second == '!') {
             endTextPiece();
+        }
+        if (second != '?') {
+            declarationMayCome_ = false;
         }
         if (second == '?') {
             scan = processingInstruction();
@@ -304,7 +355,7 @@ void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
     while (!raw.empty()) {
         const std::size_t ampersand = std::min(raw.find('&'), raw.size());
         if (legacy) {
-            legacy_.appendDecoded(into, raw.substr(0, ampersand));
+            legacy_->appendDecoded(into, raw.substr(0, ampersand));
         } else {
             into.append(raw.substr(0, ampersand));
         }
@@ -365,7 +416,34 @@ XmlReader::Scan XmlReader::processingInstruction()
     if (!target.wellFormed || !(isXmlSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
         return Scan::broken;
     }
-    return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
+    const char* const targetFrom = buffer_.data() + at_ + 2;
+    const bool declaration = declarationMayCome_ && std::string_view(targetFrom, target.end) == "xml";
+    const auto contentFrom = static_cast<std::size_t>(target.end - buffer_.data());
+    const Scan scan = skipPast(contentFrom, "?>");
+    if (scan == Scan::done) {
+        declarationMayCome_ = false;
+        if (declaration) {
+            readDeclaration(std::string_view(buffer_.data() + contentFrom, at_ - 2 - contentFrom));
+        }
+    }
+    return scan;
+}
+
+// The XML declaration, which only the document's first markup is: the
+// decoder of the encoding it names, where one is asked for. UTF-8 and UTF-16
+// read as though none were named (a byte-order mark, or the bytes, tell
+// those).
+void XmlReader::readDeclaration(std::string_view pseudoAttributes)
+{
+    const std::optional<std::string_view> encoding = declaredEncoding(pseudoAttributes);
+    if (declared_ == nullptr || !encoding || isUnicodeEncoding(*encoding)) {
+        return;
+    }
+    declaredDecoder_ = declared_->decoderFor(*encoding);
+    if (!declaredDecoder_) {
+        throw Failure{FailureCode::codePageNotSupported, {}, {}, "the encoding '" + std::string(*encoding) + "' it declares"};
+    }
+    legacy_ = declaredDecoder_.get();
 }
 
 // The document type declaration, the only one: white space and the root's

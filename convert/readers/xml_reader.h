@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -62,10 +63,11 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 // attributes, texts and end tags, in one pass and with no tree, so memory is
 // bounded by the longest text, name or tag (and the names of the elements
 // open). It declares, expands and fetches no entity: a document type
-// declaration with an internal subset is refused. The declared encoding is
-// not converted: a text or attribute value whose bytes, before its
-// references are decoded, are not UTF-8 is read in the legacy code page, and
-// its references still give their own characters. A Ctrl-Z ends the data,
+// declaration with an internal subset is refused. A text or attribute value
+// whose bytes, before its references are decoded, are not UTF-8 is read in
+// the encoding the XML declaration names, where it names one the reader is
+// handed decoders for, and else in the legacy code page; its references
+// still give their own characters. A Ctrl-Z ends the data,
 // as in every format. Two tolerances real playlists need: a '&' that begins
 // no reference is a literal '&', and, once asked for, end tags match their
 // start tags in any letter case.
@@ -83,7 +85,12 @@ public:
         std::string value;  // references decoded, in UTF-8
     };
 
-    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder());
+    // `declared` finds the decoder for the encoding the document declares;
+    // without it, or for a declaration of UTF-8 or UTF-16, `legacy` reads.
+    // An encoding it cannot find raises codePageNotSupported, before the
+    // root.
+    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder(),
+                       const DeclaredEncodings* declared = nullptr);
 
     // Most events are a plain tag, or a plain text that is wanted, with
     // plenty held: those are read here, in the caller's loop.
@@ -256,6 +263,7 @@ private:
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
     Scan processingInstruction();
+    void readDeclaration(std::string_view pseudoAttributes);
     Scan documentType();
     Scan cdata();
     Scan startTag();
@@ -268,7 +276,9 @@ private:
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
-    const LegacyDecoder& legacy_;
+    const LegacyDecoder* legacy_;
+    const DeclaredEncodings* declared_;
+    std::unique_ptr<LegacyDecoder> declaredDecoder_;  // of the encoding the document declares
     std::size_t at_ = 0;
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
@@ -284,6 +294,7 @@ private:
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
+    bool declarationMayCome_ = true;  // no markup came yet
     bool documentTypeRead_ = false;
     bool anyCase_ = false;
     bool textsWanted_ = true;

@@ -34,6 +34,8 @@ constexpr std::string_view forFailure(FailureCode code)
         return cannotWrite;
     case FailureCode::playlistNotFound:
         return playlistNotFound;
+    case FailureCode::codePageNotSupported:
+        return codePageNotSupported;
     }
     return unexpectedFailure;
 }

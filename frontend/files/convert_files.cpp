@@ -12,7 +12,7 @@
 namespace playlist2html {
 
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
-                     std::string_view title, std::ostream& echo, const LegacyDecoder& legacy)
+                     std::string_view title, std::ostream& echo, const ReadOptions& options)
 {
     std::optional<HostFile> playlistFile = HostFile::openToRead(playlistPath);
     if (!playlistFile) {
@@ -27,7 +27,7 @@ void convertPlaylist(const std::filesystem::path& playlistPath, const std::files
     FileReadBuffer playlistBuffer(*playlistFile);
     std::istream playlistStream(&playlistBuffer);
     const ReadAhead readAhead = playlistFile->isRegular() ? ReadAhead::yes : ReadAhead::no;
-    PlaylistConversion conversion(playlistStream, legacy, readAhead);
+    PlaylistConversion conversion(playlistStream, options, readAhead);
     PageFile page(pagePath, playlist);
     std::ostream pageStream(&page.buffer());
     const bool echoed = conversion.writePage(title, pageStream, echo);

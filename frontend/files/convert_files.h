@@ -1,6 +1,6 @@
 #pragma once
 
-#include "legacy_decoder.h"
+#include "convert_playlist.h"
 
 #include <filesystem>
 #include <iosfwd>
@@ -13,9 +13,9 @@ namespace playlist2html {
 // user gave it. The playlist is opened, and its format told from its first
 // block, before the page. A page that is the playlist, and standard output
 // that is, are refused (cannotOpen); a page is replaced only when whole.
-// An entry, or the title, that is not UTF-8 is read with `legacy`. Raises a
-// Failure when the conversion fails.
+// The playlist is read as `options` say. Raises a Failure when the
+// conversion fails.
 void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
-                     std::string_view title, std::ostream& echo, const LegacyDecoder& legacy);
+                     std::string_view title, std::ostream& echo, const ReadOptions& options);
 
 }  // namespace playlist2html
