@@ -5,13 +5,30 @@
 #include "formats/m3u_reader.h"
 #include "formats/numbered_entries.h"
 #include "page/page_writer.h"
+#include "text/utf8.h"
 
 #include <ostream>
 
 namespace playlist2html {
 
+namespace {
+
+// The name of the playlist asked for, as characters: UTF-8, as a path is
+// read, or else in the legacy code page.
+std::optional<std::string> nameAsked(const std::optional<std::string>& bytes, const LegacyDecoder& legacy)
+{
+    if (!bytes || isValidUtf8(*bytes)) {
+        return bytes;
+    }
+    std::string name;
+    legacy.appendDecoded(name, *bytes);
+    return name;
+}
+
+}  // namespace
+
 PlaylistConversion::PlaylistConversion(std::istream& playlist, const ReadOptions& options, ReadAhead readAhead)
-    : legacy_(*options.legacy), input_(playlist, readAhead)
+    : legacy_(*options.legacy), choice_(nameAsked(options.playlistName, legacy_)), input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
     if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
@@ -53,7 +70,7 @@ void PlaylistConversion::readInto(PageWriter& page, std::string_view title)
         break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:
-        xml_->readInto(page);
+        xml_->readInto(page, choice_);
         break;
     case PlaylistFormat::notText:
         break;  // refused when the input was told

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "failure.h"
+#include "formats/playlist_choice.h"
 #include "formats/xml_playlist.h"
 #include "legacy_decoder.h"
 #include "readers/line_reader.h"
@@ -8,6 +9,7 @@
 
 #include <iosfwd>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
@@ -22,6 +24,10 @@ struct ReadOptions {
     // The encodings an XML document may declare, read in place of `legacy`;
     // null where a code page was asked for, which wins over a declaration.
     const DeclaredEncodings* declaredEncodings = nullptr;
+    // Of a file that holds several playlists, the one of this name (its
+    // bytes as given: UTF-8, or else read with `legacy`), in place of the
+    // first that gives an entry. Files of one playlist do not read it.
+    std::optional<std::string> playlistName = std::nullopt;
 };
 
 // A playlist ready to be converted: its format is told, and for XML its
@@ -38,7 +44,9 @@ public:
     // to `page` and one line per entry to `echo`, and flushes `echo`; `page`
     // is left for its owner to flush and close, and check. Raises cannotRead
     // when the playlist fails and cannotWrite when a write to the page does;
-    // the page keeps what was written before the failure. Returns whether
+    // the page keeps what was written before the failure, and
+    // playlistNotFound, with nothing written, when no playlist has the name
+    // asked for. Returns whether
     // the echo was written whole: when only the echo fails, the page is
     // still complete.
     bool writePage(std::string_view title, std::ostream& page, std::ostream& echo);
@@ -47,6 +55,7 @@ private:
     void readInto(PageWriter& page, std::string_view title);
 
     const LegacyDecoder& legacy_;
+    PlaylistChoice choice_;
     PlaylistInput input_;
     std::optional<LineReader> lines_;
     std::optional<XmlPlaylist> xml_;

@@ -31,6 +31,8 @@ int outcomeOf(playlist2html::FailureCode code)
         return static_cast<int>(reference::Outcome::cannotRead);
     case playlist2html::FailureCode::codePageNotSupported:
         return static_cast<int>(reference::Outcome::codePageNotSupported);
+    case playlist2html::FailureCode::playlistNotFound:
+        return static_cast<int>(reference::Outcome::playlistNotFound);
     default:
         return 100 + static_cast<int>(code);
     }
@@ -78,11 +80,12 @@ void report(const char* what, std::string_view fast, std::string_view truth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [title, playlist, codePageAsked] = fuzzInput(data, size);
+    const auto [title, playlist, codePageAsked, playlistName] = fuzzInput(data, size);
     const standIn::Encodings encodings;
-    const Result fast = converted(playlist, title, {.declaredEncodings = codePageAsked ? nullptr : &encodings});
-    const reference::Conversion truth =
-        reference::convert(playlist, title, {.declaredEncodings = codePageAsked ? nullptr : standIn::characters});
+    const Result fast = converted(playlist, title,
+                                  {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
+    const reference::Conversion truth = reference::convert(
+        playlist, title, {.declaredEncodings = codePageAsked ? nullptr : standIn::characters, .playlistName = playlistName});
     const bool sameOutcome = fast.outcome == static_cast<int>(truth.outcome);
     if (!sameOutcome) {
         report("the outcome", std::to_string(fast.outcome), std::to_string(static_cast<int>(truth.outcome)));

@@ -206,7 +206,7 @@ void requireScansAgree(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [title, playlistBytes, codePageAsked] = fuzzInput(data, size);
+    const auto [title, playlistBytes, codePageAsked, playlistName] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
     std::istringstream playlist{std::string(playlistBytes)};
@@ -215,13 +215,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     bool complete = true;
     const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(playlist, title, page, echo, {.declaredEncodings = codePageAsked ? nullptr : &encodings});
+        playlist2html::convertStream(playlist, title, page, echo,
+                                     {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, XML that is no playlist, XML not well-formed, or an XML document in an encoding the host
-        // cannot read fails here, and the last before anything is written.
+        // Only a binary file, XML that is no playlist, XML not well-formed, an XML document in an encoding the host
+        // cannot read (before anything is written), or a library without the playlist asked for (which writes no
+        // entry) fails here.
         const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
-        require(failure.code == playlist2html::FailureCode::cannotRead || encoding, "a failure is a read failure");
+        const bool notFound = failure.code == playlist2html::FailureCode::playlistNotFound;
+        require(failure.code == playlist2html::FailureCode::cannotRead || encoding || notFound, "a failure is a read failure");
         require(!encoding || page.str().empty(), "an encoding the host cannot read leaves the page alone");
+        require(!notFound || echo.str().empty(), "a playlist not found echoes nothing");
         complete = false;
     }
 

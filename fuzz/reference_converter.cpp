@@ -1049,6 +1049,12 @@ private:
 
 // ---- XML playlists: which elements and attributes give the entries.
 
+// A playlist of a file that holds several, with its name and its entries.
+struct NamedPlaylist {
+    std::string name;
+    Entries entries;
+};
+
 // A text as an entry shows it: without white space at its ends, and each
 // line end in it one space.
 std::string cleaned(std::string_view text)
@@ -1190,24 +1196,24 @@ public:
         return endedEntries(isEntry, [&](std::size_t i) { return entryOf(childText(i, "Name"), attribute(i, "Playstring")); });
     }
 
-    // An iTunes library: the first playlist's items, once each has ended, by
-    // the tracks of the Tracks dictionary that came before, in the keys of
+    // An iTunes library: each playlist of every Playlists array, named by
+    // its last Name before its items, its items once each has ended, by the
+    // tracks of the Tracks dictionaries that came before, in the keys of
     // every dictionary the root holds.
-    Entries itunes() const
+    std::vector<NamedPlaylist> itunes() const
     {
         std::map<std::string, std::string> tracks;  // Track ID, entry
-        Entries entries;
+        std::vector<NamedPlaylist> playlists;
         for (const std::size_t top : childrenOf(0)) {
             for (const auto& [key, value] : is(top, "dict") ? pairsOf(top) : Pairs{}) {
                 if (key == "Tracks" && is(value, "dict")) {
                     addTracks(value, tracks);
                 } else if (key == "Playlists" && is(value, "array")) {
-                    addItems(value, tracks, entries);
-                    return entries;
+                    addPlaylists(value, tracks, playlists);
                 }
             }
         }
-        return entries;
+        return playlists;
     }
 
 private:
@@ -1321,18 +1327,33 @@ private:
         }
     }
 
-    void addItems(std::size_t playlists, const std::map<std::string, std::string>& tracks, Entries& entries) const
+    void addPlaylists(std::size_t array, const std::map<std::string, std::string>& tracks,
+                      std::vector<NamedPlaylist>& playlists) const
     {
-        const auto playlist = firstChild(playlists, "dict");
-        for (const auto& [key, items] : playlist ? pairsOf(*playlist) : Pairs{}) {
-            if (key != "Playlist Items" || !is(items, "array")) {
+        for (const std::size_t playlist : childrenOf(array)) {
+            if (!is(playlist, "dict")) {
                 continue;
             }
-            for (const std::size_t item : childrenOf(items)) {
-                const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID") : std::nullopt;
-                if (id && tracks.contains(cleaned(*id))) {
-                    entries.push_back(tracks.at(cleaned(*id)));
+            NamedPlaylist named;
+            bool itemsCame = false;
+            for (const auto& [key, value] : pairsOf(playlist)) {
+                if (key == "Name" && !itemsCame) {
+                    named.name = cleaned(elements_[value].text);
+                } else if (key == "Playlist Items" && is(value, "array")) {
+                    itemsCame = true;
+                    addItems(value, tracks, named.entries);
                 }
+            }
+            playlists.push_back(std::move(named));
+        }
+    }
+
+    void addItems(std::size_t items, const std::map<std::string, std::string>& tracks, Entries& entries) const
+    {
+        for (const std::size_t item : childrenOf(items)) {
+            const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID") : std::nullopt;
+            if (id && tracks.contains(cleaned(*id))) {
+                entries.push_back(tracks.at(cleaned(*id)));
             }
         }
     }
@@ -1348,29 +1369,49 @@ private:
     bool anyCase_;
 };
 
-// Entries of an XML playlist, or nothing when its root names no playlist.
-std::optional<Entries> xmlEntries(const XmlDocument& document, bool isItunesLibrary)
+// What an XML document gives: its entries, or nothing when its root names
+// no playlist; and for a library, whether it has no playlist of the name
+// asked for.
+struct XmlOutcome {
+    std::optional<Entries> entries;
+    bool playlistNotFound = false;
+};
+
+// Of a library's playlists: the first whose name is the one asked for (the
+// outer blanks of both not counting), or, where none is asked for, the
+// first that gives an entry. A page without one is empty.
+XmlOutcome chosenPlaylist(const std::vector<NamedPlaylist>& playlists, const std::optional<std::string>& wanted)
+{
+    for (const NamedPlaylist& playlist : playlists) {
+        if (wanted ? withoutBlanksAround(playlist.name) == withoutBlanksAround(*wanted) : !playlist.entries.empty()) {
+            return {playlist.entries};
+        }
+    }
+    return {Entries{}, wanted.has_value()};
+}
+
+XmlOutcome xmlEntries(const XmlDocument& document, bool isItunesLibrary, const std::optional<std::string>& wanted)
 {
     if (document.elements.empty()) {
-        return std::nullopt;
+        return {};
     }
     const std::string_view root = localName(document.elements[0].name);
     if (root == "playlist") {
-        return XmlEntries(document, false).xspf();
+        return {XmlEntries(document, false).xspf()};
     }
     if (root == "smil") {
-        return XmlEntries(document, false).smil();
+        return {XmlEntries(document, false).smil()};
     }
     if (isAsxRoot(root)) {
-        return XmlEntries(document, true).asx();
+        return {XmlEntries(document, true).asx()};
     }
     if (root == "WinampXML") {
-        return XmlEntries(document, false).b4s();
+        return {XmlEntries(document, false).b4s()};
     }
     if (root == "plist" && isItunesLibrary) {
-        return XmlEntries(document, false).itunes();
+        return chosenPlaylist(XmlEntries(document, false).itunes(), wanted);
     }
-    return std::nullopt;
+    return {};
 }
 
 // ---- The format, told by content: by the first 4,096 bytes from the first
@@ -1526,11 +1567,18 @@ Conversion convert(std::string_view playlistFile, std::string_view title, const 
         return {"", "", Outcome::codePageNotSupported};
     }
     const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;
-    const std::optional<Entries> entries = xmlEntries(document, isItunesLibrary);
-    if (!entries) {
+    const std::optional<std::string> wanted =
+        options.playlistName ? std::optional(charactersOf(*options.playlistName)) : std::nullopt;
+    const XmlOutcome outcome = xmlEntries(document, isItunesLibrary, wanted);
+    if (!outcome.entries) {
         return {"", "", Outcome::cannotRead};
     }
-    return written(title, *entries, document.wellFormed);
+    if (document.wellFormed && outcome.playlistNotFound) {
+        Conversion notFound = written(title, {}, false);
+        notFound.outcome = Outcome::playlistNotFound;
+        return notFound;
+    }
+    return written(title, *outcome.entries, document.wellFormed);
 }
 
 }  // namespace reference

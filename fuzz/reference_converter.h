@@ -15,9 +15,10 @@
 namespace reference {
 
 // The outcomes a playlist held in memory can have: its bytes always arrive,
-// and page and echo are strings, so only a playlist that is not one, or one
-// in an encoding the host cannot read, fails.
-enum class Outcome { written, cannotRead, codePageNotSupported };
+// and page and echo are strings, so only a playlist that is not one, one in
+// an encoding the host cannot read, or a library without the playlist asked
+// for, fails.
+enum class Outcome { written, cannotRead, codePageNotSupported, playlistNotFound };
 
 // How the command line asks the playlist to be read.
 struct Options {
@@ -26,7 +27,10 @@ struct Options {
     // nothing where the host reads no encoding of that name. Empty where a
     // code page was asked for: then no declaration is read.
     using DeclaredEncodings = std::function<std::optional<std::string>(std::string_view name, std::string_view bytes)>;
-    DeclaredEncodings declaredEncodings;
+    DeclaredEncodings declaredEncodings = nullptr;
+    // Of a file that holds several playlists, the one of this name (UTF-8,
+    // or else Windows-1252); none: the first that gives an entry.
+    std::optional<std::string> playlistName = std::nullopt;
 };
 
 struct Conversion {

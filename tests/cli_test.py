@@ -28,14 +28,19 @@ CANNOT_OPEN = "Error file could not be opened!\n"
 CANNOT_READ = "Error file could not be read!\n"
 CANNOT_WRITE = "Error file could not be written!\n"
 CODE_PAGE_NOT_SUPPORTED = "Error code page not supported!\n"
+PLAYLIST_NOT_FOUND = "Error playlist not found!\n"
 UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
-    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
-    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
-    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
+    "Usage: playlist2html [--code-page=N] [--playlist=NAME] PLAYLIST PAGE\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
+    "entry. Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX,\n"
+    "B4S, PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in\n"
+    "UTF-8, UTF-16 or the encoding an XML playlist declares.\n"
+    "  --code-page=N    read an entry that is not UTF-8 in Windows code page N,\n"
+    "                   not in the declared encoding or the system's ANSI code page\n"
+    "  --playlist=NAME  of a file that holds several playlists, the one named NAME,\n"
+    "                   not the first that gives an entry\n"
     "The manual: man playlist2html, or README.md beside the program.\n"
 )
 
@@ -380,6 +385,13 @@ ITUNES_LIBRARY = (
     b"\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>1788</integer>\n\t\t\t\t</dict>\n"
     b"\t\t\t</array>\n\t\t</dict>\n\t</array>\n</dict>\n</plist>\n"
 )
+# The same library with a second playlist, as iTunes exports the whole library.
+ITUNES_TWO_PLAYLISTS = ITUNES_LIBRARY.replace(
+    b"\t\t</dict>\n\t</array>\n</dict>\n</plist>\n",
+    b"\t\t</dict>\n\t\t<dict>\n\t\t\t<key>Name</key><string>\xd0\xa1\xd0\xb1\xd0\xbe\xd1\x80\xd0\xbd\xd0\xb8\xd0\xba</string>\n"
+    b"\t\t\t<key>Playlist Items</key>\n\t\t\t<array>\n"
+    b"\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>1788</integer>\n\t\t\t\t</dict>\n"
+    b"\t\t\t</array>\n\t\t</dict>\n\t</array>\n</dict>\n</plist>\n")
 APP_PLIST = (
     b'<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
     b"\t<key>CFBundleName</key><string>Player</string>\n</dict>\n</plist>\n"
@@ -543,6 +555,32 @@ CASES = [
          files={"list.m3u": PLAYLIST}),
     Case("--code-page=N before the paths", ["--code-page=1251", "list.m3u", "page.html"], "\u0416\n", 0,
          files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("--playlist=NAME chooses a later playlist, named in any language",
+         [f"--playlist={CYRILLIC}", "Library.xml", "page.html"], "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0,
+         files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME and --code-page=N in either order",
+         ["--playlist= Road Trip ", "--code-page=1251", "Library.xml", "page.html"],
+         "02 Untitled\nCrosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "02 Untitled<br>Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME in the code page", ["--code-page=1251", "--playlist=\udcd1\udce1\udcee\udcf0\udced\udce8\udcea",
+                                              "Library.xml", "page.html"],
+         "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")},
+         posix_only=True),
+    Case("--playlist=NAME naming no playlist leaves the page alone and echoes nothing",
+         ["--playlist=road trip", "Library.xml", "page.html"], PLAYLIST_NOT_FOUND, 1,
+         files={"Library.xml": ITUNES_TWO_PLAYLISTS, "page.html": OLD_PAGE}),
+    Case("--playlist=NAME naming no playlist creates no page", ["--playlist=Nothing", "Library.xml", "page.html"],
+         PLAYLIST_NOT_FOUND, 1, files={"Library.xml": ITUNES_TWO_PLAYLISTS}),
+    Case("--playlist=NAME in a playlist of one playlist is ignored", ["--playlist=Nothing", "list.m3u", "page.html"],
+         ECHO, 0, files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
+    Case("--playlist=NAME twice is the argument error", ["--playlist=a", "--playlist=b", "list.m3u", "page.html"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--playlist=NAME after the paths is the argument error", ["list.m3u", "page.html", "--playlist=a"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--playlist=NAME with one path is a playlist path", ["--playlist=a", "list.m3u"], CANNOT_OPEN, 1,
+         files={"list.m3u": PLAYLIST}),
     Case("an XML encoding the host cannot read leaves the page alone", ["list.xspf", "page.html"],
          CODE_PAGE_NOT_SUPPORTED, 1, files={"list.xspf": UNKNOWN_ENCODING_XSPF, "page.html": OLD_PAGE}),
     Case("--code-page=N wins over the encoding an XML document declares", ["--code-page=1252", "list.xspf", "page.html"],

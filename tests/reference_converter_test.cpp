@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -20,14 +21,15 @@ using reference::Outcome;
 // terms.
 struct BothOptions {
     bool declarationsRead = false;
+    std::optional<std::string> playlistName = std::nullopt;
 
     playlist2html::ReadOptions fast(const standIn::Encodings& encodings) const
     {
-        return {.declaredEncodings = declarationsRead ? &encodings : nullptr};
+        return {.declaredEncodings = declarationsRead ? &encodings : nullptr, .playlistName = playlistName};
     }
     reference::Options truth() const
     {
-        return {.declaredEncodings = declarationsRead ? standIn::characters : nullptr};
+        return {.declaredEncodings = declarationsRead ? standIn::characters : nullptr, .playlistName = playlistName};
     }
 };
 
@@ -41,9 +43,17 @@ reference::Conversion converted(const std::string& playlist, const std::string& 
     try {
         playlist2html::convertStream(in, title, page, echo, options.fast(encodings));
     } catch (const playlist2html::Failure& failure) {
-        const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
-        EXPECT_TRUE(failure.code == playlist2html::FailureCode::cannotRead || encoding);
-        outcome = encoding ? Outcome::codePageNotSupported : Outcome::cannotRead;
+        switch (failure.code) {
+        case playlist2html::FailureCode::codePageNotSupported:
+            outcome = Outcome::codePageNotSupported;
+            break;
+        case playlist2html::FailureCode::playlistNotFound:
+            outcome = Outcome::playlistNotFound;
+            break;
+        default:
+            EXPECT_EQ(failure.code, playlist2html::FailureCode::cannotRead);
+            outcome = Outcome::cannotRead;
+        }
     }
     return {page.str(), echo.str(), outcome};
 }
@@ -170,7 +180,7 @@ TEST(ReferenceConverter, ReadsTheReadmeExamples)
          "Bare Band - Open quote\nAlone\nTrack 09\n"},
         {"no FILE line: no CUE", "TITLE x\nTRACK 01 AUDIO\n", "TITLE x\nTRACK 01 AUDIO\n"},
         {"HLS: the playlist's own name", "#EXTM3U\n  #ext-x-targetduration:10\n#EXTINF:10,\nseg1.ts\nseg2.ts\n", "list\n"},
-        {"HLS only by the first block", "#" + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n",
+        {"HLS only by the first block", std::string("#") + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n",
          "low\n"},
         {"PLS after a preamble", "ICY 200 OK\nFile3=before\n[playlist]\nFile2=b\nFile1=a\nTitle1=A\n", "A\nb\n"},
         {"no PLS after an #EXT line", "\t#EXTM3U\n[playlist]\nFile1=a\n", "[playlist]\nFile1=a\n"},
@@ -260,6 +270,45 @@ TEST(ReferenceConverter, TheEncodingsDocumentsDeclare)
         EXPECT_EQ(truth.echo, c.echo) << c.what;
         EXPECT_EQ(truth.outcome, c.outcome) << c.what;
         expectSame(c.playlist, c.what, "list", {c.declarationsRead});
+    }
+}
+
+// A library gives the first playlist of the name asked for, or else the
+// first that gives an entry; a name no playlist has writes nothing.
+TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
+{
+    const std::string track = "<dict><key>Track ID</key><integer>1</integer><key>Name</key><string>One</string></dict>";
+    const auto playlist = [](const std::string& name, const std::string& ids) {
+        std::string items;
+        for (const char id : ids) {
+            items += "<dict><key>Track ID</key><integer>" + std::string(1, id) + "</integer></dict>";
+        }
+        return "<dict><key>Name</key><string>" + name + "</string><key>Playlist Items</key><array>" + items + "</array></dict>";
+    };
+    const std::string itunes = "<plist><dict><key>Tracks</key><dict>" + track + "</dict><key>Playlists</key><array>" +
+                               playlist("Library", "9") + playlist("Mix", "") + playlist("Caf\xC3\xA9", "11") +
+                               "</array></dict></plist>";
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::optional<std::string> wanted;
+        std::string echo;
+        Outcome outcome = Outcome::written;
+    };
+    const Case cases[] = {
+        {"iTunes: the first that gives an entry", itunes, std::nullopt, "One\nOne\n"},
+        {"iTunes: the one named, though it gives none", itunes, "Mix", ""},
+        {"iTunes: a name in Windows-1252", itunes, "Caf\xE9", "One\nOne\n"},
+        {"iTunes: no playlist of the name", itunes, "A", "", Outcome::playlistNotFound},
+        {"iTunes, broken: no playlist of the name is a read failure", itunes.substr(0, itunes.size() - 8), "A", "",
+         Outcome::cannotRead},
+        {"one playlist in the file: the name does not count", "<asx><entry><title>T</title></entry></asx>", "A", "T\n"},
+    };
+    for (const Case& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list", {.playlistName = c.wanted});
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what, "list", {.playlistName = c.wanted});
     }
 }
 

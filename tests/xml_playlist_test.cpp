@@ -171,10 +171,11 @@ TEST(XmlPlaylist, ItunesLibrary)
              playlistOf("Second", "1") + "\t</array>\n" + tail,
          "Alone\nBand - Song & Dance\n02 Untitled\n"},
         {"an export without playlists", libraryHead + tail, ""},
-        {"a playlist without items, and values that are not what their key names",
+        {"a playlist without items gives none, so the next that gives one counts; values that are not what their "
+         "key names",
          libraryHead + "\t<key>Playlists</key>\n\t<array>\n\t\t<dict><key>Name</key><string>Empty</string></dict>\n" +
              playlistOf("Later", "1") + "\t</array>\n\t<key>Tracks</key><string>x</string>\n" + tail,
-         ""},
+         "Band - Song & Dance\n"},
         {"an item without a Track ID names no track, and a track without one is none, but an empty ID is one",
          "<plist><dict><key>Tracks</key><dict><dict><key>Name</key><string>No ID</string></dict>"
          "<dict><key>Track ID</key><integer/><key>Name</key><string>Empty ID</string></dict></dict>"
@@ -182,6 +183,46 @@ TEST(XmlPlaylist, ItunesLibrary)
          "<dict><key>Track ID</key><string></string></dict></array></dict></array></dict></plist>",
          "Empty ID\n"},
     });
+}
+
+// Without a name asked for, the first playlist that gives an entry; with
+// one, the first of that name, named before its items, whatever it gives;
+// no playlist of the name writes nothing and fails once the whole library
+// is read.
+TEST(XmlPlaylist, ItunesLibraryPlaylistChosen)
+{
+    const std::string tail = "</dict>\n</plist>\n";
+    const std::string nameAfterItems = "\t\t<dict>\n\t\t\t<key>Playlist Items</key>\n\t\t\t<array><dict><key>Track ID</key>"
+                                       "<integer>101</integer></dict></array>\n\t\t\t<key>Name</key><string>Late</string>\n"
+                                       "\t\t</dict>\n";
+    const std::string library = libraryHead + "\t<key>Playlists</key>\n\t<array>\n" + playlistOf("Library", "9") +
+                                playlistOf("Summer", "3") + playlistOf(" Road trip ", "") + nameAfterItems +
+                                playlistOf("Summer", "2") + playlistOf("Caf\xC3\xA9", "1") + "\t</array>\n" + tail;
+    struct Case {
+        const char* what;
+        std::optional<std::string> wanted;
+        std::string echo;
+        std::optional<FailureCode> failure = std::nullopt;
+    };
+    const Case cases[] = {
+        {"none asked for: the first whose items name a track", std::nullopt, "Alone\n"},
+        {"the first of the name", "Summer", "Alone\n"},
+        {"outer blanks do not count, and a playlist that gives nothing is chosen", "Road trip\t", ""},
+        {"a name in the legacy code page", "Caf\xE9", "Band - Song & Dance\n"},
+        {"a name after the items names nothing", "Late", "", FailureCode::playlistNotFound},
+        {"letter case counts", "summer", "", FailureCode::playlistNotFound},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = convert(library, "list", {.playlistName = c.wanted});
+        EXPECT_EQ(outcome.failure, c.failure) << c.what;
+        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        if (c.failure) {
+            EXPECT_EQ(outcome.body, "") << c.what;
+        }
+    }
+    // A library broken before its end fails to read, not to find.
+    const Outcome broken = convert(library.substr(0, library.size() - tail.size()), "list", {.playlistName = "None"});
+    EXPECT_EQ(broken.failure, FailureCode::cannotRead);
 }
 
 TEST(XmlPlaylist, Asx)

@@ -48,7 +48,7 @@ struct Track {
 
 class Library {
 public:
-    Library(XmlReader& xml, PageWriter& page) : xml_(xml), page_(page) {}
+    Library(XmlReader& xml, PageWriter& page, PlaylistChoice& choice) : xml_(xml), page_(page), choice_(choice) {}
 
     void start()
     {
@@ -71,6 +71,13 @@ public:
         } else if (regions_[depth] == Region::item) {
             itemId_.clear();
             idGiven_ = false;
+        } else if (regions_[depth] == Region::playlist) {
+            // Where no name is asked for, every playlist is wanted until one gives an entry.
+            reading_ = !choice_.byName();
+            itemsStarted_ = false;
+            written_ = 0;
+        } else if (regions_[depth] == Region::items) {
+            itemsStarted_ = true;
         }
     }
 
@@ -86,6 +93,9 @@ public:
         const std::size_t depth = xml_.depth() + 1;  // of the element that ended
         if (captured_ != nullptr && depth == captureDepth_) {
             clean(*captured_);
+            if (captured_ == &playlistName_ && !itemsStarted_) {
+                reading_ = choice_.wants(playlistName_);
+            }
             captured_ = nullptr;
             xml_.wantTexts(false);
         }
@@ -97,11 +107,12 @@ public:
                 entries_.insert_or_assign(track_.id, std::move(entry));
             }
         } else if (regions_[depth] == Region::item) {
-            if (const auto found = entries_.find(itemId_); idGiven_ && found != entries_.end()) {
+            if (const auto found = entries_.find(itemId_); reading_ && idGiven_ && found != entries_.end()) {
                 page_.write(found->second);
+                ++written_;
             }
-        } else if (regions_[depth] == Region::playlist) {
-            firstPlaylistRead_ = true;
+        } else if (regions_[depth] == Region::playlist && reading_) {
+            choice_.ended(written_);
         }
         // The key named the value that ended: the next value needs its own.
         if (xml_.localName() != "key") {
@@ -130,7 +141,7 @@ private:
         case Region::tracks:
             return name == "dict" ? Region::track : Region::elsewhere;
         case Region::playlists:
-            return name == "dict" && !firstPlaylistRead_ ? Region::playlist : Region::elsewhere;
+            return name == "dict" && !choice_.made() ? Region::playlist : Region::elsewhere;
         case Region::playlist:
             return key == "Playlist Items" && name == "array" ? Region::items : Region::elsewhere;
         case Region::items:
@@ -159,6 +170,9 @@ private:
                 return &track_.location;
             }
         }
+        if (parent == Region::playlist && key == "Name") {
+            return &playlistName_;
+        }
         return parent == Region::item && key == "Track ID" ? &itemId_ : nullptr;
     }
 
@@ -172,6 +186,7 @@ private:
 
     XmlReader& xml_;
     PageWriter& page_;
+    PlaylistChoice& choice_;
     std::array<Region, deepest + 1> regions_{};  // of the element open at each depth
     std::array<std::string, deepest + 1> keys_;  // the last key read among each depth's children
     std::string* captured_ = nullptr;            // the text being read, of the element at captureDepth_
@@ -179,15 +194,18 @@ private:
     Track track_;
     std::string itemId_;
     bool idGiven_ = false;  // whether the track or item open names its Track ID, maybe an empty one
-    bool firstPlaylistRead_ = false;
+    std::string playlistName_;
+    bool reading_ = false;       // the playlist open is wanted: its items are written
+    bool itemsStarted_ = false;  // the playlist open has come to its items, so its name is known
+    std::size_t written_ = 0;    // of the playlist open
     std::unordered_map<std::string, std::string> entries_;  // by Track ID
 };
 
 }  // namespace
 
-void readItunesLibrary(XmlReader& xml, PageWriter& page)
+void readItunesLibrary(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
 {
-    Library library(xml, page);
+    Library library(xml, page, choice);
     xml.wantTexts(false);
     while (!page.pageFailed()) {
         switch (xml.next()) {

@@ -130,12 +130,16 @@ XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const De
     }
 }
 
-void XmlPlaylist::readInto(PageWriter& page)
+void XmlPlaylist::readInto(PageWriter& page, PlaylistChoice& choice)
 {
     if (rules_) {
         readEntries(page);
-    } else {
-        readItunesLibrary(xml_, page);
+        return;
+    }
+    readItunesLibrary(xml_, page, choice);
+    // Only a document read to its end tells that no playlist has the name.
+    if (!xml_.failed() && !page.pageFailed()) {
+        choice.finish();
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/byte_source.h"
+#include "formats/playlist_choice.h"
 #include "legacy_decoder.h"
 #include "page/page_writer.h"
 #include "readers/xml_reader.h"
@@ -73,7 +74,9 @@ class XmlPlaylist {
 public:
     XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const DeclaredEncodings* declared, bool trackTableAhead);
 
-    void readInto(PageWriter& page);
+    // A library (a file of several playlists) gives the playlist `choice`
+    // makes; the other formats hold one, and leave it alone.
+    void readInto(PageWriter& page, PlaylistChoice& choice);
     bool failed() const { return xml_.failed(); }
 
 private:

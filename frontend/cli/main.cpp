@@ -23,15 +23,10 @@ using namespace playlist2html;
 
 // Whether a command-line argument is `option`, which is ASCII.
 template <typename Char>
-bool argumentIs(std::basic_string_view<Char> argument, std::string_view option)
-{
-    return std::ranges::equal(argument, option, [](Char a, char b) { return a == static_cast<Char>(b); });
-}
-
-template <typename Char>
 bool argumentIs(const Char* argument, std::string_view option)
 {
-    return argumentIs(std::basic_string_view<Char>(argument), option);
+    return std::ranges::equal(std::basic_string_view<Char>(argument), option,
+                              [](Char a, char b) { return a == static_cast<Char>(b); });
 }
 
 // What a lone --help or --version asks for. With two arguments either is a
@@ -56,22 +51,39 @@ std::optional<std::string_view> answerToRequest(int argc, Char* argv[])
     return std::nullopt;
 }
 
-constexpr std::string_view codePageOption = "--code-page=";
+// What the command line asks for: the options before the two paths, in
+// any order, each at most once, and the paths.
+struct CommandLine {
+    std::optional<std::string> codePage;  // N of --code-page=N
+    std::optional<std::string> playlist;  // NAME of --playlist=NAME
+    const PathArgument* playlistPath = nullptr;
+    const PathArgument* pagePath = nullptr;
+};
 
-// The N of --code-page=N, each character that is not a digit as '?' (which
-// no number reads), or nothing for any other argument.
-template <typename Char>
-std::optional<std::string> codePageAsked(const Char* argument)
+// The last two arguments are the paths, so that `--code-page=1251 list.m3u`
+// names two paths like any other two arguments; every argument before them
+// is an option.
+std::optional<CommandLine> commandLineOf(const std::vector<PathArgument>& arguments)
 {
-    const std::basic_string_view<Char> text(argument);
-    if (text.size() < codePageOption.size() || !argumentIs(text.substr(0, codePageOption.size()), codePageOption)) {
+    if (arguments.size() < 2) {
         return std::nullopt;
     }
-    std::string number;
-    for (const Char c : text.substr(codePageOption.size())) {
-        number += c >= '0' && c <= '9' ? static_cast<char>(c) : '?';
+    CommandLine line;
+    for (std::size_t i = 0; i + 2 < arguments.size(); ++i) {
+        const std::string_view argument = arguments[i].text;
+        constexpr std::string_view codePageOption = "--code-page=";
+        constexpr std::string_view playlistOption = "--playlist=";
+        std::optional<std::string>* const value = argument.starts_with(codePageOption)  ? &line.codePage
+                                                  : argument.starts_with(playlistOption) ? &line.playlist
+                                                                                         : nullptr;
+        if (value == nullptr || value->has_value()) {
+            return std::nullopt;
+        }
+        *value = argument.substr(argument.find('=') + 1);
     }
-    return number;
+    line.playlistPath = &arguments[arguments.size() - 2];
+    line.pagePath = &arguments.back();
+    return line;
 }
 
 // The decoder for N of --code-page=N: digits, at most 65535.
@@ -96,25 +108,24 @@ std::unique_ptr<LegacyDecoder> systemDecoder()
 template <typename Char>
 int convertArguments(int argc, Char* argv[])
 {
-    const std::optional<std::string> codePage = argc == 4 ? codePageAsked(argv[1]) : std::nullopt;
-    if (argc != 3 && !codePage) {
-        writeStandardOutput(messages::wrongArguments);
-        return EXIT_FAILURE;
-    }
     try {
-        const std::unique_ptr<LegacyDecoder> legacy = codePage ? decoderForNumber(*codePage) : systemDecoder();
+        const std::vector<PathArgument> arguments = pathArguments(argc, argv);
+        const std::optional<CommandLine> line = commandLineOf(arguments);
+        if (!line) {
+            writeStandardOutput(messages::wrongArguments);
+            return EXIT_FAILURE;
+        }
+        const std::unique_ptr<LegacyDecoder> legacy = line->codePage ? decoderForNumber(*line->codePage) : systemDecoder();
         if (!legacy) {
             writeStandardOutput(messages::codePageNotSupported);
             return EXIT_FAILURE;
         }
-        const int skipped = codePage ? 1 : 0;
-        const std::vector<PathArgument> paths = pathArguments(argc - skipped, argv + skipped);
-        const PathArgument& playlist = paths[0];
-        const PathArgument& page = paths[1];
         // A code page asked for wins over the encoding a document declares.
         const HostEncodings hostEncodings;
-        const ReadOptions options{.legacy = legacy.get(), .declaredEncodings = codePage ? nullptr : &hostEncodings};
-        convertPlaylist(playlist.path, page.path, playlist.text, echoOutput(), options);
+        const ReadOptions options{.legacy = legacy.get(),
+                                  .declaredEncodings = line->codePage ? nullptr : &hostEncodings,
+                                  .playlistName = line->playlist};
+        convertPlaylist(line->playlistPath->path, line->pagePath->path, line->playlistPath->text, echoOutput(), options);
         return EXIT_SUCCESS;
     } catch (const Failure& failure) {
         writeStandardOutput(messages::forFailure(failure.code));

@@ -15,11 +15,15 @@ inline constexpr std::string_view playlistNotFound = "Error playlist not found!\
 inline constexpr std::string_view codePageNotSupported = "Error code page not supported!\n";
 inline constexpr std::string_view pausePrompt = "Press any key to continue . . . ";
 inline constexpr std::string_view usage =
-    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
-    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each entry.\n"
-    "Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S,\n"
-    "PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the system's ANSI code page.\n"
+    "Usage: playlist2html [--code-page=N] [--playlist=NAME] PLAYLIST PAGE\n"
+    "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
+    "entry. Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX,\n"
+    "B4S, PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in\n"
+    "UTF-8, UTF-16 or the encoding an XML playlist declares.\n"
+    "  --code-page=N    read an entry that is not UTF-8 in Windows code page N,\n"
+    "                   not in the declared encoding or the system's ANSI code page\n"
+    "  --playlist=NAME  of a file that holds several playlists, the one named NAME,\n"
+    "                   not the first that gives an entry\n"
     "The manual: man playlist2html, or README.md beside the program.\n";
 inline constexpr std::string_view version = "playlist2html " PLAYLIST2HTML_VERSION "\n";
 
