@@ -11,6 +11,7 @@ struct EncodingCase {
     const char* name;  // as a document declares it
     std::string bytes;
     std::string characters;  // in UTF-8
+    bool everyHost = true;   // Wine reads no GB18030, which Windows and glibc read
 };
 
 // Each name, in the spelling files use, finds the code page that reads it,
@@ -31,7 +32,7 @@ TEST(CodePage, TheEncodingsDocumentsDeclare)
         {"sjis", "\x93\x8C", "\xE6\x9D\xB1"},
         {"GB2312", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},
         {"GBK", "\xD6\xD0", "\xE4\xB8\xAD"},
-        {"GB18030", "\xD6\xD0\xCE\xC4", "\xE4\xB8\xAD\xE6\x96\x87"},
+        {"GB18030", "\xD6\xD0\xCE\xC4\x81\x30\x81\x30", "\xE4\xB8\xAD\xE6\x96\x87\xC2\x80", false},
         {"EUC-KR", "\xC7\xD1\xB1\xB9", "\xED\x95\x9C\xEA\xB5\xAD"},
         {"ks_c_5601-1987", "\xC7\xD1", "\xED\x95\x9C"},
         {"EUC-JP", "\xC5\xEC\xB5\xFE", "\xE6\x9D\xB1\xE4\xBA\xAC"},
@@ -57,6 +58,11 @@ TEST(CodePage, TheEncodingsDocumentsDeclare)
     const playlist2html::HostEncodings encodings;
     for (const EncodingCase& c : cases) {
         const std::unique_ptr<playlist2html::LegacyDecoder> decoder = encodings.decoderFor(c.name);
+#ifdef _WIN32
+        if (!decoder && !c.everyHost) {
+            continue;
+        }
+#endif
         ASSERT_NE(decoder, nullptr) << c.name;
         std::string decoded;
         decoder->appendDecoded(decoded, c.bytes);
