@@ -1,11 +1,12 @@
 #pragma once
 
-// The conversion as the README states it, written as plainly as it can be:
-// the whole playlist in memory, read a byte at a time, one small function per
-// rule, and nothing shared with the converter's own code. It is the truth the
-// fast converter is held to: the differential fuzz target and the unit tests
-// give both the same bytes and require the same page, echo and outcome, so a
-// rule is changed here first and the fast converter follows.
+// The conversion as playlist2html(5) states it, written as plainly as it can
+// be: the whole playlist in memory, read a byte at a time, one small function
+// per rule, and nothing shared with the converter's own code. It is the truth
+// the fast converter is held to: the differential fuzz target and the unit
+// tests give both the same bytes and require the same page, echo and outcome,
+// so a rule is changed here (and in the manual) first and the fast converter
+// follows.
 
 #include <functional>
 #include <optional>

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
-"""Checks the manual page with both linters, and that every message the
-program shows stands, word for word, in the README and in the manual page."""
+"""Checks both manual pages with both linters, that every message the program
+shows stands, word for word, in the README and in the program's manual page,
+and that the documents quote no message the program does not have."""
 
 import argparse
 import re
@@ -53,19 +54,49 @@ class Messages(unittest.TestCase):
                 self.assertTrue(message in readme, "not in the README")
                 self.assertTrue(message in manual, "not in the manual page")
 
+    def test_documents_quote_only_messages_the_program_has(self):
+        messages = set(messages_of(OPTIONS.messages, OPTIONS.version))
+        documents = {"README": OPTIONS.readme.read_text(),
+                     "playlist2html(1)": roff_text(OPTIONS.manual.read_text()),
+                     "playlist2html(5)": roff_text(OPTIONS.formats.read_text())}
+        for name, text in documents.items():
+            quoted = set(re.findall(r"Error [a-z ]+!\.?", text))
+            with self.subTest(document=name):
+                self.assertTrue(quoted, "quotes no message")
+                self.assertEqual(quoted - messages, set(), "not a message of the program")
 
-class ManualPage(unittest.TestCase):
+
+def see_also(manual):
+    """The pages the SEE ALSO section of a manual page's source names."""
+    section = manual.read_text().partition(".SH SEE ALSO\n")[2].partition("\n.SH ")[0]
+    return set(re.findall(r"^\.BR (\S+) \((\d)\)", section, re.MULTILINE))
+
+
+class ManualPages(unittest.TestCase):
+    def pages(self):
+        return ((OPTIONS.manual, "1"), (OPTIONS.formats, "5"))
+
     def test_linters_find_nothing(self):
-        assert_lints_clean(self, OPTIONS.manual)
+        for manual, _ in self.pages():
+            with self.subTest(manual=manual.name):
+                assert_lints_clean(self, manual)
 
-    def test_header_carries_the_version(self):
-        header = OPTIONS.manual.read_text().splitlines()[0]
-        self.assertIn(f'"playlist2html {OPTIONS.version}"', header)
+    def test_header_carries_the_section_and_the_version(self):
+        for manual, section in self.pages():
+            with self.subTest(manual=manual.name):
+                header = manual.read_text().splitlines()[0]
+                self.assertTrue(header.startswith(f".TH PLAYLIST2HTML {section} "), header)
+                self.assertIn(f'"playlist2html {OPTIONS.version}"', header)
+
+    def test_each_page_points_to_the_other(self):
+        self.assertIn(("playlist2html", "5"), see_also(OPTIONS.manual))
+        self.assertIn(("playlist2html", "1"), see_also(OPTIONS.formats))
 
 
 if __name__ == "__main__":
     parser = argparse.ArgumentParser()
-    parser.add_argument("--manual", type=Path, required=True, help="the configured manual page")
+    parser.add_argument("--manual", type=Path, required=True, help="the configured playlist2html(1)")
+    parser.add_argument("--formats", type=Path, required=True, help="the configured playlist2html(5)")
     parser.add_argument("--readme", type=Path, required=True)
     parser.add_argument("--messages", type=Path, required=True, help="frontend/cli/messages.h")
     parser.add_argument("--version", required=True)

@@ -91,10 +91,13 @@ def expected_packages():
 INSTALLED_FILES = {
     "usr/bin/playlist2html",
     "usr/share/man/man1/playlist2html.1.gz",
+    "usr/share/man/man5/playlist2html.5.gz",
     "usr/share/doc/playlist2html/README.md",
     "usr/share/doc/playlist2html/copyright",
     "usr/share/doc/playlist2html/changelog.gz",
 }
+
+MANUAL_PAGES = sorted(name for name in INSTALLED_FILES if name.startswith("usr/share/man/"))
 
 
 def files_under(folder):
@@ -127,9 +130,9 @@ class DebianPackage(unittest.TestCase):
         summary, *extended = self.field("Description").splitlines()
         self.assertTrue(summary and len(extended) >= 2, "a summary and an extended description")
 
-    def test_holds_the_program_its_manual_page_and_its_doc_folder(self):
+    def test_holds_the_program_its_manual_pages_and_its_doc_folder(self):
         self.assertEqual(files_under(self.tree), INSTALLED_FILES)
-        for name in ("usr/share/man/man1/playlist2html.1.gz", "usr/share/doc/playlist2html/changelog.gz"):
+        for name in (*MANUAL_PAGES, "usr/share/doc/playlist2html/changelog.gz"):
             self.assertTrue(is_reproducible_gzip(self.tree / name), name)
         changelog = gzip.decompress((self.tree / "usr/share/doc/playlist2html/changelog.gz").read_bytes())
         self.assertTrue(changelog.decode().startswith(f"playlist2html ({project_version()}) "))
@@ -156,10 +159,12 @@ class DebianPackage(unittest.TestCase):
         print(result.stdout + result.stderr, file=sys.stderr)
         self.assertEqual(result.returncode, 0, result.stdout)
 
-    def test_manual_page_lints_clean(self):
-        manual = self.work / "playlist2html.1"
-        manual.write_bytes(gzip.decompress((self.tree / "usr/share/man/man1/playlist2html.1.gz").read_bytes()))
-        assert_lints_clean(self, manual)
+    def test_manual_pages_lint_clean(self):
+        for name in MANUAL_PAGES:
+            with self.subTest(manual=name):
+                manual = self.work / Path(name).stem
+                manual.write_bytes(gzip.decompress((self.tree / name).read_bytes()))
+                assert_lints_clean(self, manual)
 
 
 class InstallTarball(unittest.TestCase):
@@ -242,7 +247,15 @@ class WindowsZip(unittest.TestCase):
         shutil.rmtree(cls.work)
 
     def test_holds_the_exe_and_its_texts_and_no_dll(self):
-        self.assertEqual(self.files, {"playlist2html.exe", "README.md", "LICENSE.txt", "THIRD-PARTY-NOTICES.txt"})
+        self.assertEqual(self.files, {"playlist2html.exe", "README.md", "MANUAL.txt", "LICENSE.txt",
+                                      "THIRD-PARTY-NOTICES.txt"})
+
+    def test_manual_is_both_pages_as_plain_text(self):
+        manual = (self.work / self.name / "MANUAL.txt").read_bytes()
+        self.assertIn(b"PLAYLIST2HTML(1)", manual)
+        self.assertIn(b"PLAYLIST2HTML(5)", manual)
+        self.assertIn(b"Formats, told by content", manual)
+        self.assertNotIn(b"\b", manual, "no overstrike left from the terminal rendering")
 
     def test_imports_only_system_dlls(self):
         imports = re.findall(r"DLL Name: (\S+)", run(["x86_64-w64-mingw32-objdump", "-p", str(self.exe)]))

@@ -1,5 +1,6 @@
-// The reference converter reads the README's examples as the README says,
-// and the converter gives what it gives, also where reads split the tokens.
+// The reference converter reads the examples of playlist2html(5) as the
+// manual says, and the converter gives what it gives, also where reads split
+// the tokens.
 
 #include "convert_playlist.h"
 #include "reference_converter.h"
@@ -96,7 +97,7 @@ struct ExampleCase {
     Outcome outcome = Outcome::written;
 };
 
-TEST(ReferenceConverter, ReadsTheReadmeExamples)
+TEST(ReferenceConverter, ReadsTheManualExamples)
 {
     const std::vector<ExampleCase> cases = {
         {"a title waits for its track", "#EXTINF:1,A\n#EXTINF:2,B\nb.mp3\n#EXTINF:3,No track follows\n", "B\n"},
