@@ -1,12 +1,13 @@
 #include "formats/itunes_library.h"
 
 #include "formats/artist_title.h"
+#include "formats/track_table.h"
 #include "formats/xml_entry_part.h"
 #include "text/display_name.h"
 
 #include <array>
+#include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace playlist2html {
 namespace {
@@ -103,12 +104,12 @@ public:
             return;
         }
         if (regions_[depth] == Region::track) {
-            if (std::string entry = track_.entry(); idGiven_ && !entry.empty()) {
-                entries_.insert_or_assign(track_.id, std::move(entry));
+            if (const std::string entry = track_.entry(); idGiven_ && !entry.empty()) {
+                tracks_.add(entry, {track_.id});
             }
         } else if (regions_[depth] == Region::item) {
-            if (const auto found = entries_.find(itemId_); reading_ && idGiven_ && found != entries_.end()) {
-                page_.write(found->second);
+            if (const auto entry = reading_ && idGiven_ ? tracks_.find(0, itemId_) : std::nullopt) {
+                page_.write(*entry);
                 ++written_;
             }
         } else if (regions_[depth] == Region::playlist && reading_) {
@@ -198,7 +199,7 @@ private:
     bool reading_ = false;       // the playlist open is wanted: its items are written
     bool itemsStarted_ = false;  // the playlist open has come to its items, so its name is known
     std::size_t written_ = 0;    // of the playlist open
-    std::unordered_map<std::string, std::string> entries_;  // by Track ID
+    TrackTable tracks_{1};  // the tracks that give an entry, by Track ID
 };
 
 }  // namespace
