@@ -1055,6 +1055,26 @@ struct NamedPlaylist {
     Entries entries;
 };
 
+// A file that holds several playlists: each, in document order, and for a
+// DJ program's library the entry of every track of its collection, in
+// order, which it shows where no playlist gives one.
+struct Library {
+    std::vector<NamedPlaylist> playlists;
+    std::optional<Entries> collection;
+};
+
+// "Artist - Title", each part without its outer blanks, or the title alone;
+// nothing where the title is blank.
+std::optional<std::string> artistAndTitle(std::string_view artist, std::string_view title)
+{
+    title = withoutBlanksAround(title);
+    artist = withoutBlanksAround(artist);
+    if (title.empty()) {
+        return std::nullopt;
+    }
+    return artist.empty() ? std::string(title) : std::string(artist) + " - " + std::string(title);
+}
+
 // A text as an entry shows it: without white space at its ends, and each
 // line end in it one space.
 std::string cleaned(std::string_view text)
@@ -1196,11 +1216,102 @@ public:
         return endedEntries(isEntry, [&](std::size_t i) { return entryOf(childText(i, "Name"), attribute(i, "Playstring")); });
     }
 
+    // Rhythmbox's playlists: each of the root's static playlists, named by
+    // its name, its locations' texts once each has ended, by their names.
+    Library rhythmbox() const
+    {
+        Library library;
+        for (const std::size_t playlist : childrenOf(0)) {
+            if (!is(playlist, "playlist") || attribute(playlist, "type") != "static") {
+                continue;
+            }
+            NamedPlaylist named{cleaned(attribute(playlist, "name").value_or("")), {}};
+            for (const std::size_t location : childrenOf(playlist)) {
+                if (is(location, "location") && elements_[location].closed) {
+                    addTrack(named.entries, entryOf(std::nullopt, elements_[location].text).value_or(""));
+                }
+            }
+            library.playlists.push_back(std::move(named));
+        }
+        return library;
+    }
+
+    // A Traktor collection: the tracks of each COLLECTION by the key of
+    // their first LOCATION, and the playlist nodes of each PLAYLISTS, each
+    // ENTRY of a node's PLAYLIST by the key of its first PRIMARYKEY of TYPE
+    // TRACK that has one, among the tracks that came before.
+    Library traktor() const
+    {
+        Library library{{}, Entries{}};
+        std::map<std::string, std::string> tracks;  // by key
+        for (const std::size_t part : childrenOf(0)) {
+            if (is(part, "COLLECTION")) {
+                for (const std::size_t track : childrenOf(part)) {
+                    if (is(track, "ENTRY")) {
+                        addTraktorTrack(track, tracks, *library.collection);
+                    }
+                }
+            } else if (is(part, "PLAYLISTS")) {
+                for (const std::size_t node : playlistNodes(part, "TYPE", "PLAYLIST")) {
+                    NamedPlaylist named{cleaned(attribute(node, "NAME").value_or("")), {}};
+                    for (const std::size_t list : childrenOf(node)) {
+                        for (const std::size_t entry : is(list, "PLAYLIST") ? childrenOf(list) : std::vector<std::size_t>{}) {
+                            if (const auto key = is(entry, "ENTRY") ? traktorKey(entry) : std::nullopt) {
+                                addTrack(named.entries, traktorEntry(*key, tracks));
+                            }
+                        }
+                    }
+                    library.playlists.push_back(std::move(named));
+                }
+            }
+        }
+        return library;
+    }
+
+    // A rekordbox export: the tracks of each COLLECTION by TrackID and by
+    // Location, and the playlist nodes of each PLAYLISTS, each TRACK of a
+    // node by its Key, a Location where the node's KeyType is 1, else a
+    // TrackID, among the tracks that came before.
+    Library rekordbox() const
+    {
+        Library library{{}, Entries{}};
+        std::map<std::string, std::string> byTrackId;
+        std::map<std::string, std::string> byLocation;
+        for (const std::size_t part : childrenOf(0)) {
+            if (is(part, "COLLECTION")) {
+                for (const std::size_t track : childrenOf(part)) {
+                    if (!is(track, "TRACK")) {
+                        continue;
+                    }
+                    const std::string entry =
+                        artistAndTitle(cleaned(attribute(track, "Artist").value_or("")), cleaned(attribute(track, "Name").value_or("")))
+                            .value_or(displayName(cleaned(attribute(track, "Location").value_or(""))));
+                    byTrackId[attribute(track, "TrackID").value_or("")] = entry;
+                    byLocation[attribute(track, "Location").value_or("")] = entry;
+                    library.collection->push_back(entry);
+                }
+            } else if (is(part, "PLAYLISTS")) {
+                for (const std::size_t node : playlistNodes(part, "Type", "1")) {
+                    NamedPlaylist named{cleaned(attribute(node, "Name").value_or("")), {}};
+                    const auto& tracks = attribute(node, "KeyType") == "1" ? byLocation : byTrackId;
+                    for (const std::size_t track : childrenOf(node)) {
+                        const auto key = is(track, "TRACK") ? attribute(track, "Key") : std::nullopt;
+                        if (key && tracks.contains(*key)) {
+                            addTrack(named.entries, tracks.at(*key));
+                        }
+                    }
+                    library.playlists.push_back(std::move(named));
+                }
+            }
+        }
+        return library;
+    }
+
     // An iTunes library: each playlist of every Playlists array, named by
     // its last Name before its items, its items once each has ended, by the
     // tracks of the Tracks dictionaries that came before, in the keys of
     // every dictionary the root holds.
-    std::vector<NamedPlaylist> itunes() const
+    Library itunes() const
     {
         std::map<std::string, std::string> tracks;  // Track ID, entry
         std::vector<NamedPlaylist> playlists;
@@ -1213,7 +1324,7 @@ public:
                 }
             }
         }
-        return playlists;
+        return {playlists, std::nullopt};
     }
 
 private:
@@ -1321,10 +1432,60 @@ private:
             const auto location = valueOf(track, "Location");
             const auto entry = hasText(name) && hasText(artist) ? std::optional(cleaned(*artist) + " - " + cleaned(*name))
                                                                 : entryOf(name, location);
-            if (entry) {
+            if (entry && !entry->empty()) {
                 tracks[cleaned(*id)] = *entry;
             }
         }
+    }
+
+    // The nodes below `part` whose attribute `type` is `playlist`, in
+    // document order, but for those inside another such: each is a playlist.
+    std::vector<std::size_t> playlistNodes(std::size_t part, std::string_view type, std::string_view playlist) const
+    {
+        const auto isPlaylist = [&](std::size_t i) { return is(i, "NODE") && attribute(i, type) == playlist; };
+        std::vector<std::size_t> nodes;
+        for (std::size_t i = part + 1; i < elements_.size(); ++i) {
+            if (isAncestor(part, i) && isPlaylist(i) && !isInsideEntry(i, isPlaylist)) {
+                nodes.push_back(i);
+            }
+        }
+        return nodes;
+    }
+
+    void addTraktorTrack(std::size_t track, std::map<std::string, std::string>& tracks, Entries& collection) const
+    {
+        const auto location = firstChild(track, "LOCATION");
+        std::string key;
+        for (const std::string_view part : {"VOLUME", "DIR", "FILE"}) {
+            key += location ? attribute(*location, part).value_or("") : "";
+        }
+        const std::string file = location ? cleaned(attribute(*location, "FILE").value_or("")) : "";
+        const std::string entry =
+            artistAndTitle(cleaned(attribute(track, "ARTIST").value_or("")), cleaned(attribute(track, "TITLE").value_or("")))
+                .value_or(displayName(file));
+        tracks[key] = entry;
+        collection.push_back(entry);
+    }
+
+    std::optional<std::string> traktorKey(std::size_t entry) const
+    {
+        for (const std::size_t key : childrenOf(entry)) {
+            if (is(key, "PRIMARYKEY") && attribute(key, "TYPE") == "TRACK" && attribute(key, "KEY")) {
+                return attribute(key, "KEY");
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The track a key names, or else the display name of the key's part
+    // after its last "/:".
+    static std::string traktorEntry(const std::string& key, const std::map<std::string, std::string>& tracks)
+    {
+        if (tracks.contains(key)) {
+            return tracks.at(key);
+        }
+        const std::size_t separator = key.rfind("/:");
+        return displayName(cleaned(separator == std::string::npos ? key : key.substr(separator + 2)));
     }
 
     void addPlaylists(std::size_t array, const std::map<std::string, std::string>& tracks,
@@ -1365,6 +1526,14 @@ private:
         }
     }
 
+    // A library's track that gives no entry is empty.
+    static void addTrack(Entries& entries, const std::string& entry)
+    {
+        if (!entry.empty()) {
+            entries.push_back(entry);
+        }
+    }
+
     const std::vector<Element>& elements_;
     bool anyCase_;
 };
@@ -1379,15 +1548,23 @@ struct XmlOutcome {
 
 // Of a library's playlists: the first whose name is the one asked for (the
 // outer blanks of both not counting), or, where none is asked for, the
-// first that gives an entry. A page without one is empty.
-XmlOutcome chosenPlaylist(const std::vector<NamedPlaylist>& playlists, const std::optional<std::string>& wanted)
+// first that gives an entry. Without one, a DJ program's library read to its
+// end shows its collection (where no name was asked for), and any other an
+// empty page.
+XmlOutcome chosenPlaylist(const Library& library, const std::optional<std::string>& wanted, bool wellFormed)
 {
-    for (const NamedPlaylist& playlist : playlists) {
+    for (const NamedPlaylist& playlist : library.playlists) {
         if (wanted ? withoutBlanksAround(playlist.name) == withoutBlanksAround(*wanted) : !playlist.entries.empty()) {
             return {playlist.entries};
         }
     }
-    return {Entries{}, wanted.has_value()};
+    Entries shown;
+    for (const std::string& entry : library.collection && wellFormed && !wanted ? *library.collection : Entries{}) {
+        if (!entry.empty()) {
+            shown.push_back(entry);
+        }
+    }
+    return {shown, wanted.has_value()};
 }
 
 XmlOutcome xmlEntries(const XmlDocument& document, bool isItunesLibrary, const std::optional<std::string>& wanted)
@@ -1409,7 +1586,16 @@ XmlOutcome xmlEntries(const XmlDocument& document, bool isItunesLibrary, const s
         return {XmlEntries(document, false).b4s()};
     }
     if (root == "plist" && isItunesLibrary) {
-        return chosenPlaylist(XmlEntries(document, false).itunes(), wanted);
+        return chosenPlaylist(XmlEntries(document, false).itunes(), wanted, document.wellFormed);
+    }
+    if (root == "rhythmdb-playlists") {
+        return chosenPlaylist(XmlEntries(document, false).rhythmbox(), wanted, document.wellFormed);
+    }
+    if (root == "NML") {
+        return chosenPlaylist(XmlEntries(document, false).traktor(), wanted, document.wellFormed);
+    }
+    if (root == "DJ_PLAYLISTS") {
+        return chosenPlaylist(XmlEntries(document, false).rekordbox(), wanted, document.wellFormed);
     }
     return {};
 }

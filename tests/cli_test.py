@@ -35,8 +35,9 @@ USAGE = (
     "Usage: playlist2html [--code-page=N] [--playlist=NAME] PLAYLIST PAGE\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
     "entry. Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX,\n"
-    "B4S, PotPlayer and MPC-HC playlists and iTunes and Apple Music exports, in\n"
-    "UTF-8, UTF-16 or the encoding an XML playlist declares.\n"
+    "B4S, PotPlayer and MPC-HC playlists, iTunes and Apple Music exports and the\n"
+    "libraries of Rhythmbox, Traktor and rekordbox, in UTF-8, UTF-16 or the\n"
+    "encoding an XML playlist declares.\n"
     "  --code-page=N    read an entry that is not UTF-8 in Windows code page N,\n"
     "                   not in the declared encoding or the system's ANSI code page\n"
     "  --playlist=NAME  of a file that holds several playlists, the one named NAME,\n"
@@ -423,6 +424,100 @@ BIG5_WPL = (
     '<media src="C:\\\u97f3\u6a02\\a.mp3" trackTitle="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
     "</seq>\r\n</body>\r\n</smil>\r\n"
 ).encode("big5")
+# As Rhythmbox 3 writes ~/.local/share/rhythmbox/playlists.xml.
+RHYTHMBOX_PLAYLISTS = (
+    b'<?xml version="1.0"?>\n<rhythmdb-playlists>\n'
+    b'  <playlist name="My Top Rated" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="automatic" sort-key="Rating" sort-direction="1">\n'
+    b'    <conjunction>\n      <equals prop="type">song</equals>\n      <greater prop="rating">4</greater>\n'
+    b"    </conjunction>\n  </playlist>\n"
+    b'  <playlist name="Road &amp; Trip" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="static">\n'
+    b"    <location>file:///home/me/Music/Sigur%20R%C3%B3s/04%20Hopp%C3%ADpolla.ogg</location>\n"
+    b"    <location>http://radio.example.invalid/stream.ogg</location>\n  </playlist>\n"
+    b'  <playlist name="Party" show-browser="true" browser-position="180" search-type="search-match" type="static">\n'
+    b"    <location>file:///home/me/Music/The%20Band/05%20The%20Weight.mp3</location>\n  </playlist>\n"
+    b'  <playlist name="Play Queue" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="queue"/>\n'
+    b"</rhythmdb-playlists>\n"
+)
+
+
+def traktor_entry(title, artist, volume, folder, file):
+    """A track of a Traktor collection, with the attributes and children Traktor 3 writes."""
+    named = (f' TITLE="{title}"' if title else "") + (f' ARTIST="{artist}"' if artist else "")
+    return (f'<ENTRY MODIFIED_DATE="2024/7/30" MODIFIED_TIME="64041" AUDIO_ID="AYMAEiEzRGZ3"{named}>'
+            f'<LOCATION DIR="{folder}" FILE="{file}" VOLUME="{volume}" VOLUMEID="{volume}"></LOCATION>\r\n'
+            '<ALBUM TRACK="1" TITLE="Album"></ALBUM><MODIFICATION_INFO AUTHOR_TYPE="user"></MODIFICATION_INFO>\r\n'
+            '<INFO BITRATE="320000" GENRE="House" PLAYTIME="301" PLAYTIME_FLOAT="300.5" IMPORT_DATE="2024/2/11" '
+            'FLAGS="12" FILESIZE="9884"></INFO><TEMPO BPM="124.000000" BPM_QUALITY="100.000000"></TEMPO>\r\n'
+            '<MUSICAL_KEY VALUE="19"></MUSICAL_KEY><CUE_V2 NAME="AutoGrid" DISPL_ORDER="0" TYPE="4" START="43.96" '
+            'LEN="0.0" REPEATS="-1" HOTCUE="0"></CUE_V2>\r\n</ENTRY>\r\n')
+
+
+def traktor_key(key, history=False):
+    data = ('<EXTENDEDDATA DECK="1" DURATION="241.7" EXTENDEDTYPE="HistoryData" PLAYEDPUBLIC="1" '
+            'STARTDATE="132319762" STARTTIME="68839"></EXTENDEDDATA>' if history else "")
+    return f'<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="{key}"></PRIMARYKEY>{data}</ENTRY>\r\n'
+
+
+def traktor_nml(playlists):
+    """A Traktor NML file: its head, its collection, and `playlists`."""
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="no" ?>\r\n<NML VERSION="19">'
+            '<HEAD COMPANY="www.native-instruments.com" PROGRAM="Traktor"></HEAD>\r\n'
+            '<MUSICFOLDERS></MUSICFOLDERS>\r\n<COLLECTION ENTRIES="3">\r\n'
+            + traktor_entry("The Global Village", "Nickodemus", "Music", "/:Music to Spin/:Nickodemus/:",
+                            "12 The Global Village.m4a")
+            + traktor_entry("Caf\u00e9 &amp; Bar", "", "C:", "/:Users/:me/:Music/:", "cafe.mp3")
+            + traktor_entry("", "", "C:", "/:Users/:me/:Music/:", "03 Untitled.mp3")
+            + '</COLLECTION>\r\n<SETS ENTRIES="0"></SETS>\r\n' + playlists
+            + "<INDEXING></INDEXING>\r\n</NML>\r\n").encode()
+
+
+TRAKTOR_COLLECTION = traktor_nml(
+    '<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT"><SUBNODES COUNT="3">\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="_LOOPS"><PLAYLIST ENTRIES="0" TYPE="LIST" UUID="a1"></PLAYLIST></NODE>\r\n'
+    '<NODE TYPE="FOLDER" NAME="Gigs"><SUBNODES COUNT="1">\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="Warmup"><PLAYLIST ENTRIES="3" TYPE="LIST" UUID="b2">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:03 Untitled.mp3")
+    + traktor_key("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a")
+    + traktor_key("D:/:Old/:Missing Track.mp3")
+    + '</PLAYLIST></NODE>\r\n</SUBNODES></NODE>\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="Peak Time"><PLAYLIST ENTRIES="1" TYPE="LIST" UUID="c3">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:cafe.mp3")
+    + '</PLAYLIST></NODE>\r\n'
+    '<NODE TYPE="SMARTLIST" NAME="House"><SMARTLIST UUID="d4"><SEARCH_EXPRESSION VERSION="1" '
+    'QUERY="$GENRE % &quot;House&quot;"></SEARCH_EXPRESSION></SMARTLIST></NODE>\r\n'
+    "</SUBNODES></NODE></PLAYLISTS>\r\n")
+TRAKTOR_HISTORY = traktor_nml(
+    '<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT"><SUBNODES COUNT="1"><NODE TYPE="PLAYLIST" NAME="HISTORY">'
+    '<PLAYLIST ENTRIES="2" TYPE="PROTOCOL" UUID="e5">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:cafe.mp3", history=True)
+    + traktor_key("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a", history=True)
+    + "</PLAYLIST></NODE></SUBNODES></NODE></PLAYLISTS>\r\n")
+# rekordbox 6's File > Export Collection in xml format.
+REKORDBOX_XML = (
+    b'<?xml version="1.0" encoding="UTF-8"?>\n\n<DJ_PLAYLISTS Version="1.0.0">\n'
+    b'  <PRODUCT Name="rekordbox" Version="6.8.4" Company="AlphaTheta"/>\n  <COLLECTION Entries="3">\n'
+    b'    <TRACK TrackID="80536457" Name="Song &amp; Dance" Artist="Band" Composer="" Album="Al" Grouping="" '
+    b'Genre="House" Kind="MP3 File" Size="7331218" TotalTime="183" DiscNumber="0" TrackNumber="1" Year="2019" '
+    b'AverageBpm="124.00" DateAdded="2024-01-01" BitRate="320" SampleRate="44100" Comments="" PlayCount="7" '
+    b'Rating="204" Location="file://localhost/C:/Users/me/Music/a.mp3" Remixer="" Tonality="Am" Label="" Mix="">\n'
+    b'      <TEMPO Inizio="0.025" Bpm="124.00" Metro="4/4" Battito="1"/>\n'
+    b'      <POSITION_MARK Name="" Type="0" Start="12.3" Num="-1"/>\n    </TRACK>\n'
+    b'    <TRACK TrackID="80536458" Name="" Artist="Nobody" Kind="WAV File" '
+    b'Location="file://localhost/Users/dj/Music/02%20Untitled%20%26%20Raw.wav"/>\n'
+    b'    <TRACK TrackID="80536459" Name="Bj\xc3\xb6rk Remix" Artist="DJ &lt;X&gt;" '
+    b'Location="file://localhost/C:/Users/me/Music/c.mp3"/>\n'
+    b"  </COLLECTION>\n  <PLAYLISTS>\n"
+    b'    <NODE Type="0" Name="ROOT" Count="2">\n      <NODE Type="0" Name="Gigs" Count="1">\n'
+    b'        <NODE Name="Warmup" Type="1" KeyType="0" Entries="3">\n'
+    b'          <TRACK Key="80536459"/>\n          <TRACK Key="1"/>\n          <TRACK Key="80536457"/>\n'
+    b"        </NODE>\n      </NODE>\n"
+    b'      <NODE Name="By Path" Type="1" KeyType="1" Entries="1">\n'
+    b'        <TRACK Key="file://localhost/Users/dj/Music/02%20Untitled%20%26%20Raw.wav"/>\n      </NODE>\n'
+    b"    </NODE>\n  </PLAYLISTS>\n</DJ_PLAYLISTS>\n"
+)
 UNKNOWN_ENCODING_XSPF = (
     b'<?xml version="1.0" encoding="x-unknown"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">'
     b"<trackList><track><title>Caf\xe9</title></track></trackList></playlist>\n"
@@ -469,6 +564,16 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("Rhythmbox playlists.xml: the first static playlist", "playlists.xml", RHYTHMBOX_PLAYLISTS,
+             ["04 Hopp\u00edpolla", "http://radio.example.invalid/stream.ogg"]),
+    converts("Traktor collection.nml: the first playlist that gives an entry", "collection.nml", TRAKTOR_COLLECTION,
+             ["03 Untitled", "Nickodemus - The Global Village", "Missing Track"]),
+    converts("Traktor history file", "history_2025y02m28d_14h47m09s.nml", TRAKTOR_HISTORY,
+             ["Caf\u00e9 & Bar", "Nickodemus - The Global Village"]),
+    converts("Traktor collection without playlists: the whole collection", "collection.nml", traktor_nml(""),
+             ["Nickodemus - The Global Village", "Caf\u00e9 & Bar", "03 Untitled"]),
+    converts("rekordbox XML: the first playlist that gives an entry", "rekordbox.xml", REKORDBOX_XML,
+             ["DJ <X> - Bj\u00f6rk Remix", "Band - Song & Dance"]),
     converts("WPL in the Big5 it declares, a name with a backslash's byte", "\u6b4c.wpl", BIG5_WPL,
              ["\u529f\u592b", "\u8b1b\u6771\u8b1b\u897f"]),
 ]
@@ -568,6 +673,17 @@ CASES = [
          "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
          after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")},
          posix_only=True),
+    *[Case(f"--playlist=NAME chooses a later playlist of {what}", [f"--playlist={name}", file, "page.html"],
+           "".join(entry + "\n" for entry in entries), 0, files={file: data},
+           after={"page.html": page(file, "".join(html_text(entry) + "<br>" for entry in entries))})
+      for what, file, data, name, entries in [
+          ("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS, "Party", ["05 The Weight"]),
+          ("Traktor", "collection.nml", TRAKTOR_COLLECTION, "Peak Time", ["Caf\u00e9 & Bar"]),
+          ("rekordbox", "rekordbox.xml", REKORDBOX_XML, "By Path", ["02 Untitled & Raw"])]],
+    *[Case(f"--playlist=NAME naming no playlist of {what} leaves the page alone", ["--playlist=House", file, "page.html"],
+           PLAYLIST_NOT_FOUND, 1, files={file: data, "page.html": OLD_PAGE})
+      for what, file, data in [("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS),
+                               ("Traktor", "collection.nml", TRAKTOR_COLLECTION), ("rekordbox", "rekordbox.xml", REKORDBOX_XML)]],
     Case("--playlist=NAME naming no playlist leaves the page alone and echoes nothing",
          ["--playlist=road trip", "Library.xml", "page.html"], PLAYLIST_NOT_FOUND, 1,
          files={"Library.xml": ITUNES_TWO_PLAYLISTS, "page.html": OLD_PAGE}),

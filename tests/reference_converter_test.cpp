@@ -286,6 +286,28 @@ TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
         }
         return "<dict><key>Name</key><string>" + name + "</string><key>Playlist Items</key><array>" + items + "</array></dict>";
     };
+    const std::string rhythmbox = "<rhythmdb-playlists><playlist name='Smart' type='automatic'><like/></playlist>"
+                                  "<playlist name='Road' type='static'><location>a.mp3</location><location/>"
+                                  "<location>http://x/b</location></playlist><playlist name='Mix' type='static'>"
+                                  "<location>c.ogg</location></playlist><playlist name='Q' type='queue'>"
+                                  "<location>d.ogg</location></playlist></rhythmdb-playlists>";
+    const std::string traktorTracks = "<NML><COLLECTION><ENTRY TITLE='One' ARTIST=' A '><LOCATION VOLUME='C:' "
+                                      "DIR='/:m/:' FILE='a.mp3'/></ENTRY><ENTRY><LOCATION VOLUME='C:' DIR='/:m/:' "
+                                      "FILE='b.mp3'/></ENTRY><ENTRY/></COLLECTION>";
+    const std::string traktor = traktorTracks +
+                                "<PLAYLISTS><NODE TYPE='FOLDER' NAME='$ROOT'><NODE TYPE='PLAYLIST' NAME='Set'><PLAYLIST>"
+                                "<ENTRY><PRIMARYKEY TYPE='TRACK' KEY='C:/:m/:a.mp3'/></ENTRY><ENTRY><PRIMARYKEY "
+                                "TYPE='TRACK' KEY='D:/:x/:Gone.mp3'/></ENTRY></PLAYLIST><NODE TYPE='PLAYLIST' "
+                                "NAME='Inner'/></NODE></NODE></PLAYLISTS></NML>";
+    const std::string traktorBare = traktorTracks + "<PLAYLISTS><NODE TYPE='PLAYLIST' NAME='Mix'/></PLAYLISTS></NML>";
+    const std::string rekordboxTracks = "<DJ_PLAYLISTS><COLLECTION><TRACK TrackID='1' Name='Song' Artist='Band' "
+                                        "Location='file://localhost/C:/a.mp3'/><TRACK TrackID='2' "
+                                        "Location='file://localhost/C:/c.mp3'/></COLLECTION>";
+    const std::string rekordbox = rekordboxTracks +
+                                  "<PLAYLISTS><NODE Type='0' Name='ROOT'><NODE Type='1' Name='Set'><TRACK Key='1'/>"
+                                  "<TRACK Key='9'/><TRACK Key='2'/></NODE><NODE Type='1' Name='Mix' KeyType='1'>"
+                                  "<TRACK Key='file://localhost/C:/c.mp3'/></NODE></NODE></PLAYLISTS></DJ_PLAYLISTS>";
+    const std::string rekordboxBare = rekordboxTracks + "</DJ_PLAYLISTS>";
     const std::string itunes = "<plist><dict><key>Tracks</key><dict>" + track + "</dict><key>Playlists</key><array>" +
                                playlist("Library", "9") + playlist("Mix", "") + playlist("Caf\xC3\xA9", "11") +
                                "</array></dict></plist>";
@@ -304,6 +326,18 @@ TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
         {"iTunes, broken: no playlist of the name is a read failure", itunes.substr(0, itunes.size() - 8), "A", "",
          Outcome::cannotRead},
         {"one playlist in the file: the name does not count", "<asx><entry><title>T</title></entry></asx>", "A", "T\n"},
+        {"Rhythmbox: static playlists only", rhythmbox, std::nullopt, "a\nhttp://x/b\n"},
+        {"Rhythmbox: the queue is none", rhythmbox, "Q", "", Outcome::playlistNotFound},
+        {"Rhythmbox: by name", rhythmbox, "Mix", "c\n"},
+        {"Traktor: tracks by key, a key naming none by its file", traktor, std::nullopt, "A - One\nGone\n"},
+        {"Traktor: by name, a playlist inside another is none", traktor, "Inner", "", Outcome::playlistNotFound},
+        {"Traktor: no playlist gives an entry: the collection", traktorBare, std::nullopt, "A - One\nb\n"},
+        {"Traktor: not where a name is asked for", traktorBare, "Mix", ""},
+        {"Traktor, broken: no collection", traktorBare.substr(0, traktorBare.size() - 6), std::nullopt, "",
+         Outcome::cannotRead},
+        {"rekordbox: by TrackID", rekordbox, std::nullopt, "Band - Song\nc\n"},
+        {"rekordbox: by Location", rekordbox, "Mix", "c\n"},
+        {"rekordbox: without playlists, the collection", rekordboxBare, std::nullopt, "Band - Song\nc\n"},
     };
     for (const Case& c : cases) {
         const reference::Conversion truth = reference::convert(c.playlist, "list", {.playlistName = c.wanted});

@@ -225,6 +225,190 @@ TEST(XmlPlaylist, ItunesLibraryPlaylistChosen)
     EXPECT_EQ(broken.failure, FailureCode::cannotRead);
 }
 
+struct LibraryCase {
+    const char* what;
+    std::string library;
+    std::optional<std::string> wanted;
+    std::string echo;
+    std::optional<FailureCode> failure = std::nullopt;
+};
+
+// Each case's library, with the playlist asked for, gives its entries, or
+// fails with nothing written.
+void expectLibraries(const std::vector<LibraryCase>& cases)
+{
+    for (const LibraryCase& c : cases) {
+        for (const std::string& library : asShortAndLong(c.library)) {
+            const Outcome outcome = convert(library, "list", {.playlistName = c.wanted});
+            EXPECT_EQ(outcome.failure, c.failure) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+            if (c.failure) {
+                EXPECT_EQ(outcome.body, "") << c.what << ": nothing written";
+            }
+        }
+    }
+}
+
+// As Rhythmbox writes playlists.xml: a query first, then static playlists,
+// and the play queue.
+const std::string rhythmboxPlaylists =
+    "<?xml version=\"1.0\"?>\n<rhythmdb-playlists>\n"
+    "  <playlist name=\"My Top Rated\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"automatic\" sort-key=\"Rating\" sort-direction=\"1\">\n"
+    "    <conjunction>\n      <equals prop=\"type\">song</equals>\n      <greater prop=\"rating\">4</greater>\n"
+    "    </conjunction>\n  </playlist>\n"
+    "  <playlist name=\"Empty\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" type=\"static\"/>\n"
+    "  <playlist name=\"Road &amp; Trip\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"static\">\n"
+    "    <location>file:///home/me/Music/Artist/01%20Song%20%231.mp3</location>\n"
+    "    <location> </location>\n"
+    "    <location>http://example.com/stream.ogg</location>\n  </playlist>\n"
+    "  <playlist name=\"Caf\xC3\xA9\" show-browser=\"true\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"static\">\n    <location>file:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.flac</location>\n  </playlist>\n"
+    "  <playlist name=\"Play Queue\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"queue\">\n    <location>file:///home/me/Music/queued.mp3</location>\n  </playlist>\n"
+    "</rhythmdb-playlists>\n";
+
+TEST(XmlPlaylist, RhythmboxPlaylists)
+{
+    expectLibraries({
+        {"the first static playlist that gives an entry: its locations' names", rhythmboxPlaylists, std::nullopt,
+         "01 Song #1\nhttp://example.com/stream.ogg\n"},
+        {"one asked for by name", rhythmboxPlaylists, "Caf\xC3\xA9", "03 J\xC3\xB3ga\n"},
+        {"a static playlist that gives none, asked for", rhythmboxPlaylists, "Empty", ""},
+        {"the queue is no playlist of its own", rhythmboxPlaylists, "Play Queue", "", FailureCode::playlistNotFound},
+        {"nor is a query", rhythmboxPlaylists, "My Top Rated", "", FailureCode::playlistNotFound},
+        {"only the root's playlists and their own locations count",
+         "<rhythmdb-playlists><x><playlist type='static' name='A'><location>a.mp3</location></playlist></x>"
+         "<playlist type='static' name='B'><x><location>b.mp3</location></x><location>c.mp3</location></playlist>"
+         "</rhythmdb-playlists>",
+         std::nullopt, "c\n"},
+    });
+}
+
+// As Traktor writes an NML file: the collection's tracks, then a tree of
+// folders, playlists and smart lists.
+std::string traktorCollection(const std::string& playlists)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<NML VERSION=\"19\">"
+           "<HEAD COMPANY=\"www.native-instruments.com\" PROGRAM=\"Traktor\"></HEAD>\n"
+           "<MUSICFOLDERS></MUSICFOLDERS>\n<COLLECTION ENTRIES=\"4\">\n"
+           "<ENTRY MODIFIED_DATE=\"2024/7/30\" MODIFIED_TIME=\"64041\" AUDIO_ID=\"AYMAEiEzRGZ3\" "
+           "TITLE=\"The Global Village\" ARTIST=\"Nickodemus\"><LOCATION DIR=\"/:Music to Spin/:Nickodemus/:\" "
+           "FILE=\"12 The Global Village.m4a\" VOLUME=\"Music\" VOLUMEID=\"Music\"></LOCATION>\n"
+           "<ALBUM TRACK=\"12\" TITLE=\"Sun People\"></ALBUM><INFO BITRATE=\"256000\" GENRE=\"World\" PLAYTIME=\"331\" "
+           "FLAGS=\"12\" FILESIZE=\"10344\"></INFO><TEMPO BPM=\"118.000000\" BPM_QUALITY=\"100.000000\"></TEMPO>"
+           "</ENTRY>\n"
+           "<ENTRY MODIFIED_DATE=\"2024/7/30\" TITLE=\"Untitled &amp; Alone\"><LOCATION DIR=\"/:Users/:me/:\" "
+           "FILE=\"b.mp3\" VOLUME=\"C:\"></LOCATION></ENTRY>\n"
+           "<ENTRY ARTIST=\"Nobody\"><LOCATION DIR=\"/:Users/:me/:\" FILE=\"03 No Title.mp3\" VOLUME=\"C:\"></LOCATION>"
+           "</ENTRY>\n"
+           "<ENTRY><LOCATION DIR=\"/:Users/:me/:\" FILE=\" \" VOLUME=\"C:\"></LOCATION></ENTRY>\n"
+           "</COLLECTION>\n<SETS ENTRIES=\"0\"></SETS>\n" +
+           playlists + "<INDEXING></INDEXING>\n</NML>\n";
+}
+
+std::string traktorEntry(const std::string& key)
+{
+    return "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"" + key + "\"></PRIMARYKEY></ENTRY>\n";
+}
+
+TEST(XmlPlaylist, TraktorLibrary)
+{
+    const std::string playlists =
+        "<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES COUNT=\"4\">\n"
+        "<NODE TYPE=\"SMARTLIST\" NAME=\"Smart\"><SMARTLIST UUID=\"x\"><SEARCH_EXPRESSION VERSION=\"1\" "
+        "QUERY=\"$ARTIST % &quot;a&quot;\"></SEARCH_EXPRESSION></SMARTLIST></NODE>\n"
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"_LOOPS\"><PLAYLIST ENTRIES=\"0\" TYPE=\"LIST\" UUID=\"1\"></PLAYLIST></NODE>\n"
+        "<NODE TYPE=\"FOLDER\" NAME=\"Gigs\"><SUBNODES COUNT=\"2\">\n"
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"Warmup\"><PLAYLIST ENTRIES=\"5\" TYPE=\"LIST\" UUID=\"2\">\n" +
+        traktorEntry("C:/:Users/:me/:03 No Title.mp3") +
+        traktorEntry("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a") +
+        traktorEntry("D:/:Gone/:Missing Track.mp3") +
+        "<ENTRY><PRIMARYKEY TYPE=\"STEM\" KEY=\"C:/:Users/:me/:b.mp3\"></PRIMARYKEY>"
+        "<PRIMARYKEY TYPE=\"TRACK\" KEY=\"C:/:Users/:me/:b.mp3\"></PRIMARYKEY>"
+        "<PRIMARYKEY TYPE=\"TRACK\" KEY=\"Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a\"></PRIMARYKEY>"
+        "</ENTRY>\n" +
+        traktorEntry("C:/:Users/:me/: ") + "<ENTRY><PRIMARYKEY TYPE=\"TRACK\"></PRIMARYKEY></ENTRY>\n" +
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"Inside\"><PLAYLIST>" + traktorEntry("C:/:Users/:me/:b.mp3") +
+        "</PLAYLIST></NODE>\n</PLAYLIST></NODE>\n"
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"Peak &amp; Time\"><PLAYLIST ENTRIES=\"1\" TYPE=\"LIST\" UUID=\"3\">" +
+        traktorEntry("C:/:Users/:me/:b.mp3") + "</PLAYLIST></NODE>\n</SUBNODES></NODE>\n</SUBNODES></NODE></PLAYLISTS>\n";
+    const std::string history =
+        "<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES COUNT=\"1\"><NODE TYPE=\"PLAYLIST\" NAME=\"HISTORY\">"
+        "<PLAYLIST ENTRIES=\"2\" TYPE=\"PROTOCOL\" UUID=\"h\">\n"
+        "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"C:/:Users/:me/:b.mp3\"></PRIMARYKEY><EXTENDEDDATA DECK=\"1\" "
+        "DURATION=\"241.700394\" EXTENDEDTYPE=\"HistoryData\" PLAYEDPUBLIC=\"1\" STARTDATE=\"132319762\" "
+        "STARTTIME=\"68839\"></EXTENDEDDATA></ENTRY>\n"
+        "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a\">"
+        "</PRIMARYKEY><EXTENDEDDATA DECK=\"2\" EXTENDEDTYPE=\"HistoryData\"></EXTENDEDDATA></ENTRY>\n"
+        "</PLAYLIST></NODE></SUBNODES></NODE></PLAYLISTS>\n";
+    const std::string emptyPlaylists = "<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES>"
+                                       "<NODE TYPE=\"PLAYLIST\" NAME=\"_RECORDINGS\"><PLAYLIST/></NODE>"
+                                       "</SUBNODES></NODE></PLAYLISTS>\n";
+    const std::string collection = "Nickodemus - The Global Village\nUntitled & Alone\n03 No Title\n";
+    expectLibraries({
+        {"the first playlist that gives an entry: tracks by their keys, a key that names none by its file",
+         traktorCollection(playlists), std::nullopt,
+         "03 No Title\nNickodemus - The Global Village\nMissing Track\nUntitled & Alone\n"},
+        {"a playlist asked for by name, anywhere in the tree", traktorCollection(playlists), "Peak & Time",
+         "Untitled & Alone\n"},
+        {"a playlist inside another is none of its own", traktorCollection(playlists), "Inside", "",
+         FailureCode::playlistNotFound},
+        {"nor is a smart list", traktorCollection(playlists), "Smart", "", FailureCode::playlistNotFound},
+        {"a history file", traktorCollection(history), std::nullopt, "Untitled & Alone\nNickodemus - The Global Village\n"},
+        {"a bare collection shows every track that gives an entry, in order", traktorCollection(""), std::nullopt,
+         collection},
+        {"so does one whose playlists give none", traktorCollection(emptyPlaylists), std::nullopt, collection},
+        {"but not when a playlist is asked for", traktorCollection(emptyPlaylists), "_RECORDINGS", ""},
+        {"nor when none has the name", traktorCollection(""), "Warmup", "", FailureCode::playlistNotFound},
+    });
+}
+
+// As rekordbox exports its collection: the tracks, then a tree of folders
+// (Type 0) and playlists (Type 1) that name tracks by TrackID or Location.
+std::string rekordboxExport(const std::string& playlists)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<DJ_PLAYLISTS Version=\"1.0.0\">\n"
+           "  <PRODUCT Name=\"rekordbox\" Version=\"6.8.4\" Company=\"AlphaTheta\"/>\n  <COLLECTION Entries=\"3\">\n"
+           "    <TRACK TrackID=\"12\" Name=\"Song &amp; Dance\" Artist=\"Band\" Composer=\"\" Album=\"Al\" Grouping=\"\" "
+           "Genre=\"House\" Kind=\"MP3 File\" Size=\"100\" TotalTime=\"300\" DiscNumber=\"0\" TrackNumber=\"1\" "
+           "Year=\"2019\" AverageBpm=\"120.00\" DateAdded=\"2024-01-01\" BitRate=\"320\" SampleRate=\"44100\" "
+           "Comments=\"\" PlayCount=\"7\" Rating=\"204\" Location=\"file://localhost/C:/Music/a.mp3\" Remixer=\"\" "
+           "Tonality=\"Am\" Label=\"\" Mix=\"\">\n"
+           "      <TEMPO Inizio=\"0.025\" Bpm=\"120.00\" Metro=\"4/4\" Battito=\"1\"/>\n"
+           "      <POSITION_MARK Name=\"\" Type=\"0\" Start=\"12.3\" Num=\"-1\"/>\n    </TRACK>\n"
+           "    <TRACK TrackID=\"13\" Name=\"\" Artist=\"Nobody\" Location=\"file://localhost/Users/dj/Music/track%20one.mp3\"/>\n"
+           "    <TRACK TrackID=\"14\" Name=\"Alone\" Artist=\" \" Location=\"file://localhost/Users/dj/Music/c.mp3\"/>\n"
+           "  </COLLECTION>\n  <PLAYLISTS>\n" +
+           playlists + "  </PLAYLISTS>\n</DJ_PLAYLISTS>\n";
+}
+
+TEST(XmlPlaylist, RekordboxLibrary)
+{
+    const std::string playlists =
+        "    <NODE Type=\"0\" Name=\"ROOT\" Count=\"3\">\n      <NODE Type=\"0\" Name=\"Gigs\" Count=\"2\">\n"
+        "        <NODE Name=\"Empty\" Type=\"1\" KeyType=\"0\" Entries=\"0\"/>\n"
+        "        <NODE Name=\"Warmup\" Type=\"1\" KeyType=\"0\" Entries=\"4\">\n"
+        "          <TRACK Key=\"14\"/>\n          <TRACK Key=\"99\"/>\n          <TRACK/>\n          <TRACK Key=\"12\"/>\n"
+        "          <NODE Name=\"Inside\" Type=\"1\"><TRACK Key=\"13\"/></NODE>\n"
+        "        </NODE>\n      </NODE>\n"
+        "      <NODE Name=\"ByPath\" Type=\"1\" KeyType=\"1\" Entries=\"2\">\n"
+        "        <TRACK Key=\"file://localhost/Users/dj/Music/track%20one.mp3\"/>\n        <TRACK Key=\"12\"/>\n"
+        "      </NODE>\n      <NODE Name=\"NoKeyType\" Type=\"1\"><TRACK Key=\"13\"/></NODE>\n    </NODE>\n";
+    expectLibraries({
+        {"the first playlist that gives an entry: its tracks by TrackID; a key that names none gives none",
+         rekordboxExport(playlists), std::nullopt, "Alone\nBand - Song & Dance\n"},
+        {"by Location where the KeyType is 1", rekordboxExport(playlists), "ByPath", "track one\n"},
+        {"by TrackID without a KeyType", rekordboxExport(playlists), "NoKeyType", "track one\n"},
+        {"a playlist that gives none, asked for", rekordboxExport(playlists), "Empty", ""},
+        {"a folder is no playlist", rekordboxExport(playlists), "Gigs", "", FailureCode::playlistNotFound},
+        {"nor is a playlist inside another", rekordboxExport(playlists), "Inside", "", FailureCode::playlistNotFound},
+        {"an export without playlists shows its collection", rekordboxExport(""), std::nullopt,
+         "Band - Song & Dance\ntrack one\nAlone\n"},
+    });
+}
+
 TEST(XmlPlaylist, Asx)
 {
     expectEntries({

@@ -1,6 +1,7 @@
 #include "formats/itunes_library.h"
 
 #include "formats/artist_title.h"
+#include "formats/library_playlist.h"
 #include "formats/track_table.h"
 #include "formats/xml_entry_part.h"
 #include "text/display_name.h"
@@ -49,7 +50,10 @@ struct Track {
 
 class Library {
 public:
-    Library(XmlReader& xml, PageWriter& page, PlaylistChoice& choice) : xml_(xml), page_(page), choice_(choice) {}
+    Library(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
+        : xml_(xml), page_(page), choice_(choice), playlist_(choice)
+    {
+    }
 
     void start()
     {
@@ -73,10 +77,8 @@ public:
             itemId_.clear();
             idGiven_ = false;
         } else if (regions_[depth] == Region::playlist) {
-            // Where no name is asked for, every playlist is wanted until one gives an entry.
-            reading_ = !choice_.byName();
+            playlist_.start(depth);
             itemsStarted_ = false;
-            written_ = 0;
         } else if (regions_[depth] == Region::items) {
             itemsStarted_ = true;
         }
@@ -95,7 +97,7 @@ public:
         if (captured_ != nullptr && depth == captureDepth_) {
             clean(*captured_);
             if (captured_ == &playlistName_ && !itemsStarted_) {
-                reading_ = choice_.wants(playlistName_);
+                playlist_.name(playlistName_);
             }
             captured_ = nullptr;
             xml_.wantTexts(false);
@@ -108,18 +110,18 @@ public:
                 tracks_.add(entry, {track_.id});
             }
         } else if (regions_[depth] == Region::item) {
-            if (const auto entry = reading_ && idGiven_ ? tracks_.find(0, itemId_) : std::nullopt) {
-                page_.write(*entry);
-                ++written_;
+            if (const auto entry = playlist_.reading() && idGiven_ ? tracks_.find(0, itemId_) : std::nullopt) {
+                playlist_.write(page_, *entry);
             }
-        } else if (regions_[depth] == Region::playlist && reading_) {
-            choice_.ended(written_);
         }
+        playlist_.endAt(xml_.depth());
         // The key named the value that ended: the next value needs its own.
         if (xml_.localName() != "key") {
             keys_[depth].clear();
         }
     }
+
+    void finish() {}
 
 private:
     static bool isDictionary(Region region)
@@ -196,9 +198,8 @@ private:
     std::string itemId_;
     bool idGiven_ = false;  // whether the track or item open names its Track ID, maybe an empty one
     std::string playlistName_;
-    bool reading_ = false;       // the playlist open is wanted: its items are written
+    LibraryPlaylist playlist_;
     bool itemsStarted_ = false;  // the playlist open has come to its items, so its name is known
-    std::size_t written_ = 0;    // of the playlist open
     TrackTable tracks_{1};  // the tracks that give an entry, by Track ID
 };
 
@@ -207,22 +208,7 @@ private:
 void readItunesLibrary(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
 {
     Library library(xml, page, choice);
-    xml.wantTexts(false);
-    while (!page.pageFailed()) {
-        switch (xml.next()) {
-        case XmlReader::Event::end:
-            return;
-        case XmlReader::Event::startTag:
-            library.start();
-            break;
-        case XmlReader::Event::text:
-            library.text();
-            break;
-        case XmlReader::Event::endTag:
-            library.end();
-            break;
-        }
-    }
+    readLibrary(xml, page, library);
 }
 
 }  // namespace playlist2html

@@ -20,6 +20,27 @@ inline bool namesAre(std::string_view name, std::string_view wanted, bool anyCas
 // and each line end inside it one space.
 void clean(std::string& text);
 
+// The value of the attribute `name` (after its prefix) of the tag just read,
+// or null where it has none.
+inline const std::string* attributeNamed(const XmlReader& xml, std::string_view name, bool anyCase = false)
+{
+    for (const XmlReader::Attribute& attribute : xml.attributes()) {
+        if (namesAre(localName(attribute.name), name, anyCase)) {
+            return &attribute.value;
+        }
+    }
+    return nullptr;
+}
+
+// The same, cleaned as an entry's part: empty where there is none.
+inline std::string cleanAttribute(const XmlReader& xml, std::string_view name)
+{
+    const std::string* const value = attributeNamed(xml, name);
+    std::string text = value != nullptr ? *value : std::string();
+    clean(text);
+    return text;
+}
+
 // A part of an entry: a title or a name, once found. Its text is cleaned
 // when first looked at: most tracks have a title, so their name never is.
 struct XmlPart {

@@ -1,0 +1,99 @@
+#include "formats/rekordbox_library.h"
+
+#include "formats/artist_title.h"
+#include "formats/library_playlist.h"
+#include "formats/track_table.h"
+#include "formats/xml_entry_part.h"
+#include "text/display_name.h"
+
+#include <string>
+#include <string_view>
+
+namespace playlist2html {
+namespace {
+
+// The root is at depth 1, COLLECTION and PLAYLISTS at 2, the collection's
+// tracks at 3. A playlist's node is at any depth below PLAYLISTS, its
+// tracks one below it.
+constexpr std::size_t partDepth = 2;
+constexpr std::size_t trackDepth = 3;
+
+// The kinds of key a track is known by, in the table and in KeyType.
+enum KeyKind : std::size_t { byTrackId = 0, byLocation = 1 };
+
+class Library {
+public:
+    Library(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
+        : xml_(xml), page_(page), choice_(choice), playlist_(choice)
+    {
+    }
+
+    void start()
+    {
+        const std::size_t depth = xml_.depth();
+        const std::string_view name = xml_.localName();
+        if (depth == partDepth) {
+            inCollection_ = name == "COLLECTION";
+            inPlaylists_ = name == "PLAYLISTS";
+        } else if (depth == trackDepth && inCollection_ && name == "TRACK") {
+            addTrack();
+        } else if (inPlaylists_ && name == "NODE" && isOne("Type") && playlist_.mayStart()) {
+            playlist_.start(depth);
+            playlist_.name(cleanAttribute(xml_, "Name"));
+            keyKind_ = isOne("KeyType") ? byLocation : byTrackId;
+        } else if (playlist_.reading() && depth == playlist_.depth() + 1 && name == "TRACK") {
+            const std::string* const key = attributeNamed(xml_, "Key");
+            if (const auto entry = key != nullptr ? tracks_.find(keyKind_, *key) : std::nullopt) {
+                playlist_.write(page_, *entry);
+            }
+        }
+    }
+
+    void text() {}
+
+    void end() { playlist_.endAt(xml_.depth()); }
+
+    void finish() { writeCollectionWhereNoneChosen(choice_, tracks_, page_); }
+
+private:
+    bool isOne(std::string_view attribute) const
+    {
+        const std::string* const value = attributeNamed(xml_, attribute);
+        return value != nullptr && *value == "1";
+    }
+
+    std::string_view attribute(std::string_view name) const
+    {
+        const std::string* const value = attributeNamed(xml_, name);
+        return value != nullptr ? std::string_view(*value) : std::string_view();
+    }
+
+    void addTrack()
+    {
+        std::string entry;
+        if (!composeArtistTitle(entry, cleanAttribute(xml_, "Artist"), cleanAttribute(xml_, "Name"))) {
+            entry.assign(displayName(cleanAttribute(xml_, "Location"), scratch_));
+        }
+        tracks_.add(entry, {attribute("TrackID"), attribute("Location")});
+    }
+
+    XmlReader& xml_;
+    PageWriter& page_;
+    const PlaylistChoice& choice_;
+    LibraryPlaylist playlist_;
+    TrackTable tracks_{2};  // by TrackID and by Location
+    bool inCollection_ = false;  // the element open at partDepth is COLLECTION
+    bool inPlaylists_ = false;   // or PLAYLISTS
+    KeyKind keyKind_ = byTrackId;  // of the playlist open
+    std::string scratch_;
+};
+
+}  // namespace
+
+void readRekordboxLibrary(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
+{
+    Library library(xml, page, choice);
+    readLibrary(xml, page, library);
+}
+
+}  // namespace playlist2html
