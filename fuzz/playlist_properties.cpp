@@ -178,6 +178,7 @@ void requireScansAgree(std::string_view bytes)
     constexpr std::pair<Scan, Scan> scans[] = {
         {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
+        {playlist2html::findQuoteOrLessThan, playlist2html::portable::findQuoteOrLessThan},
         {playlist2html::findLessThan, playlist2html::portable::findLessThan},
         {playlist2html::findAngleBracket, playlist2html::portable::findAngleBracket},
         {playlist2html::findNonLetter, playlist2html::portable::findNonLetter},

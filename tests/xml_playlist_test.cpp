@@ -646,6 +646,46 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
     }
 }
 
+// Attributes of every shape, each read where the usual ones are read at
+// once and the others by the general scan: their values as written, the
+// other quote and '>' among them, and a name given twice found among many.
+TEST(XmlPlaylist, AttributesOfEveryShape)
+{
+    std::string many;  // distinct names of letters, more than a tag's bits for names
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (const char second : {'x', 'y', 'z', 'w', 'v', 'u', 't', 's', 'r', 'q'}) {
+            many += std::string(" ") + first + second + "='" + first + "'";
+        }
+    }
+    const std::string seq = "<smil><body><seq>";
+    const std::string seqEnd = "</seq></body></smil>";
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::string echo;
+        bool reads = true;
+    };
+    const Case cases[] = {
+        {"the other quote and '>' in a value",
+         seq + "<media src=\"Don't.mp3\"/><media src='a' title='Say \"Hi\" &gt; bye'/><media src='b' title=\"a > b\"/>" + seqEnd,
+         "Don't\nSay \"Hi\" > bye\na > b\n"},
+        {"blanks around '=', and names of digits, colons and letters past ASCII",
+         seq + "<media src = 'a.mp3' title =\t\"T\" x1='1' data-x='2' p:title='3' xmlns:p='u' t\xC3\xAFtle='4'/>" + seqEnd, "T\n"},
+        {"an empty value, and a value of references", seq + "<media src='' title='x'/><media src='&#x41;&amp;' title=''/>" + seqEnd,
+         "A&\n"},
+        {"hundreds of attributes", seq + "<media" + many + " src='a.mp3' title='Many'/>" + seqEnd, "Many\n"},
+        {"a name given twice among hundreds", seq + "<media" + many + " src='a.mp3' mq='again'/>" + seqEnd, "", false},
+        {"a '<' in a value after the other quote", seq + "<media src='a\"<b'/>" + seqEnd, "", false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& playlist : asShortAndLong(c.playlist)) {
+            const Outcome outcome = convert(playlist);
+            EXPECT_EQ(outcome.failure, c.reads ? std::nullopt : std::optional(FailureCode::cannotRead)) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        }
+    }
+}
+
 // `head`, which begins with the root's start tag, and `tail`, with blanks
 // after that tag so that `tail` begins `at` bytes into the document.
 std::string withTailAt(const std::string& head, const std::string& tail, std::size_t at)

@@ -39,11 +39,12 @@ public:
             addTrack();
         } else if (inPlaylists_ && name == "NODE" && isOne("Type") && playlist_.mayStart()) {
             playlist_.start(depth);
-            playlist_.name(cleanAttribute(xml_, "Name"));
+            takeCleanAttribute(xml_, "Name", name_);
+            playlist_.name(name_);
             keyKind_ = isOne("KeyType") ? byLocation : byTrackId;
         } else if (playlist_.reading() && depth == playlist_.depth() + 1 && name == "TRACK") {
-            const std::string* const key = attributeNamed(xml_, "Key");
-            if (const auto entry = key != nullptr ? tracks_.find(keyKind_, *key) : std::nullopt) {
+            const std::optional<std::string_view> key = attributeNamed(xml_, "Key");
+            if (const auto entry = key ? tracks_.find(keyKind_, *key) : std::nullopt) {
                 playlist_.write(page_, *entry);
             }
         }
@@ -56,25 +57,22 @@ public:
     void finish() { writeCollectionWhereNoneChosen(choice_, tracks_, page_); }
 
 private:
-    bool isOne(std::string_view attribute) const
-    {
-        const std::string* const value = attributeNamed(xml_, attribute);
-        return value != nullptr && *value == "1";
-    }
+    bool isOne(std::string_view attribute) const { return attributeNamed(xml_, attribute) == "1"; }
 
     std::string_view attribute(std::string_view name) const
     {
-        const std::string* const value = attributeNamed(xml_, name);
-        return value != nullptr ? std::string_view(*value) : std::string_view();
+        return attributeNamed(xml_, name).value_or(std::string_view());
     }
 
     void addTrack()
     {
-        std::string entry;
-        if (!composeArtistTitle(entry, cleanAttribute(xml_, "Artist"), cleanAttribute(xml_, "Name"))) {
-            entry.assign(displayName(cleanAttribute(xml_, "Location"), scratch_));
+        takeCleanAttribute(xml_, "Artist", artist_);
+        takeCleanAttribute(xml_, "Name", name_);
+        if (!composeArtistTitle(entry_, artist_, name_)) {
+            takeCleanAttribute(xml_, "Location", location_);
+            entry_.assign(displayName(location_, scratch_));
         }
-        tracks_.add(entry, {attribute("TrackID"), attribute("Location")});
+        tracks_.add(entry_, {attribute("TrackID"), attribute("Location")});
     }
 
     XmlReader& xml_;
@@ -85,6 +83,10 @@ private:
     bool inCollection_ = false;  // the element open at partDepth is COLLECTION
     bool inPlaylists_ = false;   // or PLAYLISTS
     KeyKind keyKind_ = byTrackId;  // of the playlist open
+    std::string artist_;
+    std::string name_;  // of a track, or a playlist
+    std::string location_;
+    std::string entry_;
     std::string scratch_;
 };
 

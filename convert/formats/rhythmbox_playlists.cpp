@@ -19,10 +19,10 @@ public:
     void start()
     {
         if (xml_.depth() == playlistDepth && xml_.localName() == "playlist") {
-            const std::string* const type = attributeNamed(xml_, "type");
-            if (type != nullptr && *type == "static" && playlist_.mayStart()) {
+            if (attributeNamed(xml_, "type") == "static" && playlist_.mayStart()) {
                 playlist_.start(playlistDepth);
-                playlist_.name(cleanAttribute(xml_, "name"));
+                takeCleanAttribute(xml_, "name", location_);
+                playlist_.name(location_);
             }
         } else if (playlist_.reading() && xml_.depth() == playlistDepth + 1 && xml_.localName() == "location") {
             location_.clear();

@@ -42,12 +42,13 @@ public:
             takeLocation();
         } else if (inPlaylists_ && name == "NODE" && isOfType("PLAYLIST") && playlist_.mayStart()) {
             playlist_.start(depth);
-            playlist_.name(cleanAttribute(xml_, "NAME"));
+            takeCleanAttribute(xml_, "NAME", name_);
+            playlist_.name(name_);
         } else if (playlist_.reading() && depth == playlist_.depth() + 2) {
             inEntry_ = name == "ENTRY" && xml_.parentLocalName() == "PLAYLIST";
             keyTaken_ = false;
         } else if (inEntry_ && !keyTaken_ && depth == playlist_.depth() + 3 && name == "PRIMARYKEY" && isOfType("TRACK")) {
-            if (const std::string* const key = attributeNamed(xml_, "KEY")) {
+            if (const std::optional<std::string_view> key = attributeNamed(xml_, "KEY")) {
                 keyTaken_ = true;
                 writeTrack(*key);
             }
@@ -60,11 +61,10 @@ public:
     {
         if (inTrack_ && xml_.depth() == trackDepth - 1) {
             inTrack_ = false;
-            std::string entry;
-            if (!composeArtistTitle(entry, artist_, title_)) {
-                entry.assign(displayName(file_, scratch_));
+            if (!composeArtistTitle(entry_, artist_, title_)) {
+                entry_.assign(displayName(file_, scratch_));
             }
-            tracks_.add(entry, {key_});
+            tracks_.add(entry_, {key_});
         }
         playlist_.endAt(xml_.depth());
     }
@@ -72,18 +72,14 @@ public:
     void finish() { writeCollectionWhereNoneChosen(choice_, tracks_, page_); }
 
 private:
-    bool isOfType(std::string_view type) const
-    {
-        const std::string* const value = attributeNamed(xml_, "TYPE");
-        return value != nullptr && *value == type;
-    }
+    bool isOfType(std::string_view type) const { return attributeNamed(xml_, "TYPE") == type; }
 
     void startTrack(bool isTrack)
     {
         inTrack_ = isTrack;
         if (isTrack) {
-            artist_ = cleanAttribute(xml_, "ARTIST");
-            title_ = cleanAttribute(xml_, "TITLE");
+            takeCleanAttribute(xml_, "ARTIST", artist_);
+            takeCleanAttribute(xml_, "TITLE", title_);
             key_.clear();
             file_.clear();
             locationTaken_ = false;
@@ -94,12 +90,11 @@ private:
     void takeLocation()
     {
         locationTaken_ = true;
-        for (const std::string_view part : {"VOLUME", "DIR", "FILE"}) {
-            if (const std::string* const value = attributeNamed(xml_, part)) {
-                key_ += *value;
-            }
+        constexpr std::string_view parts[] = {"VOLUME", "DIR", "FILE"};
+        for (const std::string_view part : parts) {
+            key_ += attributeNamed(xml_, part).value_or(std::string_view());
         }
-        file_ = cleanAttribute(xml_, "FILE");
+        takeCleanAttribute(xml_, "FILE", file_);
     }
 
     void writeTrack(std::string_view key)
@@ -109,9 +104,9 @@ private:
             return;
         }
         const std::size_t folderEnd = key.rfind(separator);
-        std::string file(folderEnd == std::string_view::npos ? key : key.substr(folderEnd + separator.size()));
-        clean(file);
-        playlist_.write(page_, displayName(file, scratch_));
+        file_.assign(folderEnd == std::string_view::npos ? key : key.substr(folderEnd + separator.size()));
+        clean(file_);
+        playlist_.write(page_, displayName(file_, scratch_));
     }
 
     XmlReader& xml_;
@@ -126,7 +121,9 @@ private:
     std::string artist_;
     std::string title_;
     std::string key_;
-    std::string file_;
+    std::string file_;   // and a file a key names
+    std::string entry_;  // of the track that ended
+    std::string name_;   // of a playlist
     bool inEntry_ = false;   // the element open two below the playlist's node is an ENTRY of its PLAYLIST
     bool keyTaken_ = false;  // that ENTRY named its track
     std::string scratch_;

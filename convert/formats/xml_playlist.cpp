@@ -19,7 +19,7 @@ namespace {
 // one (the rules leave `name` empty where they name none).
 void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
 {
-    if (const std::string* const value = attributeNamed(xml, name, anyCase)) {
+    if (const std::optional<std::string_view> value = attributeNamed(xml, name, anyCase)) {
         part.take(*value);
     }
 }

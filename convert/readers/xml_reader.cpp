@@ -532,6 +532,9 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName) {
             return Scan::broken;  // attributes stand apart
         }
+        if (plainAttribute(p, to)) {
+            continue;
+        }
         if (const Scan scan = attribute(p, to); scan != Scan::done) {
             return scan;
         }
@@ -541,8 +544,8 @@ XmlReader::Scan XmlReader::startTag()
     return Scan::done;
 }
 
-// The attribute at `p`; moves `p` past its value. Its name is a name, and
-// no other attribute of the tag has it.
+// The attribute at `p`; moves `p` past its value. Its name is a name, no
+// other attribute of the tag has it, and its value holds no '<'.
 XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
 {
     const char* const attributeFrom = p;
@@ -565,32 +568,52 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
     if (p == to) {
         return Scan::needMore;
     }
-    if (*p != '"' && *p != '\'') {
+    const char quote = *p;
+    if (quote != '"' && quote != '\'') {
         return Scan::broken;
     }
     const char* const valueFrom = p + 1;
-    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
-    if (valueTo == nullptr) {
+    const char* valueTo = findQuoteOrLessThan(valueFrom, to);
+    while (valueTo != to && *valueTo != quote && *valueTo != '<') {
+        valueTo = findQuoteOrLessThan(valueTo + 1, to);  // the other quote, which is text here
+    }
+    if (valueTo == to) {
         return Scan::needMore;
     }
-    if (findLessThan(valueFrom, valueTo) != valueTo) {
+    if (*valueTo == '<') {
         return Scan::broken;
     }
-    if (attributeCount_ == attributes_.size()) {
-        attributes_.emplace_back();
-    }
-    Attribute& attribute = attributes_[attributeCount_++];
-    attribute.name.assign(attributeName);
-    attribute.value.clear();
-    appendDecoded(attribute.value, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+    keepAttribute(attributeName, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
     p = valueTo + 1;
     return Scan::done;
 }
 
-bool XmlReader::isAttributeOfTag(std::string_view name) const
+// Each attribute has its room for a decoded value, which never moves while
+// the tag's values are in use.
+void XmlReader::growAttributes()
+{
+    attributes_.emplace_back();
+    decodedValues_.emplace_back();
+}
+
+bool XmlReader::isNamedBefore(std::string_view name) const
 {
     return std::any_of(attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(attributeCount_),
-                       [name](const Attribute& attribute) { return attribute.name == name; });
+                       [name](const Attribute& attribute) { return sameName(attribute.name, name); });
+}
+
+// Most values are ASCII with no reference, and stand as they are.
+std::string_view XmlReader::value(const Attribute& attribute) const
+{
+    const char* const end = attribute.raw.data() + attribute.raw.size();
+    const char* const mark = findAngleBracketAmpersandOrNonAscii(attribute.raw.data(), end);
+    if (mark == end) {
+        return attribute.raw;
+    }
+    std::string& decoded = decodedValues_[static_cast<std::size_t>(&attribute - attributes_.data())];
+    decoded.clear();
+    appendDecoded(decoded, attribute.raw);
+    return decoded;
 }
 
 // Whether the name at `name` is that of the element open last, matched in

@@ -7,6 +7,7 @@
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -80,9 +81,12 @@ public:
         end,       // the document ended, or failed() says why not
     };
 
+    // An attribute of the tag just read, as it stands in the bytes held:
+    // most attributes are never looked at, so their values are decoded only
+    // when asked for.
     struct Attribute {
-        std::string name;
-        std::string value;  // references decoded, in UTF-8
+        std::string_view name;
+        std::string_view raw;  // the value's bytes between its quotes
     };
 
     // `declared` finds the decoder for the encoding the document declares;
@@ -108,8 +112,15 @@ public:
             } else if (buffer_.data()[at_] != '<' && plainText()) {
                 return Event::text;
             }
-            if (end_ - at_ >= window && buffer_.data()[at_] == '<' && plainTag()) {
-                return lastWasEnd_ ? Event::endTag : Event::startTag;
+            if (end_ - at_ >= window && buffer_.data()[at_] == '<') {
+                if (plainTag()) {
+                    return lastWasEnd_ ? Event::endTag : Event::startTag;
+                }
+                // Most other tags are start tags with attributes, held whole.
+                const char second = buffer_.data()[at_ + 1];
+                if (second != '/' && second != '!' && second != '?' && startTag() == Scan::done) {
+                    return Event::startTag;
+                }
             }
         }
         text_.clear();
@@ -120,6 +131,8 @@ public:
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    // The value of one of those attributes, its references decoded, in UTF-8.
+    std::string_view value(const Attribute& attribute) const;
     std::string_view text() const { return textView_; }
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
@@ -267,8 +280,59 @@ private:
     Scan documentType();
     Scan cdata();
     Scan startTag();
+    // The usual attribute, name="value" (or 'value'): a name of letters and
+    // '_', no blank around the '=', and a value without the other quote,
+    // held whole. Most tags are made of those, told by two scans. False,
+    // with nothing read, for any other: the general scan reads those.
+    bool plainAttribute(const char*& p, const char* to)
+    {
+        const char* const nameEnd = findNonLetter(p, to);
+        if (nameEnd == p || to - nameEnd < 2 || *nameEnd != '=' || (nameEnd[1] != '"' && nameEnd[1] != '\'')) {
+            return false;
+        }
+        const char* const valueFrom = nameEnd + 2;
+        const char* const valueTo = findQuoteOrLessThan(valueFrom, to);
+        const std::string_view name(p, static_cast<std::size_t>(nameEnd - p));
+        if (valueTo == to || *valueTo != nameEnd[1] || isAttributeOfTag(name)) {
+            return false;
+        }
+        keepAttribute(name, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+        p = valueTo + 1;
+        return true;
+    }
+
     Scan attribute(const char*& p, const char* to);
-    bool isAttributeOfTag(std::string_view name) const;
+
+    void keepAttribute(std::string_view name, std::string_view raw)
+    {
+        if (attributeCount_ == attributes_.size()) {
+            growAttributes();
+        }
+        attributes_[attributeCount_++] = {name, raw};
+    }
+
+    // A tag may have dozens of attributes (a DJ program's track), so their
+    // names are not each compared with every other: a bit for each name,
+    // from its size and its ends, tells which cannot have come before.
+    bool isAttributeOfTag(std::string_view name)
+    {
+        if (attributeCount_ == 0) {
+            namesSeen_ = {};
+        }
+        const std::size_t bit = (name.size() * 61 + static_cast<unsigned char>(name.front()) * 7 +
+                                 static_cast<unsigned char>(name.back())) %
+                                (64 * namesSeen_.size());
+        std::uint64_t& word = namesSeen_[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        if ((word & mask) == 0) {
+            word |= mask;
+            return false;
+        }
+        return isNamedBefore(name);
+    }
+
+    void growAttributes();
+    bool isNamedBefore(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
@@ -285,6 +349,8 @@ private:
 
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
+    std::array<std::uint64_t, 4> namesSeen_{};  // a bit for the names of the tag's attributes, as isAttributeOfTag sets them
+    mutable std::vector<std::string> decodedValues_;  // one for each attribute's place, for a value that needs decoding
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
     std::string decodedText_;
     std::string_view textView_;

@@ -114,4 +114,11 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
     return scan::findCommaOrQuote(from, to);
 }
 
+// The first '"', '\'' or '<' in [from, to), or `to`: where an attribute's
+// value ends, or breaks.
+inline const char* findQuoteOrLessThan(const char* from, const char* to)
+{
+    return scan::findQuoteOrLessThan(from, to);
+}
+
 }  // namespace playlist2html

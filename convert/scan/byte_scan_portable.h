@@ -236,6 +236,14 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
         [](char c) { return c == ',' || c == '"'; });
 }
 
+// The first '"', '\'' or '<' in [from, to), or `to`.
+inline const char* findQuoteOrLessThan(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '"') | bytesEqualTo(w, '\'') | bytesEqualTo(w, '<'); },
+        [](char c) { return c == '"' || c == '\'' || c == '<'; });
+}
+
 // Scans [from, to) back from its end for the last byte that `marks` marks, a
 // word at a time, then the head a byte at a time with `isWanted`; returns
 // the byte after it, or `from` when there is none.
