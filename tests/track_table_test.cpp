@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -37,6 +38,22 @@ TEST(TrackTable, FindsEachTrackByEachKindOfKey)
     EXPECT_EQ(table.entry(0), "One");
     EXPECT_EQ(table.entry(3), "Four");
     EXPECT_EQ(TrackTable(1).find(0, "1"), std::nullopt) << "an empty table";
+}
+
+// The track after the last one found is tried first, but only where no
+// later track has its key; the guess never stands for the index.
+TEST(TrackTable, TheNextTrackFirstUnlessALaterOneHasItsKey)
+{
+    TrackTable table(1);
+    for (const char* const key : {"a", "b", "a", "c", "d"}) {
+        table.add(std::string("entry ") + key + std::to_string(table.size()), {key});
+    }
+    const std::pair<const char*, const char*> looked[] = {
+        {"a", "entry a2"}, {"c", "entry c3"}, {"d", "entry d4"}, {"b", "entry b1"}, {"a", "entry a2"}, {"c", "entry c3"},
+    };
+    for (const auto& [key, entry] : looked) {
+        EXPECT_EQ(table.find(0, key), std::optional<std::string_view>(entry)) << key;
+    }
 }
 
 // Keys alike but for their last bytes, past the index's growth and the

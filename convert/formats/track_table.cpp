@@ -3,6 +3,7 @@
 #include "failure.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <limits>
 
@@ -42,21 +43,18 @@ std::uint64_t hashOf(std::string_view key)
 
 TrackTable::TrackTable(std::size_t keyKinds) : piecesPerTrack_(1 + keyKinds), indexes_(keyKinds) {}
 
-TrackTable::Piece TrackTable::hold(std::string_view bytes)
+char* TrackTable::room(std::size_t size)
 {
-    if (bytes.size() > freeSize_) {
-        const std::size_t size = std::max(blockSize, bytes.size());
-        blocks_.push_back(std::make_unique<char[]>(size));
+    if (size > freeSize_) {
+        const std::size_t blockBytes = std::max(blockSize, size);
+        blocks_.push_back(std::make_unique_for_overwrite<char[]>(blockBytes));
         free_ = blocks_.back().get();
-        freeSize_ = size;
+        freeSize_ = blockBytes;
     }
     char* const at = free_;
-    if (!bytes.empty()) {
-        std::memcpy(at, bytes.data(), bytes.size());
-    }
-    free_ += bytes.size();
-    freeSize_ -= bytes.size();
-    return {at, static_cast<std::uint32_t>(bytes.size())};
+    free_ += size;
+    freeSize_ -= size;
+    return at;
 }
 
 void TrackTable::add(std::string_view entry, std::initializer_list<std::string_view> keys)
@@ -67,20 +65,39 @@ void TrackTable::add(std::string_view entry, std::initializer_list<std::string_v
     if (size() >= std::numeric_limits<std::uint32_t>::max() - 1) {
         throw Failure{FailureCode::cannotRead, {}, {}, "too many tracks"};
     }
-    pieces_.push_back(hold(entry));
+    std::size_t total = entry.size();
     for (const std::string_view key : keys) {
-        pieces_.push_back(hold(key));
+        total += key.size();
+    }
+    char* at = room(total);
+    starts_.push_back(at);
+    const auto keep = [&](std::string_view piece) {
+        sizes_.push_back(static_cast<std::uint32_t>(piece.size()));
+        at = std::copy(piece.begin(), piece.end(), at);
+    };
+    keep(entry);
+    for (const std::string_view key : keys) {
+        keep(key);
     }
 }
 
-void TrackTable::insert(Index& index, std::size_t kind, std::uint32_t track)
+// A slot holds a track's number plus one in its low half (0: free) and the
+// high half of its key's hash in its high half, so that a key is compared
+// only with the keys whose hash it shares, not with every one its probe
+// meets, each of which lies elsewhere in memory.
+void TrackTable::insert(Index& index, std::size_t kind, std::uint32_t track, std::uint64_t hash)
 {
     const std::size_t mask = index.slots.size() - 1;
     const std::string_view wanted = key(kind, track);
-    for (std::size_t slot = hashOf(wanted) & mask;; slot = (slot + 1) & mask) {
-        std::uint32_t& held = index.slots[slot];
-        if (held == 0 || key(kind, held - 1) == wanted) {
-            held = track + 1;
+    const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        std::uint64_t& held = index.slots[slot];
+        const auto heldTrack = static_cast<std::uint32_t>(held);
+        if (held == 0 || ((held & ~std::uint64_t{0xFFFFFFFF}) == tag && key(kind, heldTrack - 1) == wanted)) {
+            if (held != 0) {
+                index.overridden[heldTrack - 1] = true;
+            }
+            held = tag | (track + 1);
             return;
         }
     }
@@ -102,26 +119,54 @@ void TrackTable::bringUpToDate(std::size_t kind)
         index.slots.assign(slots, 0);
         index.indexed = 0;
     }
-    for (; index.indexed < size(); ++index.indexed) {
-        insert(index, kind, static_cast<std::uint32_t>(index.indexed));
+    index.overridden.resize(size());
+    // The slots a track goes to lie anywhere in memory: those of a batch of
+    // tracks are read together, so that their cache misses overlap, before
+    // each track is inserted.
+    constexpr std::size_t batch = 16;
+    std::array<std::uint64_t, batch> hashes{};
+    const std::size_t mask = index.slots.size() - 1;
+    while (index.indexed < size()) {
+        const std::size_t count = std::min(batch, size() - index.indexed);
+        std::uint64_t read = 0;
+        for (std::size_t i = 0; i < count; ++i) {
+            hashes[i] = hashOf(key(kind, index.indexed + i));
+            read |= index.slots[hashes[i] & mask];
+        }
+        slotsRead_ |= read;
+        for (std::size_t i = 0; i < count; ++i) {
+            insert(index, kind, static_cast<std::uint32_t>(index.indexed + i), hashes[i]);
+        }
+        index.indexed += count;
     }
 }
 
+// A playlist mostly names its tracks in the order the collection holds them
+// (an exported playlist, a history), so the track after the last one found
+// is tried first: it lies beside that one, where the index's slots lie
+// anywhere.
 std::optional<std::string_view> TrackTable::find(std::size_t kind, std::string_view wanted)
 {
     bringUpToDate(kind);
-    const Index& index = indexes_[kind];
+    Index& index = indexes_[kind];
+    if (index.next < size() && !index.overridden[index.next] && key(kind, index.next) == wanted) {
+        return entry(index.next++);
+    }
     if (index.slots.empty()) {
         return std::nullopt;  // no track yet
     }
     const std::size_t mask = index.slots.size() - 1;
-    for (std::size_t slot = hashOf(wanted) & mask;; slot = (slot + 1) & mask) {
-        const std::uint32_t held = index.slots[slot];
+    const std::uint64_t hash = hashOf(wanted);
+    const std::uint64_t tag = hash & ~std::uint64_t{0xFFFFFFFF};
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        const std::uint64_t held = index.slots[slot];
         if (held == 0) {
             return std::nullopt;
         }
-        if (key(kind, held - 1) == wanted) {
-            return entry(held - 1);
+        const auto heldTrack = static_cast<std::uint32_t>(held);
+        if ((held & ~std::uint64_t{0xFFFFFFFF}) == tag && key(kind, heldTrack - 1) == wanted) {
+            index.next = heldTrack;
+            return entry(heldTrack - 1);
         }
     }
 }

@@ -15,8 +15,9 @@ namespace playlist2html {
 // one of each kind the library names tracks by (a Track ID, a path). A key
 // given to two tracks names the later, as the later overrides the earlier.
 // The bytes are held in blocks that never move, and each kind's index is an
-// open-addressed table of track numbers, made when a playlist first asks
-// for that kind and brought up to date at each look-up.
+// open-addressed table of track numbers and hashes, made when a playlist first asks
+// for that kind and brought up to date at each look-up; the track after the
+// last one found is tried before it.
 class TrackTable {
 public:
     explicit TrackTable(std::size_t keyKinds);
@@ -27,32 +28,40 @@ public:
     // The entry of the track `key` of `kind` names, or nothing for none.
     std::optional<std::string_view> find(std::size_t kind, std::string_view key);
 
-    std::size_t size() const { return pieces_.size() / piecesPerTrack_; }
-    std::string_view entry(std::size_t track) const { return piece(track * piecesPerTrack_); }
+    std::size_t size() const { return starts_.size(); }
+    std::string_view entry(std::size_t track) const { return piece(track, 0); }
 
 private:
-    struct Piece {
-        const char* data;
-        std::uint32_t size;
-    };
-
     struct Index {
-        std::vector<std::uint32_t> slots;  // a track's number plus one; 0 is free
+        std::vector<std::uint64_t> slots;  // a track's number plus one, and its key's hash; 0 is free
         std::size_t indexed = 0;           // the tracks it holds, from the first
+        std::vector<bool> overridden;      // of each track it holds, whether a later one has its key
+        std::size_t next = 0;              // the track after the last one found
     };
 
-    std::string_view piece(std::size_t at) const { return {pieces_[at].data, pieces_[at].size}; }
-    std::string_view key(std::size_t kind, std::size_t track) const { return piece(track * piecesPerTrack_ + 1 + kind); }
-    Piece hold(std::string_view bytes);
+    // A track's entry (piece 0) and its keys lie one after another.
+    std::string_view piece(std::size_t track, std::size_t at) const
+    {
+        const std::uint32_t* const sizes = &sizes_[track * piecesPerTrack_];
+        const char* data = starts_[track];
+        for (std::size_t before = 0; before < at; ++before) {
+            data += sizes[before];
+        }
+        return {data, sizes[at]};
+    }
+    std::string_view key(std::size_t kind, std::size_t track) const { return piece(track, 1 + kind); }
+    char* room(std::size_t size);
     void bringUpToDate(std::size_t kind);
-    void insert(Index& index, std::size_t kind, std::uint32_t track);
+    void insert(Index& index, std::size_t kind, std::uint32_t track, std::uint64_t hash);
 
     std::size_t piecesPerTrack_;
-    std::vector<Piece> pieces_;  // each track's entry, then its keys
+    std::vector<const char*> starts_;    // where each track's bytes start
+    std::vector<std::uint32_t> sizes_;  // of each track's entry, then its keys
     std::vector<std::unique_ptr<char[]>> blocks_;
     char* free_ = nullptr;  // in the last block
     std::size_t freeSize_ = 0;
     std::vector<Index> indexes_;  // one for each kind of key
+    std::uint64_t slotsRead_ = 0;  // what reading a batch's slots ahead read, kept so that the reads are made
 };
 
 }  // namespace playlist2html
