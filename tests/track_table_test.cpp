@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,34 @@ TEST(TrackTable, TheNextTrackFirstUnlessALaterOneHasItsKey)
     };
     for (const auto& [key, entry] : looked) {
         EXPECT_EQ(table.find(0, key), std::optional<std::string_view>(entry)) << key;
+    }
+    // Tracks held after a look-up override too.
+    table.add("entry c5", {"c"});
+    EXPECT_EQ(table.find(0, "b"), std::optional<std::string_view>("entry b1"));
+    EXPECT_EQ(table.find(0, "a"), std::optional<std::string_view>("entry a2"));
+    EXPECT_EQ(table.find(0, "c"), std::optional<std::string_view>("entry c5"));
+}
+
+// Among many tracks, some keys given again and again: each names its last
+// track, whatever order the look-ups come in.
+TEST(TrackTable, EachKeyGivenAgainNamesItsLastTrack)
+{
+    constexpr int tracks = 30'000;
+    constexpr int distinct = 7'000;
+    TrackTable table(1);
+    std::map<int, int> last;  // the last track of each key
+    for (int i = 0; i < tracks; ++i) {
+        const int key = i % 3 == 0 ? i % distinct : i;
+        table.add("track " + std::to_string(i), {"key " + std::to_string(key)});
+        last[key] = i;
+    }
+    const auto lastWith = [&](int key) { return "track " + std::to_string(last.at(key)); };
+    for (const int key : {0, 1, 2, 3, 6999, 7000, 7001, 29999, 29998, 3, 4, 5}) {
+        ASSERT_EQ(table.find(0, "key " + std::to_string(key)), lastWith(key)) << key;
+    }
+    for (int i = 0; i < tracks; ++i) {  // in order, as a playlist of the collection names them
+        const int key = i % 3 == 0 ? i % distinct : i;
+        ASSERT_EQ(table.find(0, "key " + std::to_string(key)), lastWith(key)) << i;
     }
 }
 

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstring>
 #include <limits>
+#include <tuple>
 
 namespace playlist2html {
 namespace {
@@ -139,19 +140,85 @@ void TrackTable::bringUpToDate(std::size_t kind)
         }
         index.indexed += count;
     }
+    index.checked = size();
+}
+
+// Which tracks a later one overrides, told without an index of every key,
+// whose slots lie anywhere in memory: a filter of two bits for each key
+// picks out the tracks whose key may have come before (each one that
+// overrides, and a few others), and only the tracks whose hash one of those
+// has are compared, sorted by hash, key and number, so that equal keys stand
+// together and all but the last of them are overridden.
+void TrackTable::markOverridden(std::size_t kind)
+{
+    Index& index = indexes_[kind];
+    std::vector<std::uint64_t> hashes(size());
+    std::size_t bits = 1024;
+    while (bits < 16 * size()) {
+        bits *= 2;
+    }
+    std::vector<std::uint64_t> filter(bits / 64);
+    const auto seenBefore = [&](std::size_t bit) {
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        const bool seen = (filter[bit / 64] & mask) != 0;
+        filter[bit / 64] |= mask;
+        return seen;
+    };
+    std::vector<std::uint64_t> suspected;  // the hashes of keys that may have come before
+    for (std::size_t track = 0; track < size(); ++track) {
+        const std::uint64_t hash = hashes[track] = hashOf(key(kind, track));
+        const bool first = seenBefore(hash & (bits - 1));
+        if (seenBefore((hash >> 32) & (bits - 1)) && first) {
+            suspected.push_back(hash);
+        }
+    }
+    index.overridden.assign(size(), false);
+    std::ranges::sort(suspected);
+    // A bit for each of those hashes spares most tracks the search.
+    std::size_t suspectBits = 1024;
+    while (suspectBits < 64 * suspected.size()) {
+        suspectBits *= 2;
+    }
+    std::vector<bool> maySuspect(suspectBits);
+    for (const std::uint64_t hash : suspected) {
+        maySuspect[(hash >> 16) & (suspectBits - 1)] = true;
+    }
+    std::vector<std::uint32_t> sharing;  // the tracks whose hash one of those has
+    for (std::size_t track = 0; track < size() && !suspected.empty(); ++track) {
+        if (maySuspect[(hashes[track] >> 16) & (suspectBits - 1)] && std::ranges::binary_search(suspected, hashes[track])) {
+            sharing.push_back(static_cast<std::uint32_t>(track));
+        }
+    }
+    const auto before = [&](std::uint32_t a, std::uint32_t b) {
+        return std::tuple(hashes[a], key(kind, a), a) < std::tuple(hashes[b], key(kind, b), b);
+    };
+    std::ranges::sort(sharing, before);
+    for (std::size_t i = 0; i + 1 < sharing.size(); ++i) {
+        index.overridden[sharing[i]] = key(kind, sharing[i]) == key(kind, sharing[i + 1]);
+    }
+    index.checked = size();
 }
 
 // A playlist mostly names its tracks in the order the collection holds them
 // (an exported playlist, a history), so the track after the last one found
 // is tried first: it lies beside that one, where the index's slots lie
-// anywhere.
+// anywhere, and is mostly all the index is needed for. Which tracks are
+// overridden is told once without the index, at the first look-up; tracks
+// held after that are told as the index takes them.
 std::optional<std::string_view> TrackTable::find(std::size_t kind, std::string_view wanted)
 {
-    bringUpToDate(kind);
     Index& index = indexes_[kind];
+    if (index.checked != size()) {
+        if (index.checked == 0 && index.slots.empty()) {
+            markOverridden(kind);
+        } else {
+            bringUpToDate(kind);
+        }
+    }
     if (index.next < size() && !index.overridden[index.next] && key(kind, index.next) == wanted) {
         return entry(index.next++);
     }
+    bringUpToDate(kind);
     if (index.slots.empty()) {
         return std::nullopt;  // no track yet
     }

@@ -14,10 +14,10 @@ namespace playlist2html {
 // (empty where it gives none), in the order they came, found by its keys:
 // one of each kind the library names tracks by (a Track ID, a path). A key
 // given to two tracks names the later, as the later overrides the earlier.
-// The bytes are held in blocks that never move, and each kind's index is an
-// open-addressed table of track numbers and hashes, made when a playlist first asks
-// for that kind and brought up to date at each look-up; the track after the
-// last one found is tried before it.
+// The bytes are held in blocks that never move. The track after the last
+// one found is tried first; each kind's index, an open-addressed table of
+// track numbers and hashes, is made when a look-up needs it and brought up
+// to date at each one after.
 class TrackTable {
 public:
     explicit TrackTable(std::size_t keyKinds);
@@ -35,7 +35,8 @@ private:
     struct Index {
         std::vector<std::uint64_t> slots;  // a track's number plus one, and its key's hash; 0 is free
         std::size_t indexed = 0;           // the tracks it holds, from the first
-        std::vector<bool> overridden;      // of each track it holds, whether a later one has its key
+        std::vector<bool> overridden;      // of each track, whether a later one has its key
+        std::size_t checked = 0;           // the tracks `overridden` tells of, from the first
         std::size_t next = 0;              // the track after the last one found
     };
 
@@ -51,6 +52,7 @@ private:
     }
     std::string_view key(std::size_t kind, std::size_t track) const { return piece(track, 1 + kind); }
     char* room(std::size_t size);
+    void markOverridden(std::size_t kind);
     void bringUpToDate(std::size_t kind);
     void insert(Index& index, std::size_t kind, std::uint32_t track, std::uint64_t hash);
 
