@@ -104,12 +104,13 @@ def traktor_history(count):
            b"<MUSICFOLDERS></MUSICFOLDERS>\r\n" + f'<COLLECTION ENTRIES="{count}">\r\n'.encode()]
     keys = []
     for i, artist, title, seconds, album in library_tracks(count):
-        folder = "/:Users/:me/:Music/:" + escaped(artist) + "/:" + escaped(album) + "/:"
-        file = f"{i % 20 + 1:02d} {escaped(title)}.mp3"
+        # A collection holds each file once: an album of twelve tracks a folder.
+        folder = "/:Users/:me/:Music/:" + escaped(artist) + "/:" + escaped(album) + f" ({i // 12 + 1})/:"
+        file = f"{i % 12 + 1:02d} {escaped(title)}.mp3"
         keys.append("C:" + folder + file)
         out.append(f'<ENTRY MODIFIED_DATE="2024/7/30" MODIFIED_TIME="64041" AUDIO_ID="AYMAEiEzRGZ3d4iZqrvM3e7/" '
                    f'TITLE="{escaped(title)}" ARTIST="{escaped(artist)}"><LOCATION DIR="{folder}" FILE="{file}" '
-                   f'VOLUME="C:" VOLUMEID="6a1e4b2c"></LOCATION>\r\n<ALBUM TRACK="{i % 20 + 1}" '
+                   f'VOLUME="C:" VOLUMEID="6a1e4b2c"></LOCATION>\r\n<ALBUM TRACK="{i % 12 + 1}" '
                    f'TITLE="{escaped(album)}"></ALBUM><MODIFICATION_INFO AUTHOR_TYPE="user"></MODIFICATION_INFO>\r\n'
                    f'<INFO BITRATE="320000" GENRE="House" PLAYTIME="{seconds}" PLAYTIME_FLOAT="{seconds}.25" '
                    f'IMPORT_DATE="2024/2/11" RELEASE_DATE="2019/1/1" FLAGS="12" FILESIZE="{seconds * 40}"></INFO>\r\n'
