@@ -42,10 +42,13 @@ def make_playlists(work):
     library16.write_bytes("\ufeff".encode("utf-16-le")
                           + (work / "library-crlf.m3u").read_bytes().decode().encode("utf-16-le"))
     playlists["a library of a million tracks, UTF-16, CRLF line ends"] = library16
-    for kind in ("xspf", "pls"):
+    for kind, name in (("xspf", "XSPF"), ("pls", "PLS"), ("audacious", "an Audacious playlist"), ("csv", "CSV")):
         path = work / f"library.{kind}"
         subprocess.run(make + [str(path), "--tracks", "1000000", "--library", f"--{kind}"], check=True)
-        playlists[f"a library of a million tracks, {kind.upper()}"] = path
+        playlists[f"a library of a million tracks, {name}"] = path
+    spotify = work / "Playlist1.json"
+    subprocess.run(make + [str(spotify), "--spotify-mib", "100"], check=True)
+    playlists["Spotify's playlists, 100 MiB of JSON"] = spotify
     long = work / "long.m3u"
     subprocess.run(make + [str(long), "--title-bytes", str(64 << 20)], check=True)
     playlists["one 64 MiB title"] = long

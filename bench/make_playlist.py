@@ -3,12 +3,14 @@
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
 and "<" and some letters outside ASCII, the same as XSPF; or N tracks shaped like a real library (titles as
 long as most, half of them with markup or letters outside ASCII, Windows
-paths) as M3U, XSPF or PLS, or as a Traktor history file or a rekordbox
-export; one track whose title is N bytes (mixed, plain or
+paths) as M3U, XSPF, PLS, an Audacious playlist, an Exportify CSV, a Traktor
+history file or a rekordbox export, or as playlists of Spotify's data
+download of N MiB; one track whose title is N bytes (mixed, plain or
 dense markup), or one title waiting for its track over N bytes of directive
 lines."""
 
 import argparse
+import json
 import random
 from urllib.parse import quote
 
@@ -149,6 +151,67 @@ def rekordbox_export(count):
     return b"".join(out)
 
 
+def audacious_encoded(text):
+    """As Audacious percent-encodes a value: every byte but letters, digits
+    and - . / _ ~."""
+    return quote(text, safe="-./_~")
+
+
+def library_audacious(count):
+    """The library as Audacious saves a playlist: LF, the playlist's title,
+    then each track's URI and the fields Audacious keeps, in its order."""
+    out = [b"title=Library\n"]
+    for i, artist, title, seconds, album in library_tracks(count):
+        uri = "file:///" + quote(windows_path(i, artist, title, album).replace("\\", "/"), safe="/:")
+        out.append(f"uri={uri}\ntitle={audacious_encoded(title)}\nartist={audacious_encoded(artist)}\n"
+                   f"album={audacious_encoded(album)}\ntrack-number={i % 20 + 1}\nlength={seconds * 1000}\n"
+                   f"bitrate=320\ncodec=MPEG-1%20layer%203\nquality=Joint%20Stereo\n".encode())
+    return b"".join(out)
+
+
+def spotify_playlists(mib):
+    """Spotify's Playlist1.json of at least `mib` MiB, pretty-printed as
+    Spotify writes it: playlists of 500 of the library's tracks each."""
+    out = ['{\n  "playlists": [']
+    size = 0
+    tracks = library_tracks(1 << 30)
+    number = 0
+    while size < mib << 20:
+        items = []
+        for _ in range(500):
+            i, artist, title, seconds, album = next(tracks)
+            items.append({"track": {"trackName": title, "artistName": artist, "albumName": album,
+                                    "trackUri": f"spotify:track:{i:022d}"},
+                          "episode": None, "audiobook": None, "localTrack": None, "addedDate": "2025-08-29"})
+        playlist = {"name": f"Playlist {number}", "lastModifiedDate": "2025-08-29", "collaborators": [],
+                    "items": items, "description": None, "numberOfFollowers": 0}
+        text = "\n".join("    " + line for line in json.dumps(playlist, indent=2, ensure_ascii=False).split("\n"))
+        out.append(("\n" if number == 0 else ",\n") + text)
+        size += len(text.encode())
+        number += 1
+    out.append("\n  ]\n}\n")
+    return "".join(out).encode()
+
+
+def exportify_csv(count):
+    """The library as Exportify writes it: every field of its 19 quoted, the
+    artists joined by commas, CR LF line ends."""
+    def quoted(field):
+        return '"' + str(field).replace('"', '""') + '"'
+    out = [",".join(quoted(name) for name in (
+        "Track URI", "Track Name", "Artist URI(s)", "Artist Name(s)", "Album URI", "Album Name",
+        "Album Artist URI(s)", "Album Artist Name(s)", "Album Release Date", "Album Image URL", "Disc Number",
+        "Track Number", "Track Duration (ms)", "Track Preview URL", "Explicit", "Popularity", "ISRC", "Added By",
+        "Added At")).encode() + b"\r\n"]
+    for i, artist, title, seconds, album in library_tracks(count):
+        fields = (f"spotify:track:{i:022d}", title, f"spotify:artist:{i % 5000:022d}", artist,
+                  f"spotify:album:{i % 9000:022d}", album, f"spotify:artist:{i % 5000:022d}", artist, "2002-10-22",
+                  f"https://i.scdn.co/image/{i:040x}", 1, i % 20 + 1, seconds * 1000, "", "false", i % 100,
+                  f"USRW3{i:07d}", "", "2020-03-19T17:11:39Z")
+        out.append(",".join(quoted(field) for field in fields).encode() + b"\r\n")
+    return b"".join(out)
+
+
 def tracks(count, line_end):
     out = [b"#EXTM3U" + line_end]
     for i, artist, title, seconds, album in random_tracks(count):
@@ -182,6 +245,9 @@ def main():
     parser.add_argument("--xspf", action="store_true", help="the tracks as an XSPF playlist")
     parser.add_argument("--library", action="store_true", help="tracks shaped like a real library")
     parser.add_argument("--pls", action="store_true", help="the library's tracks as a PLS")
+    parser.add_argument("--audacious", action="store_true", help="the library's tracks as an Audacious playlist")
+    parser.add_argument("--csv", action="store_true", help="the library's tracks as an Exportify CSV")
+    parser.add_argument("--spotify-mib", type=int, help="Spotify's playlists of the library's tracks, this large")
     parser.add_argument("--traktor-history", action="store_true", help="the library as a Traktor history file")
     parser.add_argument("--rekordbox", action="store_true", help="the library as a rekordbox export")
     options = parser.parse_args()
@@ -205,6 +271,12 @@ def main():
             f.write(traktor_history(options.tracks))
         elif options.rekordbox:
             f.write(rekordbox_export(options.tracks))
+        elif options.library and options.audacious:
+            f.write(library_audacious(options.tracks))
+        elif options.spotify_mib:
+            f.write(spotify_playlists(options.spotify_mib))
+        elif options.library and options.csv:
+            f.write(exportify_csv(options.tracks))
         elif options.library and options.pls:
             f.write(library_pls(options.tracks))
         elif options.library and options.xspf:

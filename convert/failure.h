@@ -20,7 +20,8 @@ enum class FailureCode : int {
 // asks which file and why.
 struct Failure {
     FailureCode code{};
-    // The file, as the user named it; empty where it is not known.
+    // The file, as the user named it; empty for standard output, and in a
+    // failure the conversion raises until its owner names the playlist.
     std::string path{};
     // The system's error, where one caused the failure.
     std::error_code error{};
@@ -28,9 +29,12 @@ struct Failure {
     // "</titl> does not close <title>".
     std::string cause{};
     // Where in the playlist a read failure came, counted from 1; 0 where it
-    // is not known.
+    // is not known. The line and column are of the text (a column counts
+    // characters, each byte one in a line that is not UTF-8); the byte is
+    // the file's, given where the lines are not counted.
     std::uint64_t line = 0;
     std::uint64_t column = 0;
+    std::uint64_t byte = 0;
 };
 
 }  // namespace playlist2html

@@ -1,8 +1,8 @@
 // Holds the converter to the reference converter: for any bytes, the page,
 // the echo and the outcome must be the same.
 
-#include "convert_playlist.h"
 #include "fuzz_input.h"
+#include "playlist_conversion.h"
 #include "reference_converter.h"
 #include "stand_in_encodings.h"
 

@@ -1,9 +1,9 @@
 // Feeds arbitrary bytes to the conversion and checks what must hold for every
 // input.
 
-#include "convert_playlist.h"
 #include "fuzz_input.h"
 #include "legacy_decoder.h"
+#include "playlist_conversion.h"
 #include "scan/byte_scan.h"
 #include "stand_in_encodings.h"
 #include "text/ascii_text.h"
@@ -139,8 +139,8 @@ void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, const 
             "the vector escaping writes what the portable one writes");
 }
 
-// The masks, the escaping with its copy and the narrowing of UTF-16 in use
-// give what the portable ones give.
+// The masks, the escaping with its copy, the count of quotes and the
+// narrowing of UTF-16 in use give what the portable ones give.
 void requireBlockScansAgree(std::string_view bytes)
 {
     const char* const end = bytes.data() + bytes.size();
@@ -159,6 +159,8 @@ void requireBlockScansAgree(std::string_view bytes)
         require(bytes.starts_with(copied), "the copy is the bytes read");
         requireEscapedUpToNonAscii(bytes, copied.size(), escaped);
     }
+    require(playlist2html::countQuotes(bytes.data(), end) == playlist2html::portable::countQuotes(bytes.data(), end),
+            "the vector count of quotes is the portable one");
     require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
             "the UTF-8 check with the vector scan is the one with the portable scan");
     for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
@@ -219,9 +221,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         playlist2html::convertStream(playlist, title, page, echo,
                                      {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, XML that is no playlist, XML not well-formed, an XML document in an encoding the host
-        // cannot read (before anything is written), or a library without the playlist asked for (which writes no
-        // entry) fails here.
+        // Only a binary file, a text that names no tracks, XML or JSON not well-formed, an XML document in an
+        // encoding the host cannot read (before anything is written), or a library without the playlist asked for
+        // (which writes no entry) fails here.
         const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
         const bool notFound = failure.code == playlist2html::FailureCode::playlistNotFound;
         require(failure.code == playlist2html::FailureCode::cannotRead || encoding || notFound, "a failure is a read failure");

@@ -1,7 +1,11 @@
 #include "reference_converter.h"
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
+#include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -222,8 +226,9 @@ std::vector<std::string_view> linesOf(std::string_view text)
 
 // ---- Display names of track lines, PLS files and XML locations.
 
-// Each % and two hex digits becomes that byte, but a line end stays written.
-std::string percentDecoded(std::string_view text)
+// Each % and two hex digits becomes that byte, but a line end stays written;
+// in the parts of Spotify's local track URIs each '+' is a space.
+std::string percentDecoded(std::string_view text, bool plusIsSpace = false)
 {
     std::string decoded;
     for (std::size_t at = 0; at < text.size(); ++at) {
@@ -236,7 +241,7 @@ std::string percentDecoded(std::string_view text)
                 continue;
             }
         }
-        decoded += text[at];
+        decoded += plusIsSpace && text[at] == '+' ? ' ' : text[at];
     }
     return decoded;
 }
@@ -266,11 +271,40 @@ std::string displayName(std::string_view trackLine)
     return fileName(line);
 }
 
+// Each line end a space, so that an entry stays one line.
+std::string oneLine(std::string_view text)
+{
+    std::string line;
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
+        line += lineEnd ? ' ' : text[at];
+        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+    }
+    return line;
+}
+
+// "Artist - Title" where both are there, each without its outer blanks.
+std::string artistTitle(std::string_view artist, std::string_view title)
+{
+    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
+}
+
+// How the formats that tag a track name it: "Artist - Title", the title
+// alone where the artist is blank, and nothing where the title is.
+std::optional<std::string> taggedName(std::string_view artist, std::string_view title)
+{
+    if (isAllBlank(title)) {
+        return std::nullopt;
+    }
+    return isAllBlank(artist) ? std::string(withoutBlanksAround(title)) : artistTitle(artist, title);
+}
+
 // ---- M3U.
 
-enum class LineKind { track, information, other };
+enum class LineKind { track, information, virtualDj, other };
 
 constexpr std::string_view informationTag = "#extinf:";
+constexpr std::string_view virtualDjTag = "#extvdj:";
 
 LineKind kindOf(std::string_view line)
 {
@@ -281,7 +315,10 @@ LineKind kindOf(std::string_view line)
     if (text[0] != '#') {
         return LineKind::track;
     }
-    return startsWithIgnoringCase(text, informationTag) ? LineKind::information : LineKind::other;
+    if (startsWithIgnoringCase(text, informationTag)) {
+        return LineKind::information;
+    }
+    return startsWithIgnoringCase(text, virtualDjTag) ? LineKind::virtualDj : LineKind::other;
 }
 
 // The first comma outside double quotes; without one, the first comma when a
@@ -312,8 +349,29 @@ std::optional<std::string> informationTitle(std::string_view line)
     return std::string(attributes.substr(separator + 1));
 }
 
+// The text between <name> and the first </name> after it; empty where
+// either is missing.
+std::string_view elementText(std::string_view line, const std::string& name)
+{
+    const std::size_t opening = line.find("<" + name + ">");
+    if (opening == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t start = opening + name.size() + 2;
+    const std::size_t closing = line.find("</" + name + ">", start);
+    return closing == std::string_view::npos ? std::string_view() : line.substr(start, closing - start);
+}
+
+// VirtualDJ's line names the next track by its artist and title, as they
+// stand.
+std::optional<std::string> virtualDjTitle(std::string_view line)
+{
+    return taggedName(elementText(line, "artist"), elementText(line, "title"));
+}
+
 // A title waits for the next track line; the next information line, or the
-// end, drops it.
+// end, drops it. A VirtualDJ line with a title puts it in the waiting one's
+// place.
 Entries m3uEntries(std::string_view text)
 {
     Entries entries;
@@ -326,6 +384,11 @@ Entries m3uEntries(std::string_view text)
             break;
         case LineKind::information:
             waiting = informationTitle(line);
+            break;
+        case LineKind::virtualDj:
+            if (const auto title = virtualDjTitle(line)) {
+                waiting = title;
+            }
             break;
         case LineKind::other:
             break;
@@ -446,18 +509,10 @@ Entries keyedEntries(std::string_view text, const KeyedFormat& format)
 
 // ---- HLS: one stream, named by the playlist's own path.
 
-// The display name of the path as given; a line end in it then becomes a
-// space, so that the entry stays one line.
+// The display name of the path as given, made one line.
 Entries hlsEntries(std::string_view path)
 {
-    const std::string name = displayName(path);
-    std::string oneLine;
-    for (std::size_t at = 0; at < name.size(); ++at) {
-        const bool lineEnd = name[at] == '\r' || name[at] == '\n';
-        oneLine += lineEnd ? ' ' : name[at];
-        at += name[at] == '\r' && at + 1 < name.size() && name[at + 1] == '\n';
-    }
-    return {oneLine};
+    return {oneLine(displayName(path))};
 }
 
 // ---- CUE sheets.
@@ -492,17 +547,12 @@ std::optional<std::string> cueValue(std::string_view rest)
 }
 
 struct CueTrack {
+    bool isData;  // a type other than AUDIO or CDG written after its number
     std::string number;
     std::optional<std::string> title;
     std::optional<std::string> performer;
     std::optional<std::string> outerPerformer;  // the last one outside a track before it
 };
-
-// "Artist - Title" where both are there, each without its outer blanks.
-std::string artistTitle(std::string_view artist, std::string_view title)
-{
-    return std::string(withoutBlanksAround(artist)) + " - " + std::string(withoutBlanksAround(title));
-}
 
 std::string cueEntry(const CueTrack& track)
 {
@@ -524,7 +574,10 @@ Entries cueEntries(std::string_view text)
         if (equalsIgnoringCase(keyword, "file")) {
             inTrack = false;
         } else if (equalsIgnoringCase(keyword, "track")) {
-            tracks.push_back({std::string(cueKeyword(rest).first), std::nullopt, std::nullopt, outerPerformer});
+            const auto [number, afterNumber] = cueKeyword(rest);
+            const std::string_view type = cueKeyword(afterNumber).first;
+            const bool isData = !type.empty() && !equalsIgnoringCase(type, "audio") && !equalsIgnoringCase(type, "cdg");
+            tracks.push_back({isData, std::string(number), std::nullopt, std::nullopt, outerPerformer});
             inTrack = true;
         } else if (equalsIgnoringCase(keyword, "performer")) {
             (inTrack ? tracks.back().performer : outerPerformer) = cueValue(rest);
@@ -533,7 +586,11 @@ Entries cueEntries(std::string_view text)
         }
     }
     Entries entries;
-    std::transform(tracks.begin(), tracks.end(), std::back_inserter(entries), cueEntry);
+    for (const CueTrack& track : tracks) {
+        if (!track.isData) {
+            entries.push_back(cueEntry(track));
+        }
+    }
     return entries;
 }
 
@@ -584,6 +641,414 @@ Entries textExportEntries(std::string_view text)
         }
     }
     return entries;
+}
+
+// ---- Audacious: key=value lines, split at the first '=', without the
+// blanks around either part.
+
+std::optional<std::pair<std::string_view, std::string_view>> keyAndValue(std::string_view line)
+{
+    const std::size_t equals = line.find('=');
+    if (equals == std::string_view::npos) {
+        return std::nullopt;
+    }
+    return std::pair(withoutBlanksAround(line.substr(0, equals)), withoutBlanksAround(line.substr(equals + 1)));
+}
+
+bool hasKey(std::string_view line, std::string_view key)
+{
+    const auto keyed = keyAndValue(line);
+    return keyed && keyed->first == key;
+}
+
+// A uri= line begins a track; its title= and artist= lines, percent-decoded,
+// name it, the last of each. The lines before the first track name none.
+Entries audaciousEntries(std::string_view text)
+{
+    struct Track {
+        std::string uri;
+        std::string title;
+        std::string artist;
+    };
+    std::vector<Track> tracks;
+    for (const std::string_view line : linesOf(text)) {
+        const auto keyed = keyAndValue(line);
+        if (keyed && keyed->first == "uri") {
+            tracks.push_back({std::string(keyed->second), "", ""});
+        } else if (keyed && !tracks.empty() && keyed->first == "title") {
+            tracks.back().title = percentDecoded(keyed->second);
+        } else if (keyed && !tracks.empty() && keyed->first == "artist") {
+            tracks.back().artist = percentDecoded(keyed->second);
+        }
+    }
+    Entries entries;
+    for (const Track& track : tracks) {
+        if (const auto name = taggedName(track.artist, track.title)) {
+            entries.push_back(*name);
+        } else if (!isAllBlank(track.uri)) {
+            entries.push_back(displayName(track.uri));
+        }
+    }
+    return entries;
+}
+
+// ---- CSV exports.
+
+using CsvRecord = std::vector<std::string>;
+
+// The records of a CSV text and their fields, a byte at a time: a quote
+// opens or closes quoting; quoted, two quotes are one '"', and commas and
+// line ends (as written) are the field's; unquoted, a comma ends the field
+// and a line end the record.
+std::vector<CsvRecord> csvRecords(std::string_view text)
+{
+    std::vector<CsvRecord> records;
+    CsvRecord record;
+    std::string field;
+    bool quoted = false;
+    bool begun = false;  // a record holds at least one byte
+    for (std::size_t at = 0; at < text.size(); ++at) {
+        const char c = text[at];
+        begun = true;
+        if (quoted && c == '"' && at + 1 < text.size() && text[at + 1] == '"') {
+            field += '"';
+            ++at;
+        } else if (c == '"') {
+            quoted = !quoted;
+        } else if (quoted || (c != ',' && c != '\r' && c != '\n')) {
+            field += c;
+        } else {
+            record.push_back(field);
+            field.clear();
+            if (c != ',') {
+                records.push_back(record);
+                record.clear();
+                at += c == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
+                begun = false;
+            }
+        }
+    }
+    if (begun) {
+        record.push_back(field);
+        records.push_back(record);
+    }
+    return records;
+}
+
+bool isNamedAnyOf(std::string_view field, std::initializer_list<std::string_view> names)
+{
+    return std::any_of(names.begin(), names.end(),
+                       [&](std::string_view name) { return equalsIgnoringCase(withoutBlanksAround(field), name); });
+}
+
+struct CsvHeader {
+    std::optional<std::size_t> title;
+    std::optional<std::size_t> artist;
+    std::optional<std::size_t> location;
+};
+
+// The first column of each kind, by its name in any letter case.
+CsvHeader csvHeader(const CsvRecord& names)
+{
+    CsvHeader header;
+    for (std::size_t column = 0; column < names.size(); ++column) {
+        const std::string_view name = names[column];
+        if (!header.title && isNamedAnyOf(name, {"track name", "title", "name", "song"})) {
+            header.title = column;
+        }
+        if (!header.artist && isNamedAnyOf(name, {"artist name(s)", "artist name", "artist", "artists", "creator"})) {
+            header.artist = column;
+        }
+        if (!header.location && isNamedAnyOf(name, {"track uri", "uri", "location", "path"})) {
+            header.location = column;
+        }
+    }
+    return header;
+}
+
+// The first line, as a header: its fields.
+CsvRecord firstLineFields(std::string_view firstLine)
+{
+    const std::vector<CsvRecord> records = csvRecords(firstLine);
+    return records.empty() ? CsvRecord{""} : records[0];
+}
+
+bool isCsvExportHeader(std::string_view firstLine)
+{
+    const CsvHeader header = csvHeader(firstLineFields(firstLine));
+    return header.title && header.artist;
+}
+
+// Google Takeout's playlists, which name videos and not tracks.
+bool isVideoIdHeader(std::string_view firstLine)
+{
+    const CsvRecord fields = firstLineFields(firstLine);
+    return fields.size() > 1 && equalsIgnoringCase(withoutBlanksAround(fields[0]), "video id");
+}
+
+std::string csvField(const CsvRecord& record, std::optional<std::size_t> column)
+{
+    return column && *column < record.size() ? oneLine(record[*column]) : std::string();
+}
+
+// Each record after the header: Artist - Title, the title alone, else the
+// location's display name.
+Entries csvEntries(std::string_view text)
+{
+    const std::vector<CsvRecord> records = csvRecords(text);
+    const CsvHeader header = csvHeader(records[0]);
+    Entries entries;
+    for (std::size_t i = 1; i < records.size(); ++i) {
+        const std::string title = csvField(records[i], header.title);
+        const std::string artist = csvField(records[i], header.artist);
+        const std::string location = csvField(records[i], header.location);
+        if (!isAllBlank(title)) {
+            entries.push_back(isAllBlank(artist) ? title : artistTitle(artist, title));
+        } else if (!isAllBlank(location)) {
+            entries.push_back(displayName(location));
+        }
+    }
+    return entries;
+}
+
+// ---- AIMP: sections, each opened by a line #-----NAME-----#; the tracks
+// are the content section's lines but blank ones and groups' headings.
+
+bool isAimpSectionHeader(std::string_view text)
+{
+    return text.size() >= 12 && text.starts_with("#-----") && text.ends_with("-----#");
+}
+
+std::vector<std::string_view> splitAt(std::string_view text, char separator)
+{
+    std::vector<std::string_view> parts;
+    std::size_t begin = 0;
+    for (std::size_t at = text.find(separator); at != std::string_view::npos; at = text.find(separator, begin)) {
+        parts.push_back(text.substr(begin, at - begin));
+        begin = at + 1;
+    }
+    parts.push_back(text.substr(begin));
+    return parts;
+}
+
+Entries aimpEntries(std::string_view text)
+{
+    Entries entries;
+    bool inContent = false;
+    for (const std::string_view line : linesOf(text)) {
+        const std::string_view trimmed = withoutBlanksAround(line);
+        if (isAimpSectionHeader(trimmed)) {
+            inContent = equalsIgnoringCase(trimmed, "#-----content-----#");
+            continue;
+        }
+        if (!inContent || trimmed.empty() || trimmed[0] == '-') {
+            continue;
+        }
+        std::vector<std::string_view> fields = splitAt(trimmed, '|');
+        fields.resize(std::max<std::size_t>(fields.size(), 3));  // path, title, artist
+        if (const auto name = taggedName(fields[2], fields[1])) {
+            entries.push_back(*name);
+        } else if (!isAllBlank(fields[0])) {
+            entries.push_back(displayName(fields[0]));
+        }
+    }
+    return entries;
+}
+
+// ---- The binary playlists, read a field at a time. A file that ends
+// before a field is cut short.
+
+struct BinaryEntries {
+    Entries entries;
+    bool complete = true;
+};
+
+class Fields {
+public:
+    explicit Fields(std::string_view bytes) : bytes_(bytes) {}
+
+    bool has(std::size_t size) const { return bytes_.size() - at_ >= size; }
+
+    std::string_view take(std::size_t size)
+    {
+        if (!has(size)) {
+            throw CutShort{};
+        }
+        at_ += size;
+        return bytes_.substr(at_ - size, size);
+    }
+
+    std::uint64_t number(std::size_t size, bool bigEndian)
+    {
+        const std::string_view bytes = take(size);
+        std::uint64_t value = 0;
+        for (std::size_t i = 0; i < size; ++i) {
+            value = value << 8 | static_cast<unsigned char>(bytes[bigEndian ? i : size - 1 - i]);
+        }
+        return value;
+    }
+
+    struct CutShort {};
+
+private:
+    std::string_view bytes_;
+    std::size_t at_ = 0;
+};
+
+// ---- DeaDBeeF: "DBPL", major version 1, a minor version from 1 on, the
+// tracks, then the playlist's own metadata, which older files lack. Numbers
+// are little-endian.
+
+std::string_view cString(std::string_view bytes)
+{
+    return bytes.substr(0, bytes.find('\0'));
+}
+
+bool isLoadedDeadbeefPlaylist(std::string_view file)
+{
+    return file.size() >= 6 && file[4] == 1 && static_cast<unsigned char>(file[5]) >= 1;
+}
+
+// A tag's values are held apart by NULs; the empty ones are dropped and
+// the rest shown joined with ", ".
+std::string joinedValues(std::string_view value)
+{
+    std::string joined;
+    for (const std::string_view part : splitAt(value, '\0')) {
+        if (!part.empty()) {
+            joined += (joined.empty() ? "" : ", ") + std::string(part);
+        }
+    }
+    return joined;
+}
+
+BinaryEntries deadbeefEntries(std::string_view file)
+{
+    BinaryEntries result;
+    Fields fields(file);
+    try {
+        fields.take(5);
+        const auto minor = static_cast<unsigned>(fields.number(1, false));
+        const std::uint64_t count = fields.number(4, false);
+        for (std::uint64_t track = 0; track < count; ++track) {
+            std::string uri;
+            std::optional<std::string> title;
+            std::optional<std::string> artist;
+            if (minor <= 2) {
+                uri = cString(fields.take(fields.number(2, false)));
+                const std::uint64_t decoder = fields.number(1, false);
+                if (decoder >= 20) {
+                    throw Fields::CutShort{};
+                }
+                fields.take(decoder + 2);
+            }
+            fields.take(12);
+            if (minor <= 2) {
+                fields.take(fields.number(1, false) + 16);
+            }
+            if (minor >= 2) {
+                fields.take(4);
+            }
+            const auto metadata = static_cast<std::int16_t>(fields.number(2, false));
+            for (int i = 0; i < metadata; ++i) {
+                const std::uint64_t keySize = fields.number(2, false);
+                if (keySize >= 20000) {
+                    throw Fields::CutShort{};
+                }
+                const std::string key(cString(fields.take(keySize)));
+                const std::string_view value = fields.take(fields.number(2, false));
+                if (value.size() >= 20000) {
+                    continue;
+                }
+                const bool stored = !value.empty() && value[0] != '\0';
+                if (equalsIgnoringCase(key, ":uri")) {
+                    uri = cString(value);
+                } else if (equalsIgnoringCase(key, "title") && !title && stored) {
+                    title = joinedValues(value);
+                } else if (equalsIgnoringCase(key, "artist") && !artist && stored) {
+                    artist = joinedValues(value);
+                }
+            }
+            std::optional<std::string> entry = taggedName(artist.value_or(""), title.value_or(""));
+            if (!entry && !isAllBlank(uri)) {
+                entry = displayName(uri);
+            }
+            if (entry) {
+                result.entries.push_back(oneLine(*entry));
+            }
+        }
+        if (fields.has(2)) {
+            const auto metadata = static_cast<std::int16_t>(fields.number(2, false));
+            for (int i = 0; i < metadata; ++i) {
+                const std::uint64_t keySize = fields.number(2, false);
+                if (keySize >= 20000) {
+                    throw Fields::CutShort{};
+                }
+                fields.take(keySize);
+                fields.take(fields.number(2, false));
+            }
+        }
+    } catch (const Fields::CutShort&) {
+        result.complete = false;
+    }
+    return result;
+}
+
+// ---- Serato: records of a tag of four bytes, a body's length of four,
+// big-endian, and the body; a crate's first, its version, tells it.
+
+constexpr std::string_view seratoCrateVersion = "1.0/Serato ScratchLive Crate";
+
+std::string utf16BigEndian(std::string_view ascii)
+{
+    std::string units;
+    for (const char c : ascii) {
+        units += '\0';
+        units += c;
+    }
+    return units;
+}
+
+bool isSeratoCrate(std::string_view file)
+{
+    if (file.size() < 8 || !file.starts_with("vrsn")) {
+        return false;
+    }
+    Fields fields(file.substr(4));
+    const std::string version = utf16BigEndian(seratoCrateVersion);
+    return fields.number(4, true) >= version.size() && file.substr(8).starts_with(version);
+}
+
+// Each otrk record is a track; its ptrk record (the last, where there are
+// several) holds its path.
+BinaryEntries seratoEntries(std::string_view file)
+{
+    BinaryEntries result;
+    Fields fields(file);
+    try {
+        while (fields.has(1)) {
+            const std::string_view tag = fields.take(4);
+            const std::string_view body = fields.take(fields.number(4, true));
+            if (tag != "otrk") {
+                continue;
+            }
+            Fields track(body);
+            std::string path;
+            while (track.has(1)) {
+                const std::string_view innerTag = track.take(4);
+                const std::string_view inner = track.take(track.number(4, true));
+                if (innerTag == "ptrk") {
+                    path = decodedUtf16(inner, true);
+                }
+            }
+            if (!isAllBlank(path)) {
+                result.entries.push_back(oneLine(displayName(path)));
+            }
+        }
+    } catch (const Fields::CutShort&) {
+        result.complete = false;
+    }
+    return result;
 }
 
 // ---- The XML reader: well-formed XML, with a '&' that begins no reference
@@ -1047,7 +1512,7 @@ private:
     bool anyCase_ = false;
 };
 
-// ---- XML playlists: which elements and attributes give the entries.
+// ---- Libraries: files that hold several playlists, of which one is chosen.
 
 // A playlist of a file that holds several, with its name and its entries.
 struct NamedPlaylist {
@@ -1062,6 +1527,352 @@ struct Library {
     std::vector<NamedPlaylist> playlists;
     std::optional<Entries> collection;
 };
+
+// What a document gives: its entries, or nothing when it is no playlist;
+// and for a library, whether it has no playlist of the name asked for.
+struct DocumentOutcome {
+    std::optional<Entries> entries;
+    bool playlistNotFound = false;
+};
+
+// Of a library's playlists: the first whose name is the one asked for (the
+// outer blanks of both not counting), or, where none is asked for, the
+// first that gives an entry. Without one, a DJ program's library read to its
+// end shows its collection (where no name was asked for), and any other an
+// empty page.
+DocumentOutcome chosenPlaylist(const Library& library, const std::optional<std::string>& wanted, bool wellFormed)
+{
+    for (const NamedPlaylist& playlist : library.playlists) {
+        if (wanted ? withoutBlanksAround(playlist.name) == withoutBlanksAround(*wanted) : !playlist.entries.empty()) {
+            return {playlist.entries};
+        }
+    }
+    Entries shown;
+    for (const std::string& entry : library.collection && wellFormed && !wanted ? *library.collection : Entries{}) {
+        if (!entry.empty()) {
+            shown.push_back(entry);
+        }
+    }
+    return {shown, wanted.has_value()};
+}
+
+// ---- JSON: the library reads the text into a tree of what it holds, as far
+// as the text is well-formed; the rules read the tree.
+
+enum class JsonType { object, array, string, other };
+
+struct JsonValue {
+    JsonType type;
+    std::string text;                                          // a string's
+    std::vector<std::pair<std::string, std::size_t>> members;  // an object's keys and values, in order
+    std::vector<std::size_t> elements;                         // an array's
+    bool closed = false;                                       // an object or array that ended
+};
+
+struct JsonDocument {
+    std::vector<JsonValue> values;  // the first is the top-level value
+    bool wellFormed = false;
+    std::optional<std::uint64_t> brokenAt;  // the position the library gives
+};
+
+class JsonTree final : public nlohmann::json_sax<nlohmann::json> {
+public:
+    JsonDocument document;
+
+    bool null() override { return add(JsonType::other); }
+    bool boolean(bool) override { return add(JsonType::other); }
+    bool number_integer(number_integer_t) override { return add(JsonType::other); }
+    bool number_unsigned(number_unsigned_t) override { return add(JsonType::other); }
+    bool number_float(number_float_t, const string_t&) override { return add(JsonType::other); }
+    bool string(string_t& text) override
+    {
+        add(JsonType::string);
+        document.values.back().text = text;
+        return true;
+    }
+    bool binary(binary_t&) override { return add(JsonType::other); }
+    bool start_object(std::size_t) override { return open(JsonType::object); }
+    bool key(string_t& name) override
+    {
+        key_ = name;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(JsonType::array); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception&) override
+    {
+        document.brokenAt = position;
+        return false;
+    }
+
+private:
+    // A value begins: a member of the object open under the last key, or an
+    // element of the array open.
+    bool add(JsonType type)
+    {
+        const std::size_t index = document.values.size();
+        document.values.push_back({type, "", {}, {}, false});
+        if (!open_.empty()) {
+            JsonValue& parent = document.values[open_.back()];
+            if (parent.type == JsonType::object) {
+                parent.members.emplace_back(key_, index);
+            } else {
+                parent.elements.push_back(index);
+            }
+        }
+        return true;
+    }
+
+    bool open(JsonType type)
+    {
+        add(type);
+        open_.push_back(document.values.size() - 1);
+        return true;
+    }
+
+    bool close()
+    {
+        document.values[open_.back()].closed = true;
+        open_.pop_back();
+        return true;
+    }
+
+    std::vector<std::size_t> open_;
+    std::string key_;
+};
+
+JsonDocument jsonDocument(std::string_view text)
+{
+    JsonTree tree;
+    tree.document.wellFormed = nlohmann::json::sax_parse(text.data(), text.data() + text.size(), &tree);
+    return std::move(tree.document);
+}
+
+enum class JsonKind { undecided, spotifyPlaylists, spotifyLibrary, jspf, none };
+
+// The first top-level member of playlists (an array), tracks (an array) or
+// playlist (an object); none for a top-level array, or an object that ended
+// without one. With the member that told it.
+std::pair<JsonKind, std::size_t> jsonKind(const JsonDocument& document)
+{
+    if (document.values.empty()) {
+        return {JsonKind::undecided, 0};
+    }
+    const JsonValue& top = document.values[0];
+    if (top.type != JsonType::object) {
+        return {JsonKind::none, 0};
+    }
+    for (const auto& [key, index] : top.members) {
+        const JsonType type = document.values[index].type;
+        if (key == "playlists" && type == JsonType::array) {
+            return {JsonKind::spotifyPlaylists, index};
+        }
+        if (key == "tracks" && type == JsonType::array) {
+            return {JsonKind::spotifyLibrary, index};
+        }
+        if (key == "playlist" && type == JsonType::object) {
+            return {JsonKind::jspf, index};
+        }
+    }
+    return {top.closed ? JsonKind::none : JsonKind::undecided, 0};
+}
+
+// What the first block alone tells: the kind, or none where a byte of the
+// block breaks the text before the kind is told; where the block ends
+// first, nothing is known.
+JsonKind jsonKindOfBlock(std::string_view block)
+{
+    const JsonDocument document = jsonDocument(block);
+    const JsonKind kind = jsonKind(document).first;
+    if (kind == JsonKind::undecided && document.brokenAt && *document.brokenAt <= block.size()) {
+        return JsonKind::none;
+    }
+    return kind;
+}
+
+// The first member named `key` whose value has one of `types`.
+std::optional<std::size_t> jsonMember(const JsonDocument& document, std::size_t object, std::string_view key,
+                                      std::initializer_list<JsonType> types)
+{
+    for (const auto& [name, index] : document.values[object].members) {
+        if (name == key && std::find(types.begin(), types.end(), document.values[index].type) != types.end()) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+// The text of the first string named `key`, its line ends spaces.
+std::string jsonText(const JsonDocument& document, std::optional<std::size_t> object, std::string_view key)
+{
+    const auto member = object ? jsonMember(document, *object, key, {JsonType::string}) : std::nullopt;
+    return member ? oneLine(document.values[*member].text) : std::string();
+}
+
+// The objects among an array's elements that ended: each gives its entry
+// then.
+std::vector<std::size_t> endedObjects(const JsonDocument& document, std::optional<std::size_t> array)
+{
+    std::vector<std::size_t> objects;
+    for (const std::size_t element : array ? document.values[*array].elements : std::vector<std::size_t>{}) {
+        if (document.values[element].type == JsonType::object && document.values[element].closed) {
+            objects.push_back(element);
+        }
+    }
+    return objects;
+}
+
+void addArtistTitle(Entries& entries, const std::string& artist, const std::string& title)
+{
+    if (!isAllBlank(title)) {
+        entries.push_back(isAllBlank(artist) ? title : artistTitle(artist, title));
+    }
+}
+
+// spotify:local:ARTIST:ALBUM:TITLE:SECONDS, each part with + for a space.
+std::pair<std::string, std::string> localTrack(std::string_view uri)
+{
+    if (!uri.starts_with("spotify:local:")) {
+        return {};
+    }
+    std::vector<std::string_view> parts;
+    std::string_view rest = uri.substr(14);
+    for (std::size_t colon = rest.find(':'); colon != std::string_view::npos; colon = rest.find(':')) {
+        parts.push_back(rest.substr(0, colon));
+        rest.remove_prefix(colon + 1);
+    }
+    parts.push_back(rest);
+    if (parts.size() < 3) {
+        return {};
+    }
+    return {percentDecoded(parts[0], true), percentDecoded(parts[2], true)};
+}
+
+// A Spotify item: its track, else its episode, else its local file, the
+// first of them that has a title.
+Entries spotifyItemEntry(const JsonDocument& document, std::size_t item)
+{
+    const auto track = jsonMember(document, item, "track", {JsonType::object});
+    const auto episode = jsonMember(document, item, "episode", {JsonType::object});
+    const auto local = jsonMember(document, item, "localTrack", {JsonType::object});
+    const auto [localArtist, localTitle] = localTrack(jsonText(document, local, "uri"));
+    const std::pair<std::string, std::string> candidates[] = {
+        {jsonText(document, track, "artistName"), jsonText(document, track, "trackName")},
+        {jsonText(document, episode, "showName"), jsonText(document, episode, "episodeName")},
+        {localArtist, localTitle},
+    };
+    Entries entry;
+    for (const auto& [artist, title] : candidates) {
+        if (entry.empty()) {
+            addArtistTitle(entry, artist, title);
+        }
+    }
+    return entry;
+}
+
+// Spotify's playlists, a library: each named by its first name (a string)
+// before its first items array, or in the whole playlist where it has none,
+// and its entries those of the items of that array.
+Library spotifyPlaylists(const JsonDocument& document, std::size_t playlists)
+{
+    Library library;
+    for (const std::size_t playlist : document.values[playlists].elements) {
+        if (document.values[playlist].type != JsonType::object) {
+            continue;
+        }
+        NamedPlaylist named;
+        bool nameGiven = false;
+        for (const auto& [key, member] : document.values[playlist].members) {
+            if (key == "items" && document.values[member].type == JsonType::array) {
+                break;
+            }
+            if (key == "name" && document.values[member].type == JsonType::string && !nameGiven) {
+                named.name = oneLine(document.values[member].text);
+                nameGiven = true;
+            }
+        }
+        for (const std::size_t item : endedObjects(document, jsonMember(document, playlist, "items", {JsonType::array}))) {
+            const Entries entry = spotifyItemEntry(document, item);
+            named.entries.insert(named.entries.end(), entry.begin(), entry.end());
+        }
+        library.playlists.push_back(std::move(named));
+    }
+    return library;
+}
+
+// A JSPF track: its title, else the display name of its first location, a
+// string or the first element of an array.
+void addJspfTrack(Entries& entries, const JsonDocument& document, std::size_t track)
+{
+    const std::string title = jsonText(document, track, "title");
+    const auto location = jsonMember(document, track, "location", {JsonType::string, JsonType::array});
+    std::string name;
+    if (location && document.values[*location].type == JsonType::string) {
+        name = oneLine(document.values[*location].text);
+    } else if (location && !document.values[*location].elements.empty() &&
+               document.values[document.values[*location].elements[0]].type == JsonType::string) {
+        name = oneLine(document.values[document.values[*location].elements[0]].text);
+    }
+    if (!isAllBlank(title)) {
+        entries.push_back(title);
+    } else if (!isAllBlank(name)) {
+        entries.push_back(displayName(name));
+    }
+}
+
+// The library's tracks, each by its artist and track, or where it names
+// neither as a JSPF track.
+Entries libraryEntries(const JsonDocument& document, std::size_t tracks)
+{
+    Entries entries;
+    for (const std::size_t track : endedObjects(document, tracks)) {
+        if (jsonMember(document, track, "artist", {JsonType::string}) || jsonMember(document, track, "track", {JsonType::string})) {
+            addArtistTitle(entries, jsonText(document, track, "artist"), jsonText(document, track, "track"));
+        } else {
+            addJspfTrack(entries, document, track);
+        }
+    }
+    return entries;
+}
+
+Entries jspfEntries(const JsonDocument& document, std::size_t playlist)
+{
+    Entries entries;
+    for (const std::size_t track : endedObjects(document, jsonMember(document, playlist, "track", {JsonType::array}))) {
+        addJspfTrack(entries, document, track);
+    }
+    return entries;
+}
+
+// What a JSON playlist gives: its entries, whether it was well-formed and a
+// playlist, and for Spotify's playlists whether none has the name asked for.
+struct JsonOutcome {
+    DocumentOutcome read;
+    bool complete;
+};
+
+// Nothing when the first block shows the text to be no playlist.
+std::optional<JsonOutcome> jsonEntries(std::string_view text, std::string_view block, const std::optional<std::string>& wanted)
+{
+    if (jsonKindOfBlock(block) == JsonKind::none) {
+        return std::nullopt;
+    }
+    const JsonDocument document = jsonDocument(text);
+    const auto [kind, value] = jsonKind(document);
+    switch (kind) {
+    case JsonKind::spotifyPlaylists:
+        return JsonOutcome{chosenPlaylist(spotifyPlaylists(document, value), wanted, document.wellFormed), document.wellFormed};
+    case JsonKind::spotifyLibrary:
+        return JsonOutcome{{libraryEntries(document, value)}, document.wellFormed};
+    case JsonKind::jspf:
+        return JsonOutcome{{jspfEntries(document, value)}, document.wellFormed};
+    default:
+        return JsonOutcome{{Entries{}}, false};
+    }
+}
+
+// ---- XML playlists: which elements and attributes give the entries.
 
 // "Artist - Title", each part without its outer blanks, or the title alone;
 // nothing where the title is blank.
@@ -1085,13 +1896,7 @@ std::string cleaned(std::string_view text)
     while (!text.empty() && isXmlSpace(text.back())) {
         text.remove_suffix(1);
     }
-    std::string shown;
-    for (std::size_t at = 0; at < text.size(); ++at) {
-        const bool lineEnd = text[at] == '\r' || text[at] == '\n';
-        shown += lineEnd ? ' ' : text[at];
-        at += text[at] == '\r' && at + 1 < text.size() && text[at + 1] == '\n';
-    }
-    return shown;
+    return oneLine(text);
 }
 
 bool hasText(const std::optional<std::string>& text)
@@ -1538,36 +2343,7 @@ private:
     bool anyCase_;
 };
 
-// What an XML document gives: its entries, or nothing when its root names
-// no playlist; and for a library, whether it has no playlist of the name
-// asked for.
-struct XmlOutcome {
-    std::optional<Entries> entries;
-    bool playlistNotFound = false;
-};
-
-// Of a library's playlists: the first whose name is the one asked for (the
-// outer blanks of both not counting), or, where none is asked for, the
-// first that gives an entry. Without one, a DJ program's library read to its
-// end shows its collection (where no name was asked for), and any other an
-// empty page.
-XmlOutcome chosenPlaylist(const Library& library, const std::optional<std::string>& wanted, bool wellFormed)
-{
-    for (const NamedPlaylist& playlist : library.playlists) {
-        if (wanted ? withoutBlanksAround(playlist.name) == withoutBlanksAround(*wanted) : !playlist.entries.empty()) {
-            return {playlist.entries};
-        }
-    }
-    Entries shown;
-    for (const std::string& entry : library.collection && wellFormed && !wanted ? *library.collection : Entries{}) {
-        if (!entry.empty()) {
-            shown.push_back(entry);
-        }
-    }
-    return {shown, wanted.has_value()};
-}
-
-XmlOutcome xmlEntries(const XmlDocument& document, bool isItunesLibrary, const std::optional<std::string>& wanted)
+DocumentOutcome xmlEntries(const XmlDocument& document, bool isItunesLibrary, const std::optional<std::string>& wanted)
 {
     if (document.elements.empty()) {
         return {};
@@ -1659,8 +2435,31 @@ bool isHls(std::string_view block)
     });
 }
 
-// The entries of every format but XML, told by `block`, which `text` begins with.
-Entries textEntries(std::string_view text, std::string_view block, std::string_view title)
+// The first line holds a title= key, and a line of the block a uri= one.
+bool isAudaciousPlaylist(std::string_view block)
+{
+    const std::vector<std::string_view> lines = linesOf(block);
+    return !lines.empty() && hasKey(lines[0], "title") &&
+           std::any_of(lines.begin(), lines.end(), [](std::string_view line) { return hasKey(line, "uri"); });
+}
+
+// An XML declaration or document type after other bytes on the first line.
+bool isDamagedXml(std::string_view firstLine)
+{
+    return firstLine.find("<?xml") != std::string_view::npos || firstLine.find("<!DOCTYPE") != std::string_view::npos;
+}
+
+// '{' first, or '[' and, after white space, '{', '[', '"' or ']'.
+bool isJson(std::string_view block)
+{
+    const std::string_view afterBracket = withoutLeadingSpace(block.substr(block.starts_with('[') ? 1 : 0));
+    return block.starts_with('{') ||
+           (block.starts_with('[') && !afterBracket.empty() && std::string_view("{[\"]").find(afterBracket[0]) != std::string_view::npos);
+}
+
+// The entries of every format but XML and JSON, told by `block`, which `text`
+// begins with; nothing for a text that names no tracks.
+std::optional<Entries> textEntries(std::string_view text, std::string_view block, std::string_view title)
 {
     const std::string_view firstLine = firstLineOf(block);
     for (const KeyedFormat* format : {&iniAsx, &potPlayer, &mpcHc}) {
@@ -1670,6 +2469,21 @@ Entries textEntries(std::string_view text, std::string_view block, std::string_v
     }
     if (isTextExportHeader(firstLine)) {
         return textExportEntries(text);
+    }
+    if (isAudaciousPlaylist(block)) {
+        return audaciousEntries(text);
+    }
+    if (isHeader(firstLine, "#-----summary-----#")) {
+        return aimpEntries(text);
+    }
+    if (isDamagedXml(firstLine)) {
+        return std::nullopt;
+    }
+    if (isVideoIdHeader(firstLine)) {
+        return std::nullopt;
+    }
+    if (isCsvExportHeader(firstLine)) {
+        return csvEntries(text);
     }
     if (isCueSheet(block)) {
         return cueEntries(text);
@@ -1731,18 +2545,47 @@ Conversion written(std::string_view title, const Entries& entries, bool complete
     return conversion;
 }
 
+// A library read whole without the playlist asked for writes nothing of it.
+Conversion writtenOrNotFound(std::string_view title, const DocumentOutcome& outcome, bool complete)
+{
+    if (complete && outcome.playlistNotFound) {
+        Conversion notFound = written(title, {}, false);
+        notFound.outcome = Outcome::playlistNotFound;
+        return notFound;
+    }
+    return written(title, *outcome.entries, complete);
+}
+
 }  // namespace
 
 Conversion convert(std::string_view playlistFile, std::string_view title, const Options& options)
 {
+    if (playlistFile.starts_with("DBPL")) {
+        if (!isLoadedDeadbeefPlaylist(playlistFile)) {
+            return {"", "", Outcome::cannotRead};
+        }
+        const BinaryEntries read = deadbeefEntries(playlistFile);
+        return written(title, read.entries, read.complete);
+    }
+    if (isSeratoCrate(playlistFile)) {
+        const BinaryEntries read = seratoEntries(playlistFile);
+        return written(title, read.entries, read.complete);
+    }
     const Text file = textOf(playlistFile);
     const std::string_view text = withoutLeadingSpace(file.characters);
     const std::string_view block = text.substr(0, formatBlock);
-    if (block.find('\0') != std::string_view::npos) {
-        return {"", "", Outcome::cannotRead};  // no text
+    if (block.find('\0') != std::string_view::npos || block.starts_with("/*")) {
+        return {"", "", Outcome::cannotRead};  // no text, or JSON with comments: no tracks
+    }
+    const std::optional<std::string> wanted =
+        options.playlistName ? std::optional(charactersOf(*options.playlistName)) : std::nullopt;
+    if (isJson(block)) {
+        const auto json = jsonEntries(text, block, wanted);
+        return json ? writtenOrNotFound(title, json->read, json->complete) : Conversion{"", "", Outcome::cannotRead};
     }
     if (!block.starts_with('<')) {
-        return written(title, textEntries(text, block, title), true);
+        const std::optional<Entries> entries = textEntries(text, block, title);
+        return entries ? written(title, *entries, true) : Conversion{"", "", Outcome::cannotRead};
     }
     Options xmlOptions = options;
     if (file.byteOrderMarked) {
@@ -1753,18 +2596,11 @@ Conversion convert(std::string_view playlistFile, std::string_view title, const 
         return {"", "", Outcome::codePageNotSupported};
     }
     const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;
-    const std::optional<std::string> wanted =
-        options.playlistName ? std::optional(charactersOf(*options.playlistName)) : std::nullopt;
-    const XmlOutcome outcome = xmlEntries(document, isItunesLibrary, wanted);
+    const DocumentOutcome outcome = xmlEntries(document, isItunesLibrary, wanted);
     if (!outcome.entries) {
         return {"", "", Outcome::cannotRead};
     }
-    if (document.wellFormed && outcome.playlistNotFound) {
-        Conversion notFound = written(title, {}, false);
-        notFound.outcome = Outcome::playlistNotFound;
-        return notFound;
-    }
-    return written(title, *outcome.entries, document.wellFormed);
+    return writtenOrNotFound(title, outcome, document.wellFormed);
 }
 
 }  // namespace reference

@@ -9,7 +9,8 @@ cd "$(dirname "$0")/.."
 
 # chromium renders the pages in the browser test; locales-all has the
 # locales the letters table runs in, which Wine takes its ANSI code page from.
-native_packages=(cmake make g++ git clang libclang-rt-dev libgtest-dev libgmock-dev python3 valgrind tmux
+# nlohmann-json3-dev, headers alone, serves the native and the cross builds.
+native_packages=(cmake make g++ git clang libclang-rt-dev libgtest-dev libgmock-dev nlohmann-json3-dev python3 valgrind tmux
     mandoc groff-base dpkg-dev lintian file chromium locales-all)
 windows_packages=(g++-mingw-w64-x86-64-posix wine googletest)
 

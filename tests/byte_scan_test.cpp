@@ -1,6 +1,7 @@
 #include "escaping_reference.h"
 #include "scan/byte_scan.h"
 #include "text/utf8.h"
+#include "utf8_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -123,46 +124,6 @@ std::uint64_t lineEndsOneByteAtATime(const char* at)
     return mask;
 }
 
-// UTF-8 as the standard's table of well-formed byte sequences has it, one
-// byte at a time: the second byte's range depends on the first.
-bool isUtf8OneByteAtATime(std::string_view text)
-{
-    for (std::size_t i = 0; i < text.size();) {
-        const auto byte = [&](std::size_t at) { return at < text.size() ? static_cast<unsigned char>(text[at]) : 0U; };
-        const unsigned first = byte(i);
-        unsigned length = 1;
-        unsigned low = 0x80;
-        unsigned high = 0xBF;
-        if (first < 0x80) {
-            ++i;
-            continue;
-        }
-        if (first >= 0xC2 && first <= 0xDF) {
-            length = 2;
-        } else if (first >= 0xE0 && first <= 0xEF) {
-            length = 3;
-            low = first == 0xE0 ? 0xA0 : 0x80;
-            high = first == 0xED ? 0x9F : 0xBF;
-        } else if (first >= 0xF0 && first <= 0xF4) {
-            length = 4;
-            low = first == 0xF0 ? 0x90 : 0x80;
-            high = first == 0xF4 ? 0x8F : 0xBF;
-        } else {
-            return false;
-        }
-        if (byte(i + 1) < low || byte(i + 1) > high) {
-            return false;
-        }
-        for (unsigned k = 2; k < length; ++k) {
-            if (byte(i + k) < 0x80 || byte(i + k) > 0xBF) {
-                return false;
-            }
-        }
-        i += length;
-    }
-    return true;
-}
-
 // Every scan in use, and the portable one, against a byte-at-a-time search:
 // on random bytes from the ones that matter and their near neighbours, at
 // every start and end around the block and word sizes.
@@ -210,6 +171,9 @@ TEST(ByteScan, EveryPathFindsWhatTheReferenceFinds)
                     "escaped and copied, portable");
                 expectEscapedUpToNonAscii(escapedAndCopied(playlist2html::escapeAndCopy, data + from, data + to), text,
                                           true, "escaped and copied, in use");
+                const auto quotes = static_cast<std::size_t>(std::count(text.begin(), text.end(), '"'));
+                ASSERT_EQ(playlist2html::portable::countQuotes(data + from, data + to), quotes) << "quotes portable";
+                ASSERT_EQ(playlist2html::countQuotes(data + from, data + to), quotes) << "quotes in use";
                 const bool utf8 = isUtf8OneByteAtATime(text);
                 ASSERT_EQ(playlist2html::isValidUtf8(text, playlist2html::portable::findNonAscii), utf8) << "UTF-8, portable";
                 ASSERT_EQ(playlist2html::isValidUtf8(text), utf8) << "UTF-8, in use";

@@ -13,6 +13,7 @@ import hashlib
 import os
 import shlex
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -34,15 +35,16 @@ VERSION = None  # the project's, from the command line
 USAGE = (
     "Usage: playlist2html [--code-page=N] [--playlist=NAME] PLAYLIST PAGE\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
-    "entry. Reads M3U (extended or plain), HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX,\n"
-    "B4S, PotPlayer and MPC-HC playlists, iTunes and Apple Music exports and the\n"
-    "libraries of Rhythmbox, Traktor and rekordbox, in UTF-8, UTF-16 or the\n"
-    "encoding an XML playlist declares.\n"
+    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
+    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
+    "Serato playlists, iTunes and Apple Music exports, the libraries of Rhythmbox,\n"
+    "Traktor and rekordbox, Spotify's data download, JSPF and playlist exports in\n"
+    "CSV, in UTF-8, UTF-16 or the encoding an XML playlist declares.\n"
     "  --code-page=N    read an entry that is not UTF-8 in Windows code page N,\n"
     "                   not in the declared encoding or the system's ANSI code page\n"
     "  --playlist=NAME  of a file that holds several playlists, the one named NAME,\n"
     "                   not the first that gives an entry\n"
-    "The manual: man playlist2html, or README.md beside the program.\n"
+    "The manual: man playlist2html, or MANUAL.txt beside the program.\n"
 )
 
 PLAYLIST = (
@@ -181,13 +183,15 @@ def sparse_line(name, start, size):
 
 
 def fifo_writer(name, data):
-    """A FIFO that a thread fills with `data` once the program opens it."""
+    """A FIFO that a thread fills with `data` once the program opens it: bytes,
+    or a function that gives them in pieces, for more than memory should hold."""
     def make(folder):
         os.mkfifo(folder / name)
         def write():
             try:
                 with open(folder / name, "wb") as f:
-                    f.write(data)
+                    for piece in data() if callable(data) else [data]:
+                        f.write(piece)
             except BrokenPipeError:
                 pass
         threading.Thread(target=write, daemon=True).start()
@@ -414,6 +418,132 @@ ENTRYREF_ASX = (
     b'    <REF HREF="http://radio.example.invalid/live"/>\r\n  </ENTRY>\r\n'
     b'  <ENTRYREF HREF="http://radio.example.invalid/more.asx"/>\r\n</ASX>\r\n'
 )
+# Spotify's data download: Playlist1.json, pretty-printed as Spotify writes it.
+SPOTIFY_PLAYLISTS = """{
+  "playlists": [
+    {
+      "name": "Empty",
+      "lastModifiedDate": "2025-08-29",
+      "collaborators": [
+      ],
+      "items": [
+      ],
+      "description": null,
+      "numberOfFollowers": 0
+    },
+    {
+      "name": "Road Trip",
+      "lastModifiedDate": "2025-08-29",
+      "collaborators": [
+      ],
+      "items": [
+        {
+          "track": {
+            "trackName": "Twist & Shout",
+            "artistName": "The Beatles",
+            "albumName": "Please Please Me",
+            "trackUri": "spotify:track:5ZBeML7Lf3FMEVviTyvi8l"
+          },
+          "episode": null,
+          "audiobook": null,
+          "localTrack": null,
+          "addedDate": "2025-08-29"
+        },
+        {
+          "track": null,
+          "episode": {
+            "episodeName": "Bj\u00f6rk, live <2024>",
+            "showName": "Music Talk",
+            "episodeUri": "spotify:episode:4rOoJ6Egrf8K2IrywzwOMk"
+          },
+          "audiobook": null,
+          "localTrack": null,
+          "addedDate": "2025-08-30"
+        },
+        {
+          "track": null,
+          "episode": null,
+          "audiobook": null,
+          "localTrack": {
+            "uri": "spotify:local:Daft+Punk:Discovery:One+More+Time%3A+Edit:320"
+          }
+        }
+      ],
+      "description": null,
+      "numberOfFollowers": 0
+    }
+  ]
+}
+""".encode()
+SPOTIFY_LIBRARY = """{
+  "tracks": [
+    {
+      "artist": "Acoustic Heartstrings",
+      "album": "Acoustic Guitar Renditions of Disney Classics",
+      "track": "How Far I'll Go (From \\"Moana\\")",
+      "uri": "spotify:track:1uzlv4kbOZbVnwOM0qbRqR"
+    },
+    {
+      "artist": "Sigur R\u00f3s",
+      "album": "Takk...",
+      "track": "Hopp\u00edpolla",
+      "uri": "spotify:track:6eTGxxQxiTFE6LfZHC33Wm"
+    },
+    {
+      "artist": "Crosby, Stills & Nash",
+      "album": "Crosby, Stills & Nash",
+      "track": "Suite: Judy Blue Eyes",
+      "uri": "spotify:track:2PfHp4ylt4mSyzFbA8V2u1"
+    }
+  ],
+  "albums": [
+    {
+      "artist": "Sigur R\u00f3s",
+      "album": "Takk...",
+      "uri": "spotify:album:0hyjBZkPDQbLlUaDH7uiaz"
+    }
+  ],
+  "shows": [
+  ],
+  "episodes": [
+  ],
+  "bannedTracks": [
+  ],
+  "artists": [
+  ],
+  "bannedArtists": [
+  ],
+  "other": [
+  ]
+}
+""".encode()
+JSPF = (
+    b'{"playlist": {"title": "Mix", "creator": "Me", "date": "2024-01-01T00:00:00Z", "track": [\n'
+    b'  {"location": ["file:///D:/Music/01%20Invisible%20(RED).mp3", "http://example.invalid/1.ogg"], "duration": 215000},\n'
+    b'  {"location": "http://radio.example.invalid/night.ogg", "title": "Night & Day", "creator": "Radio"},\n'
+    b'  {"location": ["C:\\\\Music\\\\03 Three.flac"], "title": " "}\n'
+    b']}}\n'
+)
+# As Exportify writes Liked_Songs.csv: a byte-order mark, every field quoted, CR LF.
+EXPORTIFY_CSV = (
+    b'\xef\xbb\xbf"Track URI","Track Name","Artist URI(s)","Artist Name(s)","Album URI","Album Name",'
+    b'"Album Artist URI(s)","Album Artist Name(s)","Album Release Date","Album Image URL","Disc Number","Track Number",'
+    b'"Track Duration (ms)","Track Preview URL","Explicit","Popularity","ISRC","Added By","Added At"\r\n'
+    b'"spotify:track:1zQ6","Say ""Hi"", Bye","spotify:artist:7jy3","Simon, Garfunkel","","","","","","","1","1",'
+    b'"180000","","false","51","","","2020-03-19T17:11:39Z"\r\n'
+    b'"spotify:track:2xYz","J\xc3\xb3ga\r\n(Live)","spotify:artist:3","Bj\xc3\xb6rk","","","","","","","1","2",'
+    b'"300000","","false","40","","","2020-03-20T10:00:00Z"\r\n'
+    b'"spotify:local:Afrospin::Unnamed:231","","","","","","","","","","0","0","231000","","false","0","","",""\r\n'
+)
+# Google Takeout's YouTube Music playlist: video IDs alone.
+TAKEOUT_CSV = b"Video ID,Playlist Video Creation Timestamp\ns1FkO7Tr70A,2023-12-19T00:03:12+00:00\n"
+# Navidrome's smart playlist: rules, not tracks.
+SMART_PLAYLIST = (
+    b'/*\n  Top Level Comment\n*/\n{\n  "name": "Recently Played",\n  "comment": "Recently played tracks",\n'
+    b'  "all": [\n    // This is an inline comment\n    {"inTheLast": {"lastPlayed": 30}}\n  ],\n'
+    b'  "sort": "lastPlayed",\n  "order": "desc",\n  "limit": 100\n}'
+)
+APP_JSON = b'{\n  "version": 3,\n  "volume": 0.8,\n  "playlist": "default",\n  "shuffle": false\n}\n'
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
 # A WPL written by a Windows tool in Big5, which it declares. The path's
 # last name, 功夫, holds the byte of a backslash (A5 5C): the path is read in
@@ -522,6 +652,95 @@ UNKNOWN_ENCODING_XSPF = (
     b'<?xml version="1.0" encoding="x-unknown"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">'
     b"<trackList><track><title>Caf\xe9</title></track></trackList></playlist>\n"
 )
+# As Audacious saves a playlist: LF line ends, the playlist's title first,
+# each track's fields in the order of its tuple, values percent-encoded.
+AUDACIOUS_PLAYLIST = (
+    b"title=Road%20Trip%20%26%20More\n"
+    b"uri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\n"
+    b"title=The%20Weight\nartist=The%20Band\nalbum=Music%20from%20Big%20Pink\nyear=1968\ntrack-number=5\n"
+    b"length=274000\nbitrate=902\ncodec=Free%20Lossless%20Audio%20Codec%20%28FLAC%29\nquality=lossless\n"
+    b"uri=file:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.ogg\n"
+    b"title=J%C3%B3ga%20%3CLive%3E\nartist=Bj%C3%B6rk\nlength=305000\n"
+    b"uri=http://radio.example.invalid/stream.mp3\nstate=failed\n"
+    b"uri=file:///home/me/Music/06%20Untitled.mp3\nlength=1000\n"
+)
+# As AIMP 5 saves a playlist: UTF-16 little-endian with a byte-order mark,
+# CRLF, a group heading per folder, tracks of twenty fields and more.
+AIMP_PLAYLIST = (
+    "\ufeff#-----SUMMARY-----#\r\nID={6F1D3C0A-2B4E-4F5A-9C8D-7E6F5A4B3C2D}\r\nName=Road Trip\r\n"
+    "NameIsAutoSet=0\r\nContentDuration=469750\r\nContentFiles=2\r\nContentSize=17802271\r\n"
+    "PlaybackCursor=0\r\n\r\n#-----SETTINGS-----#\r\nFlags=2047\r\n"
+    "FormatMainLine=%IF(%Artist,%Artist - %Title,%Title)\r\nGroupFormatLine=%FileDir\r\n\r\n"
+    "#-----CONTENT-----#\r\n-C:\\Music\\\u041a\u0438\u043d\u043e\r\n"
+    "C:\\Music\\\u041a\u0438\u043d\u043e\\01 \u041a\u0443\u043a\u0443\u0448\u043a\u0430.mp3|"
+    "\u041a\u0443\u043a\u0443\u0448\u043a\u0430|\u041a\u0438\u043d\u043e|\u0427\u0451\u0440\u043d\u044b\u0439 "
+    "\u0430\u043b\u044c\u0431\u043e\u043c|||1990|1||||320|2|44100|274000|9929339|0|1|0||||0||||\r\n"
+    "-C:\\Music\\Quevedo\r\n"
+    "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo & DJ|||||||||320|4098|44100|195750|7872932|0|1|1||||0||||\r\n"
+).encode("utf-16-le")
+# A VirtualDJ history: no #EXTM3U, CRLF, a line of its tags before each
+# path; '&' as VirtualDJ leaves it, a streaming track by its service's key.
+VIRTUALDJ_HISTORY = (
+    b"#EXTVDJ:<time>21:17</time><lastplaytime>1793733460</lastplaytime><filesize>4495565</filesize>"
+    b"<artist>311</artist><title>All Mixed Up</title><songlength>120.047</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\01 All Mixed Up.mp3\r\n"
+    b"#EXTVDJ:<time>21:19</time><lastplaytime>1793733580</lastplaytime><artist>311</artist>"
+    b"<title>Down</title><remix>Live</remix><songlength>172.3</songlength>\r\n"
+    b"C:\\Users\\dj\\Music\\311\\02 Down.mp3\r\n"
+    b"#EXTVDJ:<time>21:39</time><artist>j. period</artist><title>Buddy [Remix] & more</title>\r\n"
+    b"netsearch://dz715352532\r\n"
+    b"#EXTVDJ:<time>21:44</time><filesize>1</filesize>\r\n"
+    b"C:\\Users\\dj\\Music\\untagged.mp3\r\n"
+)
+# An enhanced CD ripped to images, as Redump lays it out: the data track
+# last, in a second session.
+ENHANCED_CD_CUE = (
+    b'REM SESSION 01\r\nPERFORMER "Band"\r\nTITLE "Album"\r\nFILE "Album (Track 01).bin" BINARY\r\n'
+    b'  TRACK 01 AUDIO\r\n    TITLE "Opening"\r\n    INDEX 01 00:00:00\r\nFILE "Album (Track 02).bin" BINARY\r\n'
+    b'  TRACK 02 AUDIO\r\n    TITLE "Closing"\r\n    INDEX 00 00:00:00\r\n    INDEX 01 00:02:00\r\n'
+    b'REM SESSION 02\r\nFILE "Album (Track 03).bin" BINARY\r\n  TRACK 03 MODE2/2352\r\n    INDEX 01 00:00:00\r\n'
+)
+
+
+def deadbeef_track(uri, tags):
+    """A track as DeaDBeeF 1.x writes it (version 1.2): little-endian, each
+    string after its length, the tags last."""
+    def sized(text):
+        return struct.pack("<H", len(text)) + text
+    return (sized(uri) + b"\x06stdmpg" + struct.pack("<hiif", 0, 0, -1, 215.0) + b"\x03MP3" + bytes(16)
+            + struct.pack("<Ih", 0, len(tags)) + b"".join(sized(key) + sized(value) for key, value in tags))
+
+
+DEADBEEF_TRACKS = [
+    deadbeef_track(b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3",
+                   [(b"artist", b"Nirvana"), (b"title", b"Smells Like Teen Spirit"), (b"album", b"Nevermind"),
+                    (b":FILETYPE", b"MP3"), (b":URI", b"/home/me/Music/Nirvana/01 Smells Like Teen Spirit.mp3")]),
+    deadbeef_track(b"/home/me/Music/Duets/02 Duet.flac",
+                   [(b"artist", b"Simon\0Garfunkel"), (b"title", b"The Boxer & <Live>")]),
+    deadbeef_track(b"/home/me/Music/03 Untitled.ogg", [(b":URI", b"/home/me/Music/03 Untitled.ogg")]),
+]
+DEADBEEF_PLAYLIST = (b"DBPL\x01\x02" + struct.pack("<I", len(DEADBEEF_TRACKS)) + b"".join(DEADBEEF_TRACKS)
+                     + struct.pack("<hH", 1, 5) + b"title" + struct.pack("<H", 4) + b"Road")
+
+
+def serato_record(tag, body):
+    return tag + struct.pack(">I", len(body)) + body
+
+
+def serato_column(name):
+    return serato_record(b"ovct", serato_record(b"tvcn", name.encode("utf-16-be"))
+                         + serato_record(b"tvcw", "0".encode("utf-16-be")))
+
+
+# A crate as Serato DJ writes one: its version, the sort column, the
+# columns shown, then a record for each track holding its path.
+SERATO_CRATE = (
+    serato_record(b"vrsn", "1.0/Serato ScratchLive Crate".encode("utf-16-be"))
+    + serato_record(b"osrt", serato_record(b"tvcn", "song".encode("utf-16-be")) + serato_record(b"brev", b"\x00"))
+    + b"".join(serato_column(name) for name in ("song", "artist", "bpm", "key", "length"))
+    + b"".join(serato_record(b"otrk", serato_record(b"ptrk", path.encode("utf-16-be"))) for path in (
+        "Users/dj/Music/DnB/Alix Perez - Good To Me.mp3", "Users/dj/Music/Bj\u00f6rk - J\u00f3ga.flac"))
+)
 
 
 def html_text(text):
@@ -576,6 +795,47 @@ PLAYER_CASES = [
              ["DJ <X> - Bj\u00f6rk Remix", "Band - Song & Dance"]),
     converts("WPL in the Big5 it declares, a name with a backslash's byte", "\u6b4c.wpl", BIG5_WPL,
              ["\u529f\u592b", "\u8b1b\u6771\u8b1b\u897f"]),
+    converts("Audacious playlist", "0001.audpl", AUDACIOUS_PLAYLIST,
+             ["The Band - The Weight", "Bj\u00f6rk - J\u00f3ga <Live>", "http://radio.example.invalid/stream.mp3",
+              "06 Untitled"]),
+    converts("AIMP playlist in UTF-16", "Road Trip.aimppl4", AIMP_PLAYLIST,
+             ["\u041a\u0438\u043d\u043e - \u041a\u0443\u043a\u0443\u0448\u043a\u0430", "CAPRICHOSO"]),
+    converts("VirtualDJ history", "2026-11-03.m3u", VIRTUALDJ_HISTORY,
+             ["311 - All Mixed Up", "311 - Down", "j. period - Buddy [Remix] & more", "untagged"]),
+    converts("CUE sheet of an enhanced CD: its data track is no song", "Album.cue", ENHANCED_CD_CUE,
+             ["Band - Opening", "Band - Closing"]),
+    converts("DeaDBeeF playlist", "0.dbpl", DEADBEEF_PLAYLIST,
+             ["Nirvana - Smells Like Teen Spirit", "Simon, Garfunkel - The Boxer & <Live>", "03 Untitled"]),
+    converts("Serato crate", "Drum & Bass.crate", SERATO_CRATE, ["Alix Perez - Good To Me", "Bj\u00f6rk - J\u00f3ga"]),
+    converts("Serato smart crate's rules: no track", "Smart.crate", SERATO_CRATE[:SERATO_CRATE.index(b"otrk")], []),
+    refuses("a DeaDBeeF playlist of a version DeaDBeeF does not load leaves the page alone", "future.dbpl",
+            b"DBPL\x02\x00" + DEADBEEF_PLAYLIST[6:]),
+    Case("a DeaDBeeF playlist cut short leaves the page alone", ["cut.dbpl", "page.html"],
+         "Nirvana - Smells Like Teen Spirit\n" + CANNOT_READ, 1,
+         files={"cut.dbpl": DEADBEEF_PLAYLIST[:10 + len(DEADBEEF_TRACKS[0]) + 20], "page.html": OLD_PAGE}),
+    refuses("an iTunes library with two stray bytes before its start leaves the page alone", "Library.xml",
+            b"\xc2\xa0" + ITUNES_LIBRARY),
+    refuses("the Serato database is no playlist", "database V2",
+            serato_record(b"vrsn", "2.0/Serato Scratch LIVE Database".encode("utf-16-be"))
+            + serato_record(b"otrk", serato_record(b"pfil", "a.mp3".encode("utf-16-be")))),
+    converts("Spotify playlists: the first that has entries", "Playlist1.json", SPOTIFY_PLAYLISTS,
+             ["The Beatles - Twist & Shout", "Music Talk - Bj\u00f6rk, live <2024>", "Daft Punk - One More Time: Edit"]),
+    converts("Spotify library: the liked songs", "YourLibrary.json", SPOTIFY_LIBRARY,
+             ["Acoustic Heartstrings - How Far I'll Go (From \"Moana\")", "Sigur R\u00f3s - Hopp\u00edpolla",
+              "Crosby, Stills & Nash - Suite: Judy Blue Eyes"]),
+    converts("JSPF: locations as an array and as a string", "mix.jspf", JSPF,
+             ["01 Invisible (RED)", "Night & Day", "03 Three"]),
+    converts("Exportify CSV", "Liked_Songs.csv", EXPORTIFY_CSV,
+             ["Simon, Garfunkel - Say \"Hi\", Bye", "Bj\u00f6rk - J\u00f3ga (Live)",
+              "spotify:local:Afrospin::Unnamed:231"]),
+    refuses("Google Takeout's video IDs leave the page alone", "Mix-videos.csv", TAKEOUT_CSV),
+    refuses("a smart playlist leaves the page alone", "Recently Played.nsp", SMART_PLAYLIST),
+    refuses("an app's JSON leaves the page alone", "settings.json", APP_JSON),
+    refuses("JSON broken before its kind is told leaves the page alone", "Playlist1.json",
+            b'{\n  "playlists" [\n    {\n      "name": "Mix",\n      "items": [\n        {"track": {"trackName": "A"}}\n'),
+    Case("JSON broken after entries leaves the old page", ["Playlist1.json", "page.html"],
+         "The Beatles - Twist & Shout\n" + CANNOT_READ, 1,
+         files={"Playlist1.json": SPOTIFY_PLAYLISTS[:SPOTIFY_PLAYLISTS.index(b'"episodeName"')], "page.html": OLD_PAGE}),
 ]
 
 
@@ -673,17 +933,19 @@ CASES = [
          "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
          after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")},
          posix_only=True),
-    *[Case(f"--playlist=NAME chooses a later playlist of {what}", [f"--playlist={name}", file, "page.html"],
+    *[Case(f"--playlist=NAME chooses a playlist of {what}", [f"--playlist={name}", file, "page.html"],
            "".join(entry + "\n" for entry in entries), 0, files={file: data},
            after={"page.html": page(file, "".join(html_text(entry) + "<br>" for entry in entries))})
       for what, file, data, name, entries in [
           ("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS, "Party", ["05 The Weight"]),
           ("Traktor", "collection.nml", TRAKTOR_COLLECTION, "Peak Time", ["Caf\u00e9 & Bar"]),
-          ("rekordbox", "rekordbox.xml", REKORDBOX_XML, "By Path", ["02 Untitled & Raw"])]],
+          ("rekordbox", "rekordbox.xml", REKORDBOX_XML, "By Path", ["02 Untitled & Raw"]),
+          ("Spotify's data download, one that gives none", "Playlist1.json", SPOTIFY_PLAYLISTS, "Empty", [])]],
     *[Case(f"--playlist=NAME naming no playlist of {what} leaves the page alone", ["--playlist=House", file, "page.html"],
            PLAYLIST_NOT_FOUND, 1, files={file: data, "page.html": OLD_PAGE})
       for what, file, data in [("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS),
-                               ("Traktor", "collection.nml", TRAKTOR_COLLECTION), ("rekordbox", "rekordbox.xml", REKORDBOX_XML)]],
+                               ("Traktor", "collection.nml", TRAKTOR_COLLECTION), ("rekordbox", "rekordbox.xml", REKORDBOX_XML),
+                               ("Spotify's data download", "Playlist1.json", SPOTIFY_PLAYLISTS)]],
     Case("--playlist=NAME naming no playlist leaves the page alone and echoes nothing",
          ["--playlist=road trip", "Library.xml", "page.html"], PLAYLIST_NOT_FOUND, 1,
          files={"Library.xml": ITUNES_TWO_PLAYLISTS, "page.html": OLD_PAGE}),
@@ -753,6 +1015,10 @@ CASES = [
     Case("a line over 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.m3u", b"#EXTINF:1," + b"t" * 8192, (1 << 30) + 4096), limit_memory=3 << 10,
          posix_only=True),
+    # The JSON library holds such bytes twice: half as many are too many.
+    Case("a JSON stretch of 512 MiB without a string is unreadable", ["huge.fifo", "page.html"], CANNOT_READ, 1,
+         prepare=fifo_writer("huge.fifo", lambda: [b'{"tracks": [', *[b" " * (1 << 20)] * 513, b"]}"]),
+         limit_memory=3 << 10, posix_only=True),
     Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192, (1 << 30) + 4096),
          limit_memory=3 << 10, posix_only=True),

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "convert_playlist.h"
+#include "playlist_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -15,6 +15,7 @@ using playlist2html::Failure;
 using playlist2html::FailureCode;
 
 struct Outcome {
+    std::string page;  // whole, as written
     std::string body;  // the page between its head and its tail, or all after the head
     std::string echo;
     std::optional<FailureCode> failure;
@@ -34,7 +35,8 @@ inline Outcome convert(const std::string& playlistBytes, const std::string& titl
     }
     const std::string head = "<HTML><TITLE> " + title + "</TITLE><BODY>";
     const std::string tail = "</BODY></HTML>";
-    std::string shown = page.str();
+    outcome.page = page.str();
+    std::string shown = outcome.page;
     if (shown.starts_with(head)) {
         shown.erase(0, head.size());
     }

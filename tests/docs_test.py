@@ -54,6 +54,13 @@ class Messages(unittest.TestCase):
                 self.assertTrue(message in readme, "not in the README")
                 self.assertTrue(message in manual, "not in the manual page")
 
+    def test_every_line_fits_an_80_column_console(self):
+        # The Windows console moves the cursor to the next line after the
+        # 80th column, so that a line of 80 and its line end leave an empty one.
+        for message in messages_of(OPTIONS.messages, OPTIONS.version):
+            with self.subTest(message=message):
+                self.assertLess(len(message), 80)
+
     def test_documents_quote_only_messages_the_program_has(self):
         messages = set(messages_of(OPTIONS.messages, OPTIONS.version))
         documents = {"README": OPTIONS.readme.read_text(),

@@ -28,7 +28,7 @@ public:
         position_ += count;
         return count;
     }
-    bool failed() const override { return false; }
+    std::error_code error() const override { return {}; }
 
     int misplaced = 0;
 

@@ -21,8 +21,8 @@ CONVERT_LAYERS = {
     "formats": {"scan", "io", "text", "readers", "page"},
 }
 # The public headers, which any layer may include (they include none).
-CONVERT_LEAVES = {"failure.h", "legacy_decoder.h"}
-CONVERT_PUBLIC = CONVERT_LEAVES | {"convert_playlist.h"}
+CONVERT_LEAVES = {"byte_source.h", "failure.h", "legacy_decoder.h", "read_ahead.h"}
+CONVERT_PUBLIC = CONVERT_LEAVES | {"playlist_conversion.h"}
 FRONTEND_LAYERS = {
     "code_pages": set(),
     "console": set(),

@@ -12,6 +12,18 @@ using conversion::EntriesCase;
 using conversion::Outcome;
 using playlist2html::FailureCode;
 
+// ASCII text as UTF-16 little-endian with a byte-order mark, as Windows
+// programs write "Unicode".
+std::string utf16LittleEndian(const std::string& ascii)
+{
+    std::string units = "\xFF\xFE";
+    for (const char c : ascii) {
+        units += c;
+        units += '\0';
+    }
+    return units;
+}
+
 void expectEntries(const std::vector<EntriesCase>& cases)
 {
     conversion::expectEntries(cases, [](const std::string& playlist) { return std::vector<std::string>{playlist}; });
@@ -43,7 +55,54 @@ TEST(CueSheet, OneEntryPerTrackWithItsPerformer)
          "Bare Artist - Quoted\nSpaced - Tabbed\n"},
         {"a blank performer outside a track clears the one before",
          "PERFORMER \"Sheet\"\nFILE \"a.wav\" WAVE\nPERFORMER \"\"\nTRACK 01 AUDIO\nTITLE \"Solo\"\n", "Solo\n"},
+        {"an enhanced CD's data tracks are no songs; their lines stay theirs",
+         "PERFORMER \"Band\"\nFILE \"Album.bin\" BINARY\n  TRACK 01 MODE1/2352\n    TITLE \"Data\"\n"
+         "    PERFORMER \"Not the next one's\"\n  TRACK 02 audio\n    TITLE \"Song\"\n  TRACK 03 CDG\n    TITLE \"Karaoke\"\n"
+         "  TRACK 04 mode2/2352\n  TRACK 05 CDI/2336\n  TRACK 06\n    TITLE \"No type\"\n  TRACK 07 AUDIOX\n",
+         "Band - Song\nBand - Karaoke\nBand - No type\n"},
     });
+}
+
+TEST(Audacious, AUriLineBeginsATrackItsKeysName)
+{
+    expectEntries({
+        {"as Audacious writes it: the playlist's title first, values percent-encoded",
+         "title=Road%20Trip\nuri=file:///home/me/Music/Artist/01%20-%20Song.flac\ntitle=Song%20%28Live%29\n"
+         "artist=The%20Band\nalbum=Best%20Of\nyear=1999\ntrack-number=1\nlength=215000\n"
+         "codec=Free%20Lossless%20Audio%20Codec%20%28FLAC%29\nuri=http://example.com/stream.mp3\nstate=failed\n"
+         "uri=file:///home/me/Music/03%20Caf%C3%A9.ogg\nlength=1\n",
+         "The Band - Song (Live)\nhttp://example.com/stream.mp3\n03 Caf\xC3\xA9\n"},
+        {"the last of a key counts; blanks around keys and values do not; other keys and lines name nothing",
+         "title=List\nartist=Not a track's\n  uri = a/01%20One.mp3 \ntitle=First\ntitle=%20Second%09\n"
+         "artist=A\nartist=%20%20\n#title=comment\n[heading]\nTitle=wrong case\nno key here\nuri=\n"
+         "uri=b.mp3\ntitle=%E6%9D%B1%E4%BA%AC\nartist=%zz%4\nuri=c.mp3\ntitle=%0A%0d%41\n",
+         "Second\n%zz%4 - \xE6\x9D\xB1\xE4\xBA\xAC\n%0A%0dA\n"},
+        {"a track's title that is not UTF-8 is read in the code page once decoded",
+         "title=x\nuri=a.mp3\ntitle=Caf%E9\n", "Caf\xC3\xA9\n"},
+    });
+}
+
+TEST(Aimp, TheContentSectionsLinesByTheirFields)
+{
+    const std::string summary =
+        "#-----SUMMARY-----#\r\nID={D9A1A4C0-5B7D-4E12-9F0C-1B2A3C4D5E6F}\r\nName=Road Trip\r\nNameIsAutoSet=0\r\n"
+        "ContentDuration=410000\r\nContentFiles=3\r\n\r\n#-----SETTINGS-----#\r\nFlags=2047\r\n"
+        "FormatMainLine=%IF(%Artist,%Artist - %Title,%Title)\r\n\r\n";
+    expectEntries({
+        {"as AIMP 5 writes it: groups, empty titles, fields after the artist",
+         summary + "#-----CONTENT-----#\r\n-C:\\Music\\Quevedo\r\n"
+                   "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo, DJ Hummer|||||||||320|4098|44100|195750|7872932|0|1|0||||0||||\r\n"
+                   "C:\\Music\\Band\\02 Two.mp3|Two & <More>|The Band|Album|||1999|2||||320|2|44100|215000|1|0|1|1||||0||||\r\n"
+                   "-http://radio.example\r\nhttp://radio.example/live|  |\r\n\r\n",
+         "CAPRICHOSO\nThe Band - Two & <More>\nhttp://radio.example/live\n"},
+        {"only the content section's lines are tracks, in any section order",
+         summary + "#-----CONTENT-----#\r\nC:\\a.mp3|A\r\n#-----PLAYBACK-----#\r\nCursor=1\r\n"
+                   "#-----content-----#\r\n  C:\\b.mp3|B|Artist  \r\nC:\\c.mp3\r\n||\r\n",
+         "A\nArtist - B\nc\n"},
+    });
+    // AIMP writes UTF-16 little-endian with a byte-order mark.
+    EXPECT_EQ(convert(utf16LittleEndian(summary + "#-----CONTENT-----#\r\nC:\\Music\\a.mp3|Title|Artist\r\n")).echo,
+              "Artist - Title\n");
 }
 
 TEST(Hls, AStreamIsOneEntryNamedByThePlaylist)
@@ -100,12 +159,7 @@ TEST(TextExport, RowsByTheHeadersNames)
          "Band - One\n02 Two\n"},
     });
     // "Unicode Text": UTF-16 little-endian with a byte-order mark.
-    std::string unicode = "\xFF\xFE";
-    for (const char c : header + "Song\tBand\r") {
-        unicode += c;
-        unicode += '\0';
-    }
-    EXPECT_EQ(convert(unicode).echo, "Band - Song\n");
+    EXPECT_EQ(convert(utf16LittleEndian(header + "Song\tBand\r")).echo, "Band - Song\n");
 }
 
 TEST(FormatTelling, BlanksBeforeTheTextDoNotCount)
@@ -125,6 +179,35 @@ TEST(FormatTelling, BlanksBeforeTheTextDoNotCount)
             EXPECT_EQ(convert(mark + space).echo, "") << blanks;
         }
     }
+}
+
+TEST(FormatTelling, PlayersListsByTheirFirstLines)
+{
+    expectEntries({
+        {"Audacious: a first line title= and a uri= line in the first block",
+         "title=x\nuri=a.mp3\n", "a\n"},
+        {"no uri= line in the first block: an M3U", "title=x\n#" + std::string(4096, 'x') + "\nuri=a.mp3\n",
+         "title=x\nuri=a\n"},
+        {"a first line of another key: an M3U", "album=x\nuri=a.mp3\n", "album=x\nuri=a\n"},
+        {"AIMP: its summary first, in any letter case, blanks around it",
+         "  #-----Summary-----#  \n#-----CONTENT-----#\na.mp3|A\n", "A\n"},
+    });
+}
+
+TEST(FormatTelling, XmlDamagedAtItsStartIsNoPlaylist)
+{
+    const std::string refused[] = {
+        "\xEF\xBB\xBF\xEF\xBB\xBF<?xml version=\"1.0\"?><plist><dict/></plist>",  // a second byte-order mark
+        "xx<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<plist version=\"1.0\"><dict>\n",
+        "  \r\n\t..<!DOCTYPE plist PUBLIC \"-//Apple//DTD PLIST 1.0//EN\" \"x.dtd\">\n<plist/>\n",
+    };
+    for (const std::string& bytes : refused) {
+        const Outcome outcome = convert(bytes);
+        EXPECT_EQ(outcome.failure, FailureCode::cannotRead) << bytes;
+        EXPECT_EQ(outcome.body, "") << bytes;
+    }
+    // Only the first line tells; further down such a line is only a line.
+    EXPECT_EQ(convert("a.mp3\nxx<?xml version=\"1.0\"?>\n").echo, "a\nxx<?xml version=\"1\n");
 }
 
 TEST(FormatTelling, BinaryFilesAreNoPlaylists)

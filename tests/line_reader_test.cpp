@@ -50,13 +50,9 @@ TEST(LineReader, LineEnds)
         {"Ctrl-Z ends the data", "a\nb\x1A" "c\nd\n", {"a", "b"}},
         {"Ctrl-Z first", "\x1A" "a\n", {}},
         {"CR before Ctrl-Z ends the line", "a\r\x1A\n", {"a"}},
-        {"CR-only with a byte-order mark", bom + "#EXTM3U\r#EXTINF:1,A\rA.mp3\r", {"#EXTM3U", "#EXTINF:1,A", "A.mp3"}},
+        {"CR only", "#EXTM3U\r#EXTINF:1,A\rA.mp3\r", {"#EXTM3U", "#EXTINF:1,A", "A.mp3"}},
+        {"a byte-order mark is text", bom + "a\n", {bom + "a"}},
         {"other control bytes stay", "a\tb\x0B\x0C\x0E\n", {"a\tb\x0B\x0C\x0E"}},
-        {"byte-order mark skipped", bom + "a\n", {"a"}},
-        {"byte-order mark alone", bom, {}},
-        {"second byte-order mark kept", bom + bom + "a", {bom + "a"}},
-        {"byte-order mark after the start kept", "a\n" + bom + "b", {"a", bom + "b"}},
-        {"partial byte-order mark kept", "\xEF\xBB" "a", {"\xEF\xBB" "a"}},
         {"NUL bytes pass", std::string("a\0b\n", 4), {std::string("a\0b", 3)}},
     };
     for (const LineEndCase& c : cases) {
@@ -122,8 +118,8 @@ TEST(LineReader, ChunkBoundaries)
     EXPECT_EQ(linesOf(exact + "\x1A" "y"), Lines{exact});
 }
 
-// Only the byte-order mark at the very start is skipped: one that begins a
-// line cut by the end of a read stays, wherever the read ends.
+// A byte-order mark that begins a line cut by the end of a read stays,
+// wherever the read ends: the text's own mark is taken before any line is.
 TEST(LineReader, ByteOrderMarkOnALineAcrossARefill)
 {
     const std::string line = bom + std::string(100, 'b');

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace {
@@ -10,6 +11,7 @@ namespace {
 using playlist2html::informationTitle;
 using playlist2html::kindOf;
 using playlist2html::LineKind;
+using playlist2html::virtualDjTitle;
 
 struct KindCase {
     std::string_view line;
@@ -30,6 +32,9 @@ TEST(LineKind, BlanksBeforeTheFirstOtherByteDoNotCount)
         {" #EXTINF:5,Indented", LineKind::information},
         {"\t\t#EXTINF:-1,O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg", LineKind::information},
         {"#EXTINF:", LineKind::information},
+        {"#EXTVDJ:<artist>A</artist><title>T</title>", LineKind::virtualDj},
+        {"  #extvdj:<title>T</title>", LineKind::virtualDj},
+        {"#EXTVDJ", LineKind::other},
         {"#EXTINF,Title", LineKind::other},
         {"#EXT\xC4\xB0NF:5,x", LineKind::other},
         {"#EXTM3U", LineKind::other},
@@ -73,6 +78,34 @@ TEST(InformationTitle, TableOfLines)
     };
     for (const TitleCase& c : cases) {
         EXPECT_EQ(informationTitle(c.line), c.title) << c.what << ": " << c.line;
+    }
+}
+
+TEST(VirtualDjTitle, TableOfLines)
+{
+    const TitleCase cases[] = {
+        {"as VirtualDJ writes its history",
+         "#EXTVDJ:<time>21:17</time><lastplaytime>1793733460</lastplaytime><filesize>4495565</filesize>"
+         "<artist>Hanni El Khatib</artist><title>I Got a Thing</title><songlength>120.047</songlength>",
+         "Hanni El Khatib - I Got a Thing"},
+        {"fields in any order, '&' bare and references as they stand",
+         "#EXTVDJ:<title>Buddy [Remix]</title><remix>x</remix><artist>De La Soul & Q-Tip &amp; co</artist>",
+         "De La Soul & Q-Tip &amp; co - Buddy [Remix]"},
+        {"no artist, or a blank one: the title alone, without its outer blanks",
+         "#EXTVDJ:<artist> </artist><title>  Intro  </title>", "Intro"},
+        {"a title that is not closed is none", "#EXTVDJ:<artist>A</artist><title>T", std::nullopt},
+        {"a blank title is none", "#EXTVDJ:<artist>A</artist><title> \t</title>", std::nullopt},
+        {"no title", "#EXTVDJ:<artist>A</artist><bpm>120</bpm>", std::nullopt},
+        {"the first of each counts", "#EXTVDJ:<title>One</title><title>Two</title>", "One"},
+        {"tags in another case are other tags", "#EXTVDJ:<Title>T</Title>", std::nullopt},
+    };
+    for (const TitleCase& c : cases) {
+        std::string title = "kept";
+        const bool named = virtualDjTitle(c.line, title);
+        EXPECT_EQ(named ? std::optional<std::string_view>(title) : std::nullopt, c.title) << c.what;
+        if (!named) {
+            EXPECT_EQ(title, "kept") << c.what;
+        }
     }
 }
 

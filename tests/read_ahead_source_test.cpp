@@ -1,5 +1,6 @@
-#include "convert_playlist.h"
+#include "io/byte_sources.h"
 #include "io/read_ahead_source.h"
+#include "playlist_conversion.h"
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <cstddef>
 #include <sstream>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -22,6 +24,9 @@ char byteAt(std::size_t at)
     return static_cast<char>((at * 7 + at / 251) & 0xFF);
 }
 
+// The error a failing read of the pattern gives.
+const std::error_code readError = std::make_error_code(std::errc::io_error);
+
 // `size` bytes of a pattern that no two blocks share, or fewer when a read
 // fails after `failAt` bytes.
 class PatternSource final : public playlist2html::ByteSource {
@@ -36,17 +41,19 @@ public:
         }
         const std::size_t given = end - at_;
         at_ = end;
-        failed_ = given < size && at_ == failAt_;
+        if (given < size && at_ == failAt_) {
+            error_ = readError;
+        }
         return given;
     }
 
-    bool failed() const override { return failed_; }
+    std::error_code error() const override { return error_; }
 
 private:
     std::size_t size_;
     std::size_t failAt_;
     std::size_t at_ = 0;
-    bool failed_ = false;
+    std::error_code error_;
 };
 
 struct Case {
@@ -56,8 +63,8 @@ struct Case {
 };
 
 // Every byte comes in order, whatever the sizes of the reads, and the end
-// and a failure show only with the short read after the last byte before
-// them, as they do without the thread.
+// and a failure, with the source's own error, show only with the short read
+// after the last byte before them, as they do without the thread.
 TEST(ReadAheadSource, HandsOverEveryByteAndTheFailureWhereItCame)
 {
     const std::size_t none = SIZE_MAX;
@@ -106,7 +113,7 @@ TEST(ReadAheadSource, HandsOverEveryByteAndTheFailureWhereItCame)
                 }
                 EXPECT_TRUE(matches) << what;
                 EXPECT_EQ(total, std::min(c.size, c.failAt)) << what;
-                EXPECT_EQ(source.failed(), c.failAt <= c.size) << what;
+                EXPECT_EQ(source.error(), c.failAt <= c.size ? readError : std::error_code()) << what;
                 EXPECT_EQ(source.read(into.data(), sizes.front()), 0U) << what;
             }
         }
@@ -137,9 +144,10 @@ TEST(ReadAheadSource, ConversionsReadTheSame)
     for (const std::string* playlist : {&m3u, &pls, &xspf, &utf16}) {
         ASSERT_GT(playlist->size(), 2 * direct);
         std::istringstream in(*playlist);
+        playlist2html::StreamSource source(in);
         std::ostringstream page;
         std::ostringstream echo;
-        playlist2html::PlaylistConversion conversion(in, {}, ReadAhead::yes);
+        playlist2html::PlaylistConversion conversion(source, {}, ReadAhead::yes);
         ASSERT_TRUE(conversion.writePage("list", page, echo));
         std::istringstream directly(*playlist);
         std::ostringstream expectedPage;

@@ -2,7 +2,8 @@
 // manual says, and the converter gives what it gives, also where reads split
 // the tokens.
 
-#include "convert_playlist.h"
+#include "binary_playlist_bytes.h"
+#include "playlist_conversion.h"
 #include "reference_converter.h"
 #include "stand_in_encodings.h"
 
@@ -11,6 +12,7 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -181,8 +183,8 @@ TEST(ReferenceConverter, ReadsTheManualExamples)
          "Bare Band - Open quote\nAlone\nTrack 09\n"},
         {"no FILE line: no CUE", "TITLE x\nTRACK 01 AUDIO\n", "TITLE x\nTRACK 01 AUDIO\n"},
         {"HLS: the playlist's own name", "#EXTM3U\n  #ext-x-targetduration:10\n#EXTINF:10,\nseg1.ts\nseg2.ts\n", "list\n"},
-        {"HLS only by the first block", std::string("#") + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n",
-         "low\n"},
+        {"HLS only by the first block",
+         std::string(1, '#') + std::string(4096, 'x') + "\n#EXT-X-STREAM-INF:BANDWIDTH=1\nlow.m3u8\n", "low\n"},
         {"PLS after a preamble", "ICY 200 OK\nFile3=before\n[playlist]\nFile2=b\nFile1=a\nTitle1=A\n", "A\nb\n"},
         {"no PLS after an #EXT line", "\t#EXTM3U\n[playlist]\nFile1=a\n", "[playlist]\nFile1=a\n"},
         {"the INI-style ASX", " [REFERENCE] \nRef2=mms://r/b\nRef1=http://r/a\nRef01 = http://r/last\nRef3=\nTitle4=no\n",
@@ -231,6 +233,36 @@ TEST(ReferenceConverter, ReadsTheManualExamples)
          "", Outcome::cannotRead},
         {"UTF-16 little-endian", std::string("\xFF\xFE" "a\0.\0m\0p\0\x3C\xD8\x39\xDF\x1A\0b\0", 18), "a\n"},
         {"UTF-16 big-endian, broken", std::string("\xFE\xFF\xD8\x3C\0a\xDC\0\0b\0", 11), "\xEF\xBF\xBD" "a\xEF\xBF\xBD" "b\xEF\xBF\xBD\n"},
+        {"Spotify's playlists",
+         "{\"playlists\": [{\"name\": \"Empty\", \"items\": []}, {\"name\": \"Road Trip\", \"items\": ["
+         "{\"track\": {\"trackName\": \"Twist\", \"artistName\": \"Dizzy\"}, \"episode\": null, \"localTrack\": null},"
+         " {\"track\": null, \"episode\": {\"episodeName\": \"Ep. 12\", \"showName\": \"Music Talk\"}},"
+         " {\"localTrack\": {\"uri\": \"spotify:local:Daft+Punk:Discovery:One+More+Time%3A+Edit:320\"}}]},"
+         " {\"name\": \"Later\", \"items\": [{\"track\": {\"trackName\": \"Not read\"}}]}]}",
+         "Dizzy - Twist\nMusic Talk - Ep. 12\nDaft Punk - One More Time: Edit\n"},
+        {"Spotify's keys: the first of each, of its type",
+         "{\"playlists\": [{\"items\": [{\"track\": {\"trackName\": 1, \"trackName\": \"A\\nB\", \"trackName\": \"C\"},"
+         " \"track\": {\"trackName\": \"D\"}}, {\"localTrack\": {\"uri\": \"spotify:local:x:y\"}}], \"items\": [{\"track\": "
+         "{\"trackName\": \"E\"}}]}]}",
+         "A B\n"},
+        {"Spotify's library", "{\"tracks\": [{\"artist\": \"The Band\", \"album\": \"Music from Big Pink\", "
+                             "\"track\": \"The Weight\", \"uri\": \"spotify:track:x\"}, {\"title\": \"As JSPF\"}, {\"artist\": \"A\"}]}",
+         "The Band - The Weight\nAs JSPF\n"},
+        {"JSPF", "{\"playlist\": {\"track\": [{\"location\": [\"file:///D:/Music/01%20Invisible%20(RED).mp3\"]}, "
+                 "{\"title\": \"Night & Day\", \"location\": \"http://radio.example/a\"}, {\"location\": [1, \"x\"]}]}}",
+         "01 Invisible (RED)\nNight & Day\n"},
+        {"a top-level array is no playlist", "[{\"tracks\": []}]", "", Outcome::cannotRead},
+        {"nor an app's JSON", "{\"volume\": 3, \"playlist\": \"default\"}", "", Outcome::cannotRead},
+        {"nor a smart playlist's rules", "/* rules */\n{\"all\": []}", "", Outcome::cannotRead},
+        {"JSON not well-formed", "{\"tracks\": [{\"track\": \"T\"}, {\"track\": 01}]}", "T\n", Outcome::cannotRead},
+        {"\"[\" and a value that cannot open JSON", "[1] Intro.mp3\n", "[1] Intro\n"},
+        {"a CSV export", "\xEF\xBB\xBF\"Track URI\",\"Track Name\",\"Artist Name(s)\"\r\n"
+                         "\"spotify:track:1\",\"Say \"\"Hi\"\", Bye\",\"Simon, Garfunkel\"\r\n\"spotify:local:x\",,\r\n"
+                         "\"u\",\"Two\r\nlines\"\r\n\r\n,,\n",
+         "Simon, Garfunkel - Say \"Hi\", Bye\nspotify:local:x\nTwo lines\n"},
+        {"a CSV quote left open", "Song,Artist\n\"Open,B\nC\n", "Open,B C\n"},
+        {"Google Takeout's video IDs", "Video ID,Playlist Video Creation Timestamp\ns1FkO7Tr70A,2023\n", "",
+         Outcome::cannotRead},
     };
     for (const ExampleCase& c : cases) {
         const reference::Conversion truth = reference::convert(c.playlist, "list");
@@ -308,6 +340,9 @@ TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
                                   "<TRACK Key='9'/><TRACK Key='2'/></NODE><NODE Type='1' Name='Mix' KeyType='1'>"
                                   "<TRACK Key='file://localhost/C:/c.mp3'/></NODE></NODE></PLAYLISTS></DJ_PLAYLISTS>";
     const std::string rekordboxBare = rekordboxTracks + "</DJ_PLAYLISTS>";
+    const std::string spotify = R"({"playlists": [{"name": "Mix", "items": []}, {"items": [], "name": "Late"},
+        {"name": 1, "name": "Road", "items": [{"track": {"trackName": "One", "artistName": "A"}}]},
+        {"description": null, "name": "No items"}]})";
     const std::string itunes = "<plist><dict><key>Tracks</key><dict>" + track + "</dict><key>Playlists</key><array>" +
                                playlist("Library", "9") + playlist("Mix", "") + playlist("Caf\xC3\xA9", "11") +
                                "</array></dict></plist>";
@@ -338,6 +373,10 @@ TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
         {"rekordbox: by TrackID", rekordbox, std::nullopt, "Band - Song\nc\n"},
         {"rekordbox: by Location", rekordbox, "Mix", "c\n"},
         {"rekordbox: without playlists, the collection", rekordboxBare, std::nullopt, "Band - Song\nc\n"},
+        {"Spotify: the first that gives an entry", spotify, std::nullopt, "A - One\n"},
+        {"Spotify: by its name before its items", spotify, "Mix", ""},
+        {"Spotify: a name after the items names nothing", spotify, "Late", "", Outcome::playlistNotFound},
+        {"Spotify: without items, by its name anywhere", spotify, "No items", ""},
     };
     for (const Case& c : cases) {
         const reference::Conversion truth = reference::convert(c.playlist, "list", {.playlistName = c.wanted});
@@ -345,6 +384,75 @@ TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
         EXPECT_EQ(truth.outcome, c.outcome) << c.what;
         expectSame(c.playlist, c.what, "list", {.playlistName = c.wanted});
     }
+}
+
+void expectExamples(const std::vector<ExampleCase>& cases)
+{
+    for (const ExampleCase& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list");
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what);
+    }
+}
+
+TEST(ReferenceConverter, ReadsThePlayersTextFormats)
+{
+    expectExamples({
+        {"the manual's VirtualDJ line",
+         "#EXTVDJ:<time>21:17</time><artist>311</artist><title>Down</title>\nC:\\Music\\311\\02 Down.mp3\n",
+         "311 - Down\n"},
+        {"the manual's Audacious playlist",
+         "title=Road%20Trip\nuri=file:///home/me/Music/The%20Band/05%20The%20Weight.flac\ntitle=The%20Weight\n"
+         "artist=The%20Band\nlength=274000\nuri=http://radio.example/live\n",
+         "The Band - The Weight\nhttp://radio.example/live\n"},
+        {"the manual's AIMP content",
+         "#-----SUMMARY-----#\n#-----CONTENT-----#\n-C:\\Music\\Quevedo\n"
+         "C:\\Music\\Quevedo\\01 Song.mp3|Song|Quevedo|Album||||||||320|2|44100|195750\n"
+         "C:\\Music\\Quevedo\\CAPRICHOSO.mp3||Quevedo|||||||||320|2|44100|195750\n",
+         "Quevedo - Song\nCAPRICHOSO\n"},
+        {"CUE data tracks", "FILE \"a.bin\" BINARY\n TRACK 01 MODE1/2352\n TITLE \"Data\"\n TRACK 02 Audio\n"
+                            " TRACK 03 cdg\n TITLE \"Karaoke\"\n TRACK 04 CDI/2336\n TRACK 05\n",
+         "Track 02\nKaraoke\nTrack 05\n"},
+        {"VirtualDJ lines", "#EXTVDJ:<artist>311</artist><title>Down</title>\r\nC:\\a.mp3\r\n#EXTINF:1,Kept\r\n"
+                            "  #extvdj:<artist>A</artist><title> </title>\r\nb.mp3\r\n#EXTVDJ:<title>T</title>\r\n"
+                            "#EXTINF:2\r\nc.mp3\r\n",
+         "311 - Down\nKept\nc\n"},
+        {"Audacious", "title=Road%20Trip\nuri=file:///m/01%20A.flac\ntitle=Song%20%28Live%29\nartist=The%20Band\n"
+                      "length=1\nuri = http://x/live \ntitle=%20\nuri=b.mp3\ntitle=B\ntitle=%0ABee\n",
+         "The Band - Song (Live)\nhttp://x/live\n%0ABee\n"},
+        {"AIMP", "#-----SUMMARY-----#\r\nName=x\r\n#-----CONTENT-----#\r\n-C:\\Music\r\nC:\\Music\\01 A.mp3||Artist\r\n"
+                 "C:\\b.mp3|Bee|Band|Album\r\n#-----SETTINGS-----#\r\nc.mp3|C\r\n",
+         "01 A\nBand - Bee\n"},
+        {"XML damaged at its start", "..<?xml version=\"1.0\"?>\n<plist/>\n", "", Outcome::cannotRead},
+    });
+}
+
+// DeaDBeeF's and Serato's binary playlists, whole and cut short anywhere.
+TEST(ReferenceConverter, ReadsTheBinaryPlaylists)
+{
+    using namespace binary_playlist;
+    const std::vector<std::string> tracks = {
+        deadbeefTrack(2, "/m/01 One.mp3", {{"artist", std::string("A\0B", 3)}, {"TITLE", "One"}, {"title", "x"}}),
+        deadbeefTrack(2, "/m/02 Two.mp3", {{":URI", "/m/02 Zwei.mp3"}, {"title", std::string(20'000, 't')}}),
+        deadbeefTrack(2, "/m/03.mp3", {{"title", "Line\r\nend"}}),
+    };
+    const std::vector<std::pair<const char*, std::string>> playlists = {
+        {"DeaDBeeF 1.2", deadbeefPlaylist(2, tracks, tags({{"title", "List"}}))},
+        {"DeaDBeeF 1.1", deadbeefPlaylist(1, {deadbeefTrack(1, "a.mp3", {{"title", "A"}})}, "")},
+        {"DeaDBeeF 1.3", deadbeefPlaylist(3, {deadbeefTrack(3, "", {{":URI", "a/b.mp3"}})})},
+        {"DeaDBeeF 1.0", deadbeefPlaylist(0, {})},
+        {"Serato", crateVersion + column(u"song") + track(u"music/A - B.mp3") +
+                       record("otrk", record("ptrk", utf16BigEndian(u"x")) + record("ptrk", utf16BigEndian(u"y/z\xDC00.ogg"))) +
+                       record("otrk", "")},
+    };
+    for (const auto& [what, playlist] : playlists) {
+        for (std::size_t size = 0; size <= playlist.size(); ++size) {
+            expectSame(playlist.substr(0, size), std::string(what) + " cut at " + std::to_string(size));
+        }
+    }
+    EXPECT_EQ(reference::convert(playlists[0].second, "list").echo, "A, B - One\n02 Zwei\nLine end\n");
+    EXPECT_EQ(reference::convert(playlists[4].second, "list").echo, "A - B\nz\xEF\xBF\xBD\n");
 }
 
 std::string utf16LittleEndian(const std::string& ascii)
@@ -380,11 +488,18 @@ TEST(ReferenceConverter, SameWhereverReadsEnd)
          "<entry><title>\xE9&#x<!---->41;</title></entry>", "</asx>"},
         {"CUE", "FILE a.wav\r\nREM ", 'x', "\r\n  TRACK 01 AUDIO\r\n    TITLE \"T\"\r\n  PERFORMER \"P\"\r", "TRACK 2"},
         {"MPC-HC", "MPCPLAYLIST\r\n1,type,", 'x', "\r\n2,label,Two\r\n1,filename,one.mkv\r", "2,filename,two"},
+        {"JSON", "{\"tracks\": [{\"artist\": \"", 'x',
+         "\", \"track\": \"T \\u00e9\\ud83c\\udfb9\"}, {\"title\": \" \", \"location\": [\"a\\r\\nb.ogg\"]}, {\"track\": \"B",
+         "\"}]}"},
+        {"JSON told past the first block", "{\"pad\": \"", 'x', "\", \"tracks\": [{\"track\": \"T\"}]", "}"},
+        {"JSON that is no playlist", "{\"pad\": \"", 'x', "\", \"volume\": 3}", ""},
+        {"JSON broken", "{\"pad\": \"", 'x', "\", \"volume\": 3,, \"tracks\": []}", ""},
+        {"CSV", "Title,Artist\n\"", 'x', "\"\n\"a \"\"q\"\" \r\nb\",C\r", ",D"},
         {"UTF-16", "\xFF\xFE" + utf16LittleEndian("#"), 'x',
          utf16LittleEndian("\r\n#EXTINF:1,T") + "\x3C\xD8\x39\xDF" + utf16LittleEndian("\r\nt.mp3\r\n"), "\x3C\xD8"},
     };
     for (const Piece& p : pieces) {
-        for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}}) {
+        for (const std::size_t boundary : {std::size_t{4096}, std::size_t{65536}, std::size_t{262144}}) {
             const std::size_t firstPadding = boundary - p.before.size() - p.piece.size();
             for (std::size_t padding = firstPadding; padding < firstPadding + p.piece.size() + 2; ++padding) {
                 const std::string playlist = p.before + std::string(padding, p.filler) + p.piece + p.after;

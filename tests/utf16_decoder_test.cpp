@@ -1,5 +1,5 @@
-#include "convert_playlist.h"
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
+#include "playlist_conversion.h"
 #include "text/utf16_decoder.h"
 #include "text/utf8.h"
 

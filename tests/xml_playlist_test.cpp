@@ -3,10 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <optional>
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -484,6 +486,118 @@ TEST(XmlPlaylist, BrokenDocumentsKeepWhatWasWrittenWithoutTheTail)
         }
     }
 }
+// A document that is not well-formed fails with what is wrong in words and
+// where: the line and column while the reader holds every byte before the
+// place, and the byte always. A column counts characters.
+TEST(XmlPlaylist, BrokenDocumentsTellWhatIsWrongAndWhere)
+{
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::string cause;
+        std::uint64_t line;  // 0: no place, the document ended
+        std::uint64_t column;
+    };
+    const std::string track = "<playlist><trackList><track><title>";  // 35 bytes
+    const std::string seq = "<smil><body><seq>";                       // 17 bytes
+    const Case cases[] = {
+        {"a mismatched end tag", "<playlist><trackList>\n  <track><title>x</titl></track>",
+         "</titl> does not close <title>", 2, 18},
+        {"a mismatched end tag of the usual kind, its name shorter", track + "x</t>", "</t> does not close <title>", 1,
+         37},
+        {"an end tag that closes nothing", "<playlist/></playlist>", "</playlist> closes no element", 1, 12},
+        {"an end tag with more than its name", track + "x</title x>", "the end tag </title> holds more than its name",
+         1, 37},
+        {"an attribute given twice", seq + "<media src='a.mp3' src='b.mp3'/>", "attribute src of <media> given twice", 1,
+         37},
+        {"an attribute without a value", seq + "<media src/>", "attribute src of <media> without a value", 1, 25},
+        {"an attribute value in no quotes", seq + "<media src=a/>", "attribute src of <media> with a value in no quotes",
+         1, 29},
+        {"a < in an attribute value", seq + "<media src='a<b'/>", "attribute src of <media> with a < in its value", 1,
+         31},
+        {"an attribute name against the rules", seq + "<media 1src='a'/>",
+         "attribute 1src of <media> named against the rules", 1, 25},
+        {"attributes without white space between", seq + "<media a='1'b='2'/>",
+         "no white space before an attribute in <media>", 1, 30},
+        {"a / that does not end a tag", seq + "<media / >", "a / inside <media> that does not end it", 1, 25},
+        {"a < in text", track + "a < b</title>", "< in text", 1, 38},
+        {"a name against the rules", "<playlist>\n<1st/>", "<1st: a name against the rules", 2, 1},
+        {"]]> in a text read", track + "a]]>b</title>", "]]> in text", 1, 37},
+        {"]]> in a text skipped", "<playlist><trackList><track><creator>a]]>b</creator>", "]]> in text", 1, 39},
+        {"text outside the root", "<playlist/>x", "text outside the root element", 1, 12},
+        {"a second root", "<playlist/>\r\n<playlist/>", "a second root element <playlist>", 2, 1},
+        {"CDATA outside the root", "<playlist/><![CDATA[x]]>", "a CDATA section outside the root element", 1, 12},
+        {"an unknown declaration", "<playlist><!ELEMENT x>", "<! begins no comment, CDATA section or document type declaration",
+         1, 11},
+        {"a document type inside the root", "<playlist><!DOCTYPE playlist>",
+         "a document type declaration inside the root element", 1, 11},
+        {"a document type with an internal subset", "<!DOCTYPE playlist [ <!ENTITY x 'y'> ]><playlist/>",
+         "a document type declaration with an internal subset", 1, 1},
+        {"a document type without a name", "<?xml version='1.0'?>\n<!DOCTYPE>", "a document type declaration without a name",
+         2, 1},
+        {"a second document type", "<!DOCTYPE a><!DOCTYPE a><a/>", "a second document type declaration", 1, 13},
+        {"a processing instruction's target", "<playlist><?1pi?>",
+         "<?1pi?: a processing instruction's target against the name rules", 1, 11},
+        {"an unclosed comment", "<playlist><!-- x", "an unclosed comment", 1, 11},
+        {"an unclosed CDATA section", track + "<![CDATA[x", "an unclosed CDATA section", 1, 36},
+        {"an unclosed processing instruction", "<playlist><?pi x", "an unclosed processing instruction", 1, 11},
+        {"an unclosed tag", "<playlist><trackList", "an unclosed tag", 1, 11},
+        {"an unclosed element at the end", "<playlist><trackList></trackList>", "the document ends inside <playlist>", 0, 0},
+        {"a document that ends before its root", "<?xml version='1.0'?>", "the document ends before its root element", 0,
+         0},
+        {"line ends of every kind", "<playlist>\r<trackList>\r\n<track>\n</x>", "</x> does not close <track>", 4, 1},
+        {"a column counts the characters of UTF-8", track + "Zo\xC3\xAB</titel>", "</titel> does not close <title>", 1,
+         39},
+        {"a column counts the bytes of a line that is not UTF-8", track + "Zo\xEB</titel>",
+         "</titel> does not close <title>", 1, 39},
+        {"a long name is shown cut", "<playlist><" + std::string(100, 'n') + " x>",
+         "attribute x of <" + std::string(64, 'n') + "...> without a value", 1, 113},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& playlist : asShortAndLong(c.playlist)) {
+            std::istringstream in(playlist);
+            std::ostringstream page;
+            std::ostringstream echo;
+            try {
+                playlist2html::convertStream(in, "list", page, echo);
+                ADD_FAILURE() << c.what << ": no failure";
+            } catch (const Failure& failure) {
+                EXPECT_EQ(failure.code, FailureCode::cannotRead) << c.what;
+                EXPECT_EQ(failure.error, std::error_code()) << c.what;
+                EXPECT_EQ(failure.cause, c.cause) << c.what;
+                EXPECT_EQ(failure.line, c.line) << c.what;
+                EXPECT_EQ(failure.column, c.column) << c.what;
+                EXPECT_EQ(failure.byte == 0, c.line == 0) << c.what;
+            }
+        }
+    }
+}
+
+// Where the bytes before a failure are no longer held, its place is the
+// byte alone, counted in the file.
+TEST(XmlPlaylist, AFailureFarIntoTheDocumentIsPlacedByItsByte)
+{
+    const std::string comment = "<!--" + std::string(200'000, 'c') + "-->";
+    const std::string cases[] = {
+        "<playlist>" + comment + "\n</x>",
+        "<playlist><trackList>" + std::string(300'000, '\n') + "<track><title>a</titl>",
+        "\xEF\xBB\xBF<playlist>" + comment + "</x>",
+    };
+    for (const std::string& playlist : cases) {
+        std::istringstream in(playlist);
+        std::ostringstream page;
+        std::ostringstream echo;
+        try {
+            playlist2html::convertStream(in, "list", page, echo);
+            ADD_FAILURE() << "no failure";
+        } catch (const Failure& failure) {
+            EXPECT_EQ(failure.line, 0U);
+            EXPECT_EQ(failure.column, 0U);
+            EXPECT_EQ(failure.byte, playlist.rfind("</") + 1) << failure.cause;
+        }
+    }
+}
+
 // A text or attribute is told UTF-8 or not by its own bytes, before its
 // references are decoded; each reference gives its own character, those to
 // 128 to 159 the Windows-1252 character of that byte.

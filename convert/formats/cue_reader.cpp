@@ -1,7 +1,8 @@
 #include "formats/cue_reader.h"
 
 #include "formats/artist_title.h"
-
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 
 #include <optional>
@@ -43,10 +44,20 @@ std::string_view trackNumber(std::string_view rest)
     return cueLine(rest).keyword;
 }
 
+// A track of another type than AUDIO or CDG (a karaoke track) holds data
+// (MODE1/2352, MODE2/2352, CDI/2352, ...), not a song. One whose type is not
+// written is taken for a song.
+bool isDataTrack(std::string_view rest)
+{
+    const std::string_view type = cueLine(cueLine(rest).rest).keyword;
+    return !type.empty() && !equalsIgnoringCase(type, "audio") && !equalsIgnoringCase(type, "cdg");
+}
+
 struct Track {
     std::string number;
     std::string title;      // blank: none
     std::string performer;  // blank: none
+    bool isData = false;
 };
 
 class CueSheet {
@@ -57,7 +68,9 @@ public:
     {
         if (equalsIgnoringCase(line.keyword, "track")) {
             finishTrack();
-            track_.emplace().number = trackNumber(line.rest);
+            Track& track = track_.emplace();
+            track.number = trackNumber(line.rest);
+            track.isData = isDataTrack(line.rest);
         } else if (equalsIgnoringCase(line.keyword, "file")) {
             finishTrack();
         } else if (equalsIgnoringCase(line.keyword, "performer")) {
@@ -69,7 +82,8 @@ public:
 
     void finishTrack()
     {
-        if (!track_) {
+        if (!track_ || track_->isData) {
+            track_.reset();
             return;
         }
         const std::string& performer = isBlank(track_->performer) ? outerPerformer_ : track_->performer;

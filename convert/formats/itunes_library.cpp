@@ -4,6 +4,8 @@
 #include "formats/library_playlist.h"
 #include "formats/track_table.h"
 #include "formats/xml_entry_part.h"
+#include "page/page_writer.h"
+#include "readers/xml_reader.h"
 #include "text/display_name.h"
 
 #include <array>

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "formats/playlist_choice.h"
-#include "page/page_writer.h"
-#include "readers/xml_reader.h"
-
 namespace playlist2html {
+
+class PageWriter;
+class PlaylistChoice;
+class XmlReader;
 
 // Writes an entry for each item of the playlist `choice` makes of an iTunes
 // or Apple Music library export (a plist whose dictionary holds the Tracks

@@ -1,6 +1,8 @@
 #include "formats/itunes_text_export.h"
 
 #include "formats/artist_title.h"
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/line_reader.h"
-
 namespace playlist2html {
+
+class LineReader;
+class PageWriter;
 
 // Writes an entry for each row of an iTunes or Apple Music text export
 // ("Text files" or "Unicode Text": a header of tab-separated column names,

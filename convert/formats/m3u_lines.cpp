@@ -1,5 +1,6 @@
 #include "formats/m3u_lines.h"
 
+#include "formats/artist_title.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
 
@@ -30,6 +31,19 @@ std::size_t titleSeparator(std::string_view attributes)
     return quoted ? firstComma : std::string_view::npos;
 }
 
+// The text between `opening` and the first `closing` after it, where both
+// are there.
+std::string_view elementText(std::string_view line, std::string_view opening, std::string_view closing)
+{
+    const std::size_t start = line.find(opening);
+    if (start == std::string_view::npos) {
+        return {};
+    }
+    const std::size_t textStart = start + opening.size();
+    const std::size_t end = line.find(closing, textStart);
+    return end == std::string_view::npos ? std::string_view() : line.substr(textStart, end - textStart);
+}
+
 }  // namespace
 
 LineKind kindOfIndented(std::string_view line)
@@ -53,6 +67,12 @@ std::optional<std::string_view> titleOfUncommonLine(std::string_view line)
         return std::nullopt;
     }
     return title;
+}
+
+bool virtualDjTitle(std::string_view line, std::string& title)
+{
+    return composeArtistTitle(title, elementText(line, "<artist>", "</artist>"),
+                              elementText(line, "<title>", "</title>"));
 }
 
 }  // namespace playlist2html

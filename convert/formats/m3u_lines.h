@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace playlist2html {
@@ -17,25 +18,39 @@ namespace playlist2html {
 enum class LineKind {
     track,        // names a track: its first other byte is not '#'
     information,  // an #EXTINF: line, the tag in any letter case
+    virtualDj,    // an #EXTVDJ: line, VirtualDJ's, the tag in any letter case
     other,        // another directive, a comment, or a blank line
 };
 
 inline constexpr std::string_view informationTag = "#EXTINF:";
+inline constexpr std::string_view virtualDjTag = "#EXTVDJ:";
 
-// Players accept the tag in any letter case. Setting bit 5 of a byte maps an
+// Players accept a tag in any letter case. Setting bit 5 of a byte maps an
 // ASCII capital onto its small letter and no other byte onto a letter, so one
 // masked comparison of eight bytes matches the tag exactly, without the locale.
-inline bool startsWithInformationTag(std::string_view line)
+// `smallTag` is a tag of eight bytes, '#' and six letters, in small letters,
+// and a colon.
+inline bool startsWithTag(std::string_view line, std::array<char, 8> smallTag)
 {
-    static_assert(informationTag.size() == sizeof(std::uint64_t));
-    if (line.size() < informationTag.size()) {
+    if (line.size() < smallTag.size()) {
         return false;
     }
-    constexpr auto smallTag = std::bit_cast<std::uint64_t>(std::array<char, 8>{'#', 'e', 'x', 't', 'i', 'n', 'f', ':'});
     constexpr auto letterBits = std::bit_cast<std::uint64_t>(std::array<char, 8>{0, 32, 32, 32, 32, 32, 32, 0});
     std::uint64_t head = 0;
     std::memcpy(&head, line.data(), sizeof head);
-    return (head | letterBits) == smallTag;
+    return (head | letterBits) == std::bit_cast<std::uint64_t>(smallTag);
+}
+
+inline bool startsWithInformationTag(std::string_view line)
+{
+    static_assert(informationTag.size() == sizeof(std::uint64_t));
+    return startsWithTag(line, {'#', 'e', 'x', 't', 'i', 'n', 'f', ':'});
+}
+
+inline bool startsWithVirtualDjTag(std::string_view line)
+{
+    static_assert(virtualDjTag.size() == sizeof(std::uint64_t));
+    return startsWithTag(line, {'#', 'e', 'x', 't', 'v', 'd', 'j', ':'});
 }
 
 LineKind kindOfIndented(std::string_view line);
@@ -49,7 +64,10 @@ inline LineKind kindOf(std::string_view line)
     if (line[0] != '#') {
         return LineKind::track;
     }
-    return startsWithInformationTag(line) ? LineKind::information : LineKind::other;
+    if (startsWithInformationTag(line)) {
+        return LineKind::information;
+    }
+    return startsWithVirtualDjTag(line) ? LineKind::virtualDj : LineKind::other;
 }
 
 std::optional<std::string_view> titleOfUncommonLine(std::string_view line);
@@ -71,5 +89,12 @@ inline std::optional<std::string_view> informationTitle(std::string_view line)
     }
     return titleOfUncommonLine(line);
 }
+
+// The title a VirtualDJ line gives the track after it: "Artist - Title" of
+// the texts between <artist> and </artist> and between <title> and </title>
+// in it, as they stand (VirtualDJ writes '&' bare), in `title`. Returns false,
+// leaving `title` alone, where the line has no title that is not blank: it
+// then names nothing. `line` is of the virtualDj kind.
+bool virtualDjTitle(std::string_view line, std::string& title);
 
 }  // namespace playlist2html

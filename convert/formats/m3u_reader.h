@@ -1,11 +1,11 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/line_reader.h"
-
 #include <string_view>
 
 namespace playlist2html {
+
+class LineReader;
+class PageWriter;
 
 // Writes an entry for each track of an M3U playlist, extended or plain: the
 // title of the information line before it, or else its display name.

@@ -1,5 +1,8 @@
 #include "formats/numbered_entries.h"
 
+#include "io/growable_buffer.h"
+#include "page/page_writer.h"
+#include "readers/line_reader.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 
@@ -98,7 +101,7 @@ bool readKeyedLine(const char* at, const char* end, const NumberedKeys& keys, Ke
 void skipThroughHeader(LineReader& lines, std::string_view header)
 {
     std::string_view line;
-    while (lines.next(line) && !equalsIgnoringCase(withoutBlanksAround(line), header)) {
+    while (lines.next(line) && !isHeaderLine(line, header)) {
     }
 }
 
@@ -219,7 +222,8 @@ public:
     }
 
 private:
-    // A line is shorter than 1 GiB, and so is each part of it.
+    // A line is no longer than a reader holds, and so is each part of it.
+    static_assert(longestHeld <= UINT32_MAX);
     struct Record {
         const char* digits;
         const char* file;
@@ -294,7 +298,7 @@ private:
 // entry waits for the end.
 void readNumberedEntries(LineReader& lines, PageWriter& page, const NumberedKeys& keys)
 {
-    skipThroughHeader(lines, keys.header);
+    skipThroughHeader(lines, headerOf(keys.format));
     KeyedValues values;
     std::string scratch;
     std::string_view line;

@@ -1,11 +1,13 @@
 #pragma once
 
-#include "page/page_writer.h"
-#include "readers/line_reader.h"
+#include "readers/playlist_format.h"
 
 #include <string_view>
 
 namespace playlist2html {
+
+class LineReader;
+class PageWriter;
 
 // How a playlist that numbers its entries writes them: after its header
 // line, lines that give an entry's file or title under its number N. Keys
@@ -15,7 +17,7 @@ struct NumberedKeys {
         keyThenNumber,  // FileN=value: blanks allowed before '=', not inside the key
         numberThenKey,  // N*file*value: the separator right after the number and the key
     };
-    std::string_view header;  // in small letters
+    PlaylistFormat format;  // whose header line (headerOf) comes before the entries
     Shape shape;
     char separator;
     std::string_view fileKey;   // in small letters
@@ -23,13 +25,15 @@ struct NumberedKeys {
 };
 
 // Winamp's and Shoutcast's PLS.
-inline constexpr NumberedKeys plsKeys{"[playlist]", NumberedKeys::Shape::keyThenNumber, '=', "file", "title"};
+inline constexpr NumberedKeys plsKeys{PlaylistFormat::pls, NumberedKeys::Shape::keyThenNumber, '=', "file", "title"};
 // The INI-style ASX Windows Media Player writes for streams.
-inline constexpr NumberedKeys iniAsxKeys{"[reference]", NumberedKeys::Shape::keyThenNumber, '=', "ref", ""};
+inline constexpr NumberedKeys iniAsxKeys{PlaylistFormat::iniAsx, NumberedKeys::Shape::keyThenNumber, '=', "ref", ""};
 // PotPlayer's DPL.
-inline constexpr NumberedKeys potPlayerKeys{"daumplaylist", NumberedKeys::Shape::numberThenKey, '*', "file", "title"};
+inline constexpr NumberedKeys potPlayerKeys{PlaylistFormat::potPlayer, NumberedKeys::Shape::numberThenKey, '*', "file",
+                                            "title"};
 // MPC-HC's MPCPL.
-inline constexpr NumberedKeys mpcHcKeys{"mpcplaylist", NumberedKeys::Shape::numberThenKey, ',', "filename", "label"};
+inline constexpr NumberedKeys mpcHcKeys{PlaylistFormat::mpcHc, NumberedKeys::Shape::numberThenKey, ',', "filename",
+                                        "label"};
 
 // Writes an entry for each number that has a file that is not blank, in the
 // order of the numbers (as numbers: 01 is 1): its title when that is not

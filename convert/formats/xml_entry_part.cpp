@@ -1,6 +1,7 @@
 #include "formats/xml_entry_part.h"
 
 #include "scan/byte_scan.h"
+#include "text/ascii_text.h"
 
 #include <algorithm>
 
@@ -8,11 +9,11 @@ namespace playlist2html {
 namespace {
 
 // Drops the white space at both ends of `text`.
-void trimXmlSpace(std::string& text)
+void trimWhiteSpace(std::string& text)
 {
-    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isXmlSpace) - text.begin());
+    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isWhiteSpace) - text.begin());
     std::size_t end = text.size();
-    while (end > first && isXmlSpace(text[end - 1])) {
+    while (end > first && isWhiteSpace(text[end - 1])) {
         --end;
     }
     text.resize(end);
@@ -24,8 +25,8 @@ void trimXmlSpace(std::string& text)
 // Most texts have neither white space at their ends nor a line end.
 void clean(std::string& text)
 {
-    if (!text.empty() && (isXmlSpace(text.front()) || isXmlSpace(text.back()))) {
-        trimXmlSpace(text);
+    if (!text.empty() && (isWhiteSpace(text.front()) || isWhiteSpace(text.back()))) {
+        trimWhiteSpace(text);
     }
     // The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
     if (findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size()) {

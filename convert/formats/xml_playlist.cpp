@@ -2,10 +2,13 @@
 
 #include "failure.h"
 #include "formats/itunes_library.h"
+#include "formats/playlist_choice.h"
 #include "formats/rekordbox_library.h"
 #include "formats/rhythmbox_playlists.h"
 #include "formats/traktor_library.h"
 #include "formats/xml_entry_part.h"
+#include "page/page_writer.h"
+#include "readers/xml_name.h"
 #include "text/ascii_text.h"
 #include "text/display_name.h"
 
@@ -62,7 +65,10 @@ XmlFormat formatOfRoot(std::string_view root, bool trackTableAhead)
     if (root == "DJ_PLAYLISTS") {
         return {.library = readRekordboxLibrary};
     }
-    throw Failure{FailureCode::cannotRead};
+    Failure failure{FailureCode::cannotRead};
+    failure.cause = root == "plist" ? "no playlist: a <plist> that names no <key>Tracks</key> in its first 4,096 bytes"
+                                    : "no playlist: the root element is <" + shownName(root) + ">";
+    throw failure;
 }
 
 // What one entry element holds while it is read.
@@ -134,8 +140,9 @@ XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const De
                          bool trackTableAhead)
     : xml_(text, legacy, declared)
 {
+    // Before the root only a failure ends the reads.
     if (xml_.next() != XmlReader::Event::startTag) {
-        throw Failure{FailureCode::cannotRead};
+        throw xml_.failure();
     }
     const XmlFormat format = formatOfRoot(xml_.localName(), trackTableAhead);
     rules_ = format.rules;

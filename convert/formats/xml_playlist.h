@@ -1,15 +1,17 @@
 #pragma once
 
-#include "io/byte_source.h"
-#include "formats/playlist_choice.h"
+#include "byte_source.h"
+#include "failure.h"
 #include "legacy_decoder.h"
-#include "page/page_writer.h"
 #include "readers/xml_reader.h"
 
 #include <span>
 #include <string_view>
 
 namespace playlist2html {
+
+class PageWriter;
+class PlaylistChoice;
 
 // Which elements and attributes of an XML playlist name what. Entries are
 // of two kinds, and a playlist may hold both:
@@ -84,6 +86,7 @@ public:
     // makes; the other formats hold one, and leave it alone.
     void readInto(PageWriter& page, PlaylistChoice& choice);
     bool failed() const { return xml_.failed(); }
+    const Failure& failure() const { return xml_.failure(); }
 
 private:
     void readEntries(PageWriter& page);

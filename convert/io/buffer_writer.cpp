@@ -10,68 +10,41 @@ bool writeWhole(std::streambuf& target, std::string_view bytes)
     return target.sputn(bytes.data(), size) == size;
 }
 
-BufferWriter::BufferWriter(std::streambuf& target, std::size_t capacity, std::atomic<bool>& failed)
-    : target_(target), capacity_(capacity), failed_(failed)
+BufferWriter::BufferWriter(std::streambuf& target, std::size_t capacity)
+    : target_(target), capacity_(capacity), thread_([this] { writeQueued(); })
 {
-    // Made here, so that no hand-over runs out of memory halfway.
-    queued_.reserve(buffersAStream);
-    written_.reserve(buffersAStream);
-    thread_ = std::thread([this] { writeQueued(); });
 }
 
 BufferWriter::~BufferWriter()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
+    queue_.stop();
     thread_.join();
 }
 
 BufferWriter::Buffer BufferWriter::handOver(Buffer full, std::size_t size)
 {
-    std::unique_lock lock(mutex_);
-    queued_.push_back({std::move(full), size});
-    changed_.notify_all();
-    if (written_.empty() && made_ < buffersAStream) {
+    queue_.putFull({std::move(full), size});
+    std::optional<Queued> written = queue_.takeEmptyIfThere();
+    if (!written && made_ < buffersAStream) {
         ++made_;
-        lock.unlock();
         return std::make_unique_for_overwrite<char[]>(capacity_);
     }
-    changed_.wait(lock, [this] { return !written_.empty(); });
-    Buffer free = std::move(written_.back());
-    written_.pop_back();
-    return free;
-}
-
-void BufferWriter::waitUntilWritten()
-{
-    std::unique_lock lock(mutex_);
-    changed_.wait(lock, [this] { return queued_.empty() && !writing_; });
+    if (!written) {
+        // Only a stopped queue gives none, and only its owner stops it.
+        written = queue_.takeEmpty();
+    }
+    return std::move(written->buffer);
 }
 
 // The thread's work: each queued buffer in turn, until the owner stops it
 // with nothing left to write.
 void BufferWriter::writeQueued()
 {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return !queued_.empty() || stopping_; });
-        if (queued_.empty()) {
-            return;
+    while (std::optional<Queued> next = queue_.takeFull()) {
+        if (!queue_.failed() && !writeWhole(target_, std::string_view(next->buffer.get(), next->size))) {
+            queue_.fail(std::make_error_code(std::io_errc::stream));
         }
-        Queued next = std::move(queued_.front());
-        queued_.erase(queued_.begin());
-        writing_ = true;
-        lock.unlock();
-        if (!failed_.load() && !writeWhole(target_, std::string_view(next.buffer.get(), next.size))) {
-            failed_.store(true);
-        }
-        lock.lock();
-        writing_ = false;
-        written_.push_back(std::move(next.buffer));
-        changed_.notify_all();
+        queue_.giveBack(std::move(*next));
     }
 }
 

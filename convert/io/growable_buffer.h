@@ -1,7 +1,5 @@
 #pragma once
 
-#include "failure.h"
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -33,6 +31,13 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
 // The most bytes one line, XML text, name or tag may take. A playlist with a
 // longer one is unreadable, so that no input makes a reader hold much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
+
+// Whether a line, CSV record, XML text, name or tag that takes `size` bytes
+// is longer than a reader may hold.
+constexpr bool isTooLongToHold(std::size_t size)
+{
+    return size > longestHeld;
+}
 
 // The bytes a reader holds, in one block that can grow. It grows with
 // realloc, which can move a large block's pages rather than copy them into
@@ -71,16 +76,10 @@ public:
         return to;
     }
 
-    // Grows the block for the `held` bytes that fill it, and the `room` past
-    // them its reader needs, doubling it up to what longestHeld bytes need;
-    // raises cannotRead when `held` comes to longestHeld.
-    void growToHold(std::size_t held, std::size_t room)
-    {
-        if (held >= longestHeld) {
-            throw Failure{FailureCode::cannotRead};
-        }
-        grow(std::min(2 * capacity_, longestHeld + room));
-    }
+    // Grows the block that the bytes held fill, for the `room` past them its
+    // reader needs, doubling it up to what longestHeld bytes need. Its owner
+    // tells whether the bytes held may grow (isTooLongToHold).
+    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + room)); }
 
 private:
     struct Free {

@@ -15,11 +15,19 @@ OutputBuffer::OutputBuffer(std::streambuf& target)
 {
 }
 
+std::error_code OutputBuffer::error() const
+{
+    if (writer_ && writer_->failed()) {
+        return writer_->failure();
+    }
+    return failed_ ? std::make_error_code(std::io_errc::stream) : std::error_code();
+}
+
 void OutputBuffer::drain()
 {
     handOver();
     if (writer_) {
-        writer_->waitUntilWritten();
+        waitUntilWritten();
     }
 }
 
@@ -38,7 +46,7 @@ void OutputBuffer::appendLarge(std::string_view bytes)
     makeRoom();
     if (bytes.size() >= capacity_) {
         // Written here, after what the writer holds, in its place in order.
-        writer_->waitUntilWritten();
+        waitUntilWritten();
         write(bytes);
         return;
     }
@@ -55,7 +63,7 @@ void OutputBuffer::makeRoom()
     used_ = 0;
     buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
     capacity_ = largestCapacity;
-    writer_ = std::make_unique<BufferWriter>(target_, largestCapacity, failed_);
+    writer_ = std::make_unique<BufferWriter>(target_, largestCapacity);
 }
 
 // The bytes held go to the writer when there is one, and are written here
@@ -69,9 +77,16 @@ void OutputBuffer::handOver()
     const std::size_t size = std::exchange(used_, 0);
     if (writer_) {
         buffer_ = writer_->handOver(std::move(buffer_), size);
+        failed_ = failed_ || writer_->failed();
     } else {
         write(std::string_view(buffer_.get(), size));
     }
+}
+
+void OutputBuffer::waitUntilWritten()
+{
+    writer_->waitUntilWritten();
+    failed_ = failed_ || writer_->failed();
 }
 
 void OutputBuffer::write(std::string_view bytes)

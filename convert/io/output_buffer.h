@@ -2,20 +2,21 @@
 
 #include "io/buffer_writer.h"
 
-#include <atomic>
 #include <cstddef>
 #include <cstring>
 #include <memory>
 #include <streambuf>
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
 // Gathers many small writes into large ones. A short conversion writes them
 // itself; once the first small buffer fills, full buffers go to a writer
 // thread while the next one fills. After the first failed write it drops
-// everything and reports the failure through failed(), a write or two late
-// when the writer thread made it.
+// everything and reports the failure through failed(): a write or two late
+// when the writer thread made it, as the writer hands it back with a buffer
+// or once it has written all. error() tells it.
 class OutputBuffer {
 public:
     // Each write to a file costs the kernel time stamps and journal work, so
@@ -55,19 +56,22 @@ public:
     // Hands everything held to the target and has the target pass it on.
     void flush();
 
-    bool failed() const { return failed_.load(std::memory_order_relaxed); }
+    bool failed() const { return failed_; }
+    // A stream tells no system error: a failed write is an iostream error.
+    std::error_code error() const;
 
 private:
     void appendLarge(std::string_view bytes);
     void makeRoom();
     void handOver();
+    void waitUntilWritten();
     void write(std::string_view bytes);
 
     std::streambuf& target_;
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
-    std::atomic<bool> failed_ = false;
+    bool failed_ = false;  // a write failed, here or, as handed back, on the writer's thread
     std::unique_ptr<BufferWriter> writer_;  // once the conversion is no short one; last, stopped first
 };
 

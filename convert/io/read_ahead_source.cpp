@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <utility>
 
 namespace playlist2html {
@@ -26,10 +27,9 @@ std::size_t ReadAheadSource::read(char* into, std::size_t size)
     std::size_t copied = 0;
     while (copied < size) {
         if (taken_ == current_.size) {
-            if (current_.last) {
-                // The end, or a failure, shows as a short read, as it did
-                // when read directly.
-                failed_ = current_.failed;
+            // The end, or a failure, shows as a short read, as it did
+            // when read directly.
+            if (endedIn(current_)) {
                 break;
             }
             takeNextBlock();
@@ -46,10 +46,10 @@ std::size_t ReadAheadSource::read(char* into, std::size_t size)
 std::size_t ReadAheadSource::readDirectlyInto(char* into, std::size_t size)
 {
     const std::size_t received = source_.read(into, size);
-    failed_ = source_.failed();
+    error_ = source_.error();
     position_ += received;
     // A short read is the end: nothing is left to read ahead.
-    if (readAhead_ == ReadAhead::yes && received == size && !failed_ && size < largeRead &&
+    if (readAhead_ == ReadAhead::yes && received == size && !error_ && size < largeRead &&
         position_ - readDirectlySince_ >= readDirectly) {
         startReadingAhead();
     }
@@ -66,54 +66,55 @@ std::size_t ReadAheadSource::readLarge(char* into, std::size_t size)
             std::memcpy(into + copied, block.bytes + from, block.size - from);
             copied += block.size - from;
         }
-        // A failure is always in the last block.
-        failed_ = block.failed;
-        return block.last;
+        return endedIn(block);
     };
     bool ended = copyRest(current_, taken_);
-    for (auto block = read_.begin(); !ended && block != read_.end(); ++block) {
+    while (!ended) {
+        const std::optional<Block> block = queue_.takeFull();
+        if (!block) {
+            break;
+        }
         ended = copyRest(*block, 0);
     }
-    read_.clear();
-    free_.clear();
+    queue_.reset();
     current_ = Block{};
     taken_ = 0;
     readDirectlySince_ = position_;
     return ended ? copied : copied + readDirectlyInto(into + copied, size - copied);
 }
 
+// The data ends, or a read failed, after the bytes of the last block: the
+// thread's failure is the reader's once it has taken them.
+bool ReadAheadSource::endedIn(const Block& block)
+{
+    if (block.last) {
+        error_ = queue_.failure();
+    }
+    return block.last;
+}
+
 void ReadAheadSource::startReadingAhead()
 {
     // Made here, so that the thread never runs out of memory.
-    read_.reserve(blocks);
-    free_.reserve(blocks);
     for (std::size_t i = 0; i < blocks; ++i) {
-        free_.push_back(Block{std::make_unique_for_overwrite<char[]>(blockSize + readAlignment)});
+        queue_.addEmpty(Block{std::make_unique_for_overwrite<char[]>(blockSize + readAlignment)});
     }
     thread_ = std::thread([this] { readBlocks(); });
 }
 
 void ReadAheadSource::stopReadingAhead()
 {
-    {
-        const std::lock_guard lock(mutex_);
-        stopping_ = true;
-    }
-    changed_.notify_all();
+    queue_.stop();
     thread_.join();
-    stopping_ = false;
 }
 
 void ReadAheadSource::takeNextBlock()
 {
-    std::unique_lock lock(mutex_);
     if (current_.storage != nullptr) {
-        free_.push_back(std::move(current_));
-        changed_.notify_all();
+        queue_.giveBack(std::move(current_));
     }
-    changed_.wait(lock, [this] { return !read_.empty(); });
-    current_ = std::move(read_.front());
-    read_.erase(read_.begin());
+    // The thread stops only after the last block, which ends the reads.
+    current_ = std::move(*queue_.takeFull());
     taken_ = 0;
 }
 
@@ -121,20 +122,10 @@ void ReadAheadSource::takeNextBlock()
 // ends or a read fails, or the owner stops it.
 void ReadAheadSource::readBlocks()
 {
-    std::unique_lock lock(mutex_);
-    for (;;) {
-        changed_.wait(lock, [this] { return !free_.empty() || stopping_; });
-        if (stopping_) {
-            return;
-        }
-        Block block = std::move(free_.back());
-        free_.pop_back();
-        lock.unlock();
-        readBlock(block);
-        lock.lock();
-        const bool last = block.last;
-        read_.push_back(std::move(block));
-        changed_.notify_all();
+    while (std::optional<Block> block = queue_.takeEmpty()) {
+        readBlock(*block);
+        const bool last = block->last;
+        queue_.putFull(std::move(*block));
         if (last) {
             return;
         }
@@ -142,14 +133,18 @@ void ReadAheadSource::readBlocks()
 }
 
 // A block lands where its bytes lie in a page of the file (see
-// readAlignment).
+// readAlignment). A failure is kept before the block goes, so that the
+// reader finds it with the block.
 void ReadAheadSource::readBlock(Block& block)
 {
     char* const into = block.storage.get() + readPlacement(block.storage.get(), position_);
     block.size = source_.read(into, blockSize);
     block.bytes = into;
-    block.failed = source_.failed();
-    block.last = block.size < blockSize || block.failed;
+    const std::error_code error = source_.error();
+    if (error) {
+        queue_.fail(error);
+    }
+    block.last = block.size < blockSize || error;
     position_ += block.size;
 }
 

@@ -1,22 +1,16 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "byte_source.h"
+#include "io/block_queue.h"
+#include "read_ahead.h"
 
-#include <condition_variable>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <mutex>
+#include <system_error>
 #include <thread>
-#include <vector>
 
 namespace playlist2html {
-
-// Whether a playlist may be read ahead of the conversion: a file on a disk
-// may, since its reads never wait; a FIFO, a device or a terminal may not,
-// since a read waiting on one would keep the program waiting after the
-// conversion stopped.
-enum class ReadAhead { no, yes };
 
 // Reads its source on a thread of its own, a block ahead of the reader, so
 // that the conversion goes on while the kernel copies the next block. A
@@ -25,7 +19,8 @@ enum class ReadAhead { no, yes };
 // playlist starts no thread. So is a read larger than the blocks held, as
 // the readers make for a very long line: the thread stops, and such a read
 // costs no copy. A failure shows once the reader has taken the bytes read
-// before it, as it would have without the thread.
+// before it, as it would have without the thread: the thread keeps the
+// source's error, and the reader's side tells it.
 class ReadAheadSource final : public ByteSource {
 public:
     ReadAheadSource(ByteSource& source, ReadAhead readAhead) : source_(source), readAhead_(readAhead) {}
@@ -35,7 +30,7 @@ public:
     ReadAheadSource& operator=(const ReadAheadSource&) = delete;
 
     std::size_t read(char* into, std::size_t size) override;
-    bool failed() const override { return failed_; }
+    std::error_code error() const override { return error_; }
 
     // Past this many bytes read directly, the rest is read ahead.
     static constexpr std::size_t readDirectly = 1024 * 1024;
@@ -49,7 +44,6 @@ private:
         const char* bytes = nullptr;  // placed in storage as the bytes lie in the file
         std::size_t size = 0;
         bool last = false;  // the data ended in it, or a read failed
-        bool failed = false;
     };
 
     // Two blocks may wait or be read while the reader takes the third.
@@ -63,10 +57,11 @@ private:
     void takeNextBlock();
     void readBlocks();
     void readBlock(Block& block);
+    bool endedIn(const Block& block);
 
     ByteSource& source_;
     ReadAhead readAhead_;
-    bool failed_ = false;
+    std::error_code error_;
     std::uint64_t position_ = 0;  // of the next read from the source
     std::uint64_t readDirectlySince_ = 0;  // the position where the thread last stopped
 
@@ -74,11 +69,7 @@ private:
     Block current_;
     std::size_t taken_ = 0;
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
-    std::vector<Block> read_;  // in the order read
-    std::vector<Block> free_;  // free to be read into again
-    bool stopping_ = false;
+    BlockQueue<Block> queue_{blocks};  // blocks read, in order, and free ones
     std::thread thread_;
 };
 

@@ -5,7 +5,6 @@
 
 #include <algorithm>
 #include <bit>
-#include <optional>
 
 namespace playlist2html {
 namespace {
@@ -26,11 +25,6 @@ char* writeCharacterReference(char32_t value, char* out)
     return out;
 }
 
-bool isContinuation(char c)
-{
-    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
-}
-
 }  // namespace
 
 char* writeHtmlCharacters(const char* from, const char* to, char* out)
@@ -40,12 +34,12 @@ char* writeHtmlCharacters(const char* from, const char* to, char* out)
             out = portable::escapeByte(*from++, out);
             continue;
         }
-        const std::optional<CodePoint> point = decodeUtf8(std::string_view(from, static_cast<std::size_t>(to - from)));
-        if (!point) {
+        const DecodedUtf8 decoded = decodeUtf8(std::string_view(from, static_cast<std::size_t>(to - from)));
+        if (decoded.kind != DecodedUtf8::Kind::character) {
             return nullptr;
         }
-        out = writeCharacterReference(point->value, out);
-        from += point->length;
+        out = writeCharacterReference(decoded.value, out);
+        from += decoded.length;
     }
     return out;
 }
@@ -67,7 +61,7 @@ bool appendHtmlText(OutputBuffer& out, std::string_view text)
     }
     while (!text.empty()) {
         std::size_t size = std::min(text.size(), longestHtmlPiece);
-        while (size < text.size() && isContinuation(text[size])) {
+        while (size < text.size() && isUtf8Continuation(text[size])) {
             --size;
         }
         char* const end = writeHtmlText(text.data(), text.data() + size, out.room(escapeRoom(size)));

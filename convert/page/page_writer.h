@@ -11,6 +11,7 @@
 #include <streambuf>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
@@ -56,6 +57,7 @@ public:
     // Writing on is no use once the page has failed.
     bool pageFailed() const { return page_.failed(); }
     bool echoFailed() const { return echo_.failed(); }
+    std::error_code pageError() const { return page_.error(); }
 
     // Hands on what is held: to the page with its tail when `complete`, so
     // that a page cut short does not look whole, and flushes the echo. The

@@ -1,11 +1,9 @@
 #include "readers/line_reader.h"
 
-#include <algorithm>
-
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
-    : buffer_(input, firstReadSize)
+    : buffer_(input, firstReadSize, "a line")
 {
 }
 
@@ -77,16 +75,6 @@ void LineReader::readMore()
     end_ = buffer_.end();
     failed_ = buffer_.failed();
     exhausted_ = buffer_.exhausted();
-    if (atStart && !failed_) {
-        skipByteOrderMark();
-    }
-}
-
-void LineReader::skipByteOrderMark()
-{
-    if (std::string_view(buffer_.data() + begin_, end_ - begin_).starts_with(utf8ByteOrderMark)) {
-        begin_ += utf8ByteOrderMark.size();
-    }
 }
 
 }  // namespace playlist2html

@@ -1,23 +1,23 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "io/input_buffer.h"
 #include "scan/byte_scan.h"
+#include "text/ascii_text.h"
 
 #include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
-// Splits a playlist into lines the same way on every host: a line ends at a
-// line feed, at a carriage return and line feed, or at a lone carriage return
-// (classic Mac line ends, as Apple Music writes them); a Ctrl-Z byte ends the
-// data, and a UTF-8 byte-order mark at the very start is skipped. Reads in
-// large chunks after a small first one; the buffer grows only to hold the
-// longest line.
+// Splits a playlist's text into lines the same way on every host, at the
+// line ends of ascii_text.h; a Ctrl-Z byte ends the data. Reads in large
+// chunks after a small first one; the buffer grows only to hold the longest
+// line.
 class LineReader {
 public:
     static constexpr std::size_t firstReadSize = 4096;
@@ -54,6 +54,7 @@ public:
     }
 
     bool failed() const { return failed_; }
+    std::error_code error() const { return buffer_.error(); }
 
     // Keeps `bytes`, a part of a line handed out, until the next keep() or
     // forget(), wherever a refill moves them; kept() is where they are now.
@@ -90,8 +91,7 @@ private:
             return takeLastLine(line);
         }
         const char* const start = buffer_.data() + begin_;
-        const bool crLf = *lineEnd == '\r' && lineEnd + 1 != stop && lineEnd[1] == '\n';
-        begin_ += static_cast<std::size_t>(lineEnd - start) + (crLf ? 2 : 1);
+        begin_ += static_cast<std::size_t>(lineEnd - start) + lineEndSize(lineEnd, stop);
         line = {start, static_cast<std::size_t>(lineEnd - start)};
         return true;
     }
@@ -100,7 +100,6 @@ private:
     bool nextByScan(std::string_view& line);
     bool nextAfterRefill(std::string_view& line);
     void readMore();
-    void skipByteOrderMark();
 
     InputBuffer buffer_;
     std::size_t begin_ = 0;  // first byte not yet handed out

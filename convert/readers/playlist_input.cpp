@@ -1,8 +1,9 @@
 #include "readers/playlist_input.h"
 
-#include "failure.h"
 #include "io/growable_buffer.h"
+#include "text/ascii_text.h"
 
+#include <algorithm>
 #include <array>
 
 namespace playlist2html {
@@ -24,28 +25,48 @@ std::optional<ByteOrder> utf16ByteOrder(std::string_view start)
 
 }  // namespace
 
-PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
-    : file_(playlist), readAhead_(file_, readAhead), bytes_(readAhead_)
+PlaylistInput::PlaylistInput(ByteSource& playlist, ReadAhead readAhead) : readAhead_(playlist, readAhead), bytes_(readAhead_)
+{
+    if (const auto binary = binaryFormatOf(bytes_.peek(binaryStartSize))) {
+        format_ = *binary;
+        if (format_ == PlaylistFormat::noPlaylist) {
+            throw Failure{FailureCode::cannotRead, {}, {}, "no playlist: a DeaDBeeF playlist of a version not read"};
+        }
+    } else {
+        tellTextFormat();
+    }
+    if (text_->failed()) {
+        throw Failure{FailureCode::cannotRead, {}, text_->error()};
+    }
+}
+
+// A text's format is told from its first block, after its byte-order mark
+// and any blanks and line ends.
+void PlaylistInput::tellTextFormat()
 {
     if (const auto order = utf16ByteOrder(bytes_.peek(2))) {
         decoder_.emplace(bytes_, *order);
         text_ = &decoded_.emplace(*decoder_);
     }
-    byteOrderMarked_ = text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark;
+    skipByteOrderMark();
     const std::string_view start = firstBlock();
     if (text_->failed()) {
-        throw Failure{FailureCode::cannotRead};
+        throw Failure{FailureCode::cannotRead, {}, text_->error()};
     }
     format_ = formatOf(start);
-    if (format_ == PlaylistFormat::notText) {
-        throw Failure{FailureCode::cannotRead};
+    if (format_ == PlaylistFormat::noPlaylist) {
+        raiseNoText(start);
     }
-    // The line reader skips a byte-order mark itself; the XML reader takes
-    // only the document.
-    if ((format_ == PlaylistFormat::xml || format_ == PlaylistFormat::itunesXml) &&
-        text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark) {
+}
+
+// The text begins after a UTF-8 byte-order mark, which a UTF-16 text's own
+// mark becomes once decoded; a second one is text.
+void PlaylistInput::skipByteOrderMark()
+{
+    byteOrderMarked_ = text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark;
+    if (byteOrderMarked_) {
         char skipped[utf8ByteOrderMark.size()];
-        text_->read(skipped, sizeof skipped);
+        skipped_ += text_->read(skipped, sizeof skipped);
     }
 }
 
@@ -55,11 +76,13 @@ PlaylistInput::PlaylistInput(std::istream& playlist, ReadAhead readAhead)
 // their bytes lie in the file; the few left over are the readers' to pass.
 std::string_view PlaylistInput::firstBlock()
 {
-    std::size_t blanks = text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark ? utf8ByteOrderMark.size() : 0;
+    std::size_t blanks = 0;
     for (;;) {
         const std::string_view held = text_->peek(blanks + firstBlockSize);
-        const std::size_t first = held.find_first_not_of(" \t\r\n", blanks);
-        if (first != std::string_view::npos) {
+        const auto first = static_cast<std::size_t>(std::find_if_not(held.begin() + blanks, held.end(), isWhiteSpace) -
+                                                    held.begin());
+        if (first != held.size()) {
+            firstAt_ = first;
             return text_->peek(first + firstBlockSize).substr(first);
         }
         if (held.size() < blanks + firstBlockSize) {
@@ -67,9 +90,39 @@ std::string_view PlaylistInput::firstBlock()
         }
         std::array<char, firstBlockSize> dropped;
         const std::size_t whole = held.size() / readAlignment * readAlignment;
-        text_->read(dropped.data(), whole);
+        skipped_ += text_->read(dropped.data(), whole);
+        blanksDropped_ = true;
         blanks = held.size() - whole;
     }
+}
+
+// A NUL byte among the first (see formatOf), placed where it stands, or a
+// text of another kind (see formatOf).
+void PlaylistInput::raiseNoText(std::string_view start) const
+{
+    Failure failure{FailureCode::cannotRead};
+    const std::size_t nul = start.substr(0, start.find(endOfData)).find('\0');
+    if (nul == std::string_view::npos) {
+        failure.cause = "no playlist: a text that names no tracks, or XML damaged at its start";
+        throw failure;
+    }
+    failure.cause = "no text playlist: a NUL byte";
+    failure.byte = firstAt_ + nul + 1;
+    throw placedInPlaylist(failure);
+}
+
+Failure PlaylistInput::placedInPlaylist(Failure failure) const
+{
+    if (decoder_) {
+        failure.byte = 0;  // a place in the UTF-8 text, not in the UTF-16 file
+    } else if (failure.byte != 0) {
+        failure.byte += skipped_;
+    }
+    if (blanksDropped_) {
+        failure.line = 0;
+        failure.column = 0;
+    }
+    return failure;
 }
 
 }  // namespace playlist2html

@@ -1,9 +1,11 @@
 #include "readers/xml_name.h"
 
 #include "scan/byte_scan.h"
+#include "text/utf8.h"
 
 #include <array>
 #include <cstddef>
+#include <string_view>
 
 namespace playlist2html {
 namespace {
@@ -40,36 +42,6 @@ constexpr bool goesOnName(char32_t c)
     return startsName(c) || c == 0xB7 || (c >= 0x300 && c <= 0x36F) || (c >= 0x203F && c <= 0x2040);
 }
 
-// The character whose UTF-8 bytes start at `from`, a byte past ASCII, and
-// how many bytes it takes: 0 when `to` cuts it, and character 0, which goes
-// on no name, for bytes that are no UTF-8 (an overlong form among them).
-struct Decoded {
-    char32_t character;
-    std::size_t length;
-};
-
-Decoded decodeUtf8(const char* from, const char* to)
-{
-    const auto lead = static_cast<unsigned char>(*from);
-    const std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-    if (length == 1 || lead > 0xF4) {
-        return {0, 1};
-    }
-    if (static_cast<std::size_t>(to - from) < length) {
-        return {0, 0};
-    }
-    char32_t c = lead & (0x7F >> length);
-    for (std::size_t i = 1; i < length; ++i) {
-        const auto next = static_cast<unsigned char>(from[i]);
-        if ((next & 0xC0) != 0x80) {
-            return {0, 1};
-        }
-        c = c << 6 | (next & 0x3F);
-    }
-    constexpr char32_t shortest[] = {0, 0, 0x80, 0x800, 0x10000};
-    return {c >= shortest[length] ? c : 0, length};
-}
-
 }  // namespace
 
 ScannedName scanName(const char* from, const char* to)
@@ -91,14 +63,15 @@ ScannedName scanName(const char* from, const char* to)
         bool starts = kind == NameByte::starts;
         std::size_t length = 1;
         if (kind == NameByte::beyondAscii) {
-            const Decoded decoded = decodeUtf8(p, to);
-            if (decoded.length == 0) {
+            // Bytes that are no UTF-8 go on no name.
+            const DecodedUtf8 decoded = decodeUtf8(std::string_view(p, static_cast<std::size_t>(to - p)));
+            if (decoded.kind == DecodedUtf8::Kind::cutShort) {
                 return {to, local, wellFormed};
             }
-            if (!goesOnName(decoded.character)) {
+            if (decoded.kind == DecodedUtf8::Kind::notUtf8 || !goesOnName(decoded.value)) {
                 break;
             }
-            starts = startsName(decoded.character);
+            starts = startsName(decoded.value);
             length = decoded.length;
         } else if (kind == NameByte::none) {
             break;
@@ -119,6 +92,19 @@ ScannedName scanName(const char* from, const char* to)
 bool mayGoOnName(char c)
 {
     return nameBytes[static_cast<unsigned char>(c)] != NameByte::none;
+}
+
+std::string shownName(std::string_view name)
+{
+    constexpr std::size_t longestShown = 64;
+    if (name.size() <= longestShown) {
+        return std::string(name);
+    }
+    std::size_t cut = longestShown;
+    while (cut > 0 && isUtf8Continuation(name[cut])) {
+        --cut;
+    }
+    return std::string(name.substr(0, cut)) + "...";
 }
 
 }  // namespace playlist2html

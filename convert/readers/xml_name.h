@@ -1,5 +1,8 @@
 #pragma once
 
+#include <string>
+#include <string_view>
+
 namespace playlist2html {
 
 // Names as XML 1.0 (fifth edition) has them, over UTF-8 bytes: a name-start
@@ -21,5 +24,9 @@ ScannedName scanName(const char* from, const char* to);
 // Whether a name may go on with the byte `c`, as far as one byte tells: every
 // byte past ASCII may.
 bool mayGoOnName(char c);
+
+// A name as a failure shows it: at most a line's worth, cut where a
+// character starts.
+std::string shownName(std::string_view name);
 
 }  // namespace playlist2html

@@ -1,9 +1,11 @@
 #include "readers/xml_reader.h"
 
 #include "failure.h"
+#include "io/growable_buffer.h"
 #include "legacy_decoder.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
+#include "text/text_place.h"
 #include "text/utf8.h"
 
 #include <algorithm>
@@ -19,18 +21,18 @@ constexpr std::size_t blockSize = 64 * 1024;
 
 const char* skipSpaces(const char* from, const char* to)
 {
-    while (from != to && isXmlSpace(*from)) {
+    while (from != to && isWhiteSpace(*from)) {
         ++from;
     }
     return from;
 }
 
-// What XML allows as a character: no other C0 control, no surrogate, nothing
-// past U+10FFFF, and not U+FFFE or U+FFFF.
+// What XML allows as a character: of the C0 controls only those that are
+// white space, no surrogate, nothing past U+10FFFF, and not U+FFFE or U+FFFF.
 constexpr bool isXmlCharacter(char32_t c)
 {
     if (c < 0x20) {
-        return c == '\t' || c == '\n' || c == '\r';
+        return isWhiteSpace(static_cast<char>(c));
     }
     return (c < 0xD800 || c > 0xDFFF) && c != 0xFFFE && c != 0xFFFF && c <= 0x10FFFF;
 }
@@ -110,7 +112,7 @@ Reference referenceAt(std::string_view text)
 std::optional<std::string_view> declaredEncoding(std::string_view pseudoAttributes)
 {
     const auto skipWhiteSpace = [&] {
-        while (!pseudoAttributes.empty() && isXmlSpace(pseudoAttributes.front())) {
+        while (!pseudoAttributes.empty() && isWhiteSpace(pseudoAttributes.front())) {
             pseudoAttributes.remove_prefix(1);
         }
     };
@@ -148,10 +150,33 @@ bool isUnicodeEncoding(std::string_view name)
     return std::ranges::any_of(unicode, [&](std::string_view one) { return equalsIgnoringCase(name, one); });
 }
 
-// Whether character data holds "]]>", which only ends a CDATA section.
-bool holdsCdataEnd(const char* from, const char* to)
+// Where character data holds "]]>", which only ends a CDATA section, or
+// `to` when it holds none.
+const char* findCdataEnd(const char* from, const char* to)
 {
-    return std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>") != std::string_view::npos;
+    const std::size_t found = std::string_view(from, static_cast<std::size_t>(to - from)).find("]]>");
+    return found == std::string_view::npos ? to : from + found;
+}
+
+constexpr const char* cdataEndInText = "]]> in text";
+constexpr const char* textTooLong = "a text of 1 GiB or more";
+
+// A failure's cause, put together from its parts.
+template <typename... Parts>
+std::string causeOf(const Parts&... parts)
+{
+    std::string cause;
+    ((cause += parts), ...);
+    return cause;
+}
+
+// The bytes of a name in markup as a failure shows them: up to white space
+// or a tag's end.
+std::string nameShownAt(const char* from, const char* to)
+{
+    const char* const end =
+        std::find_if(from, to, [](char c) { return isWhiteSpace(c) || c == '>' || c == '/' || c == '<'; });
+    return playlist2html::shownName(std::string_view(from, static_cast<std::size_t>(end - from)));
 }
 
 // Character data cut by the end of the bytes held keeps a ']' or "]]" at its
@@ -173,7 +198,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy, const DeclaredEncodings* declared)
-    : buffer_(source, blockSize + readAlignment + slack, slack), legacy_(&legacy), declared_(declared)
+    : buffer_(source, blockSize + readAlignment + slack, "markup", slack), legacy_(&legacy), declared_(declared)
 {
 }
 
@@ -196,10 +221,68 @@ bool XmlReader::readMore()
     return !failed_ && end_ > at_ + held;
 }
 
+// What failed, when no scan said it: the source, or the data, which ended
+// before the document did.
 XmlReader::Event XmlReader::fail()
 {
     failed_ = true;
+    if (!failure_.cause.empty() || failure_.error) {
+        return Event::end;
+    }
+    if (buffer_.failed()) {
+        failure_.error = buffer_.error();
+    } else if (at_ != end_ && buffer_.data()[at_] == '<') {
+        failure_.cause = unfinished();
+        place(buffer_.data() + at_);
+    } else if (rootStarted_) {
+        const std::string_view open = nameOf(open_[depth_ - 1]);
+        failure_.cause = causeOf("the document ends inside <", shownName(open), ">");
+    } else {
+        failure_.cause = "the document ends before its root element";
+    }
     return Event::end;
+}
+
+// What the document ends inside of: the markup at at_.
+std::string XmlReader::unfinished() const
+{
+    const std::string_view held(buffer_.data() + at_, end_ - at_);
+    if (held.starts_with("<!--")) {
+        return "an unclosed comment";
+    }
+    if (held.starts_with("<![CDATA[")) {
+        return "an unclosed CDATA section";
+    }
+    if (held.starts_with("<!")) {
+        return "an unclosed declaration";
+    }
+    if (held.starts_with("<?")) {
+        return "an unclosed processing instruction";
+    }
+    return "an unclosed tag";
+}
+
+// Keeps why the document is not well-formed, and where, for fail().
+XmlReader::Scan XmlReader::broken(const char* at, std::string cause)
+{
+    failure_.cause = std::move(cause);
+    place(at);
+    return Scan::broken;
+}
+
+// Where the byte at `at`, among those held, lies in the text: its offset
+// always, and its line and column while every byte before it is held, as in
+// most documents that fail. The lines are not counted as the bytes pass:
+// that would slow every document for the few that fail.
+void XmlReader::place(const char* at)
+{
+    const auto index = static_cast<std::size_t>(at - buffer_.data());
+    failure_.byte = buffer_.offsetOf(index) + 1;
+    if (buffer_.offsetOf(buffer_.begin()) == 0) {
+        const TextPlace where = placeAfter(std::string_view(buffer_.data() + buffer_.begin(), index - buffer_.begin()));
+        failure_.line = where.line;
+        failure_.column = where.column;
+    }
 }
 
 XmlReader::Event XmlReader::textEvent()
@@ -273,8 +356,10 @@ XmlReader::Event XmlReader::markupOrText()
                 scan = cdata();
             } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
                 scan = documentType();
+            } else if (held.starts_with("<!DOCTYPE")) {
+                scan = broken(held.data(), "a document type declaration inside the root element");
             } else {
-                scan = Scan::broken;
+                scan = broken(held.data(), "<! begins no comment, CDATA section or document type declaration");
             }
         } else if (!text_.empty()) {
             return textEvent();  // the tag comes next time
@@ -301,7 +386,11 @@ bool XmlReader::skipTextToTheEnd()
         stop = beforeClosingBrackets(from, to);
     }
     at_ = static_cast<std::size_t>(stop - buffer_.data());
-    return !holdsCdataEnd(from, stop);
+    if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
+        broken(cdataEnd, cdataEndInText);
+        return false;
+    }
+    return true;
 }
 
 // Character data up to the next '<' or the end of the bytes held, kept as
@@ -316,15 +405,15 @@ XmlReader::Scan XmlReader::characterData()
     const char* const to = buffer_.data() + end_;
     const char* stop = findLessThan(from, to);
     if (depth_ == 0) {
-        if (std::find_if_not(from, stop, isXmlSpace) != stop) {
-            return Scan::broken;
+        if (const char* const text = std::find_if_not(from, stop, isWhiteSpace); text != stop) {
+            return broken(text, "text outside the root element");
         }
     } else {
         if (stop == to && !exhausted_) {
             stop = beforeClosingBrackets(from, to);
         }
-        if (holdsCdataEnd(from, stop)) {
-            return Scan::broken;
+        if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
+            return broken(cdataEnd, cdataEndInText);
         }
         text_.append(from, stop);
     }
@@ -332,7 +421,7 @@ XmlReader::Scan XmlReader::characterData()
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+    return isTooLongToHold(text_.size()) ? broken(from, textTooLong) : Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
@@ -382,7 +471,7 @@ XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminato
 XmlReader::Scan XmlReader::cdata()
 {
     if (depth_ == 0) {
-        return Scan::broken;
+        return broken(buffer_.data() + at_, "a CDATA section outside the root element");
     }
     const std::string_view held(buffer_.data() + at_, end_ - at_);
     constexpr std::string_view opening = "<![CDATA[";
@@ -400,8 +489,11 @@ XmlReader::Scan XmlReader::cdata()
             }
         }
     }
+    if (isTooLongToHold(text_.size())) {
+        return broken(held.data(), textTooLong);
+    }
     at_ += close + 3;
-    return text_.size() > longestHeld ? Scan::broken : Scan::done;
+    return Scan::done;
 }
 
 // A processing instruction: its target is a name, and white space or its
@@ -413,8 +505,10 @@ XmlReader::Scan XmlReader::processingInstruction()
     if (target.end == to || (*target.end == '?' && target.end + 1 == to)) {
         return Scan::needMore;
     }
-    if (!target.wellFormed || !(isXmlSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
-        return Scan::broken;
+    if (!target.wellFormed || !(isWhiteSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
+        const std::string target = nameShownAt(buffer_.data() + at_ + 2, to);
+        return broken(buffer_.data() + at_,
+                      causeOf("<?", target, ": a processing instruction's target against the name rules"));
     }
     const char* const targetFrom = buffer_.data() + at_ + 2;
     const bool declaration = declarationMayCome_ && std::string_view(targetFrom, target.end) == "xml";
@@ -451,8 +545,9 @@ void XmlReader::readDeclaration(std::string_view pseudoAttributes)
 // with an internal subset ('[') could declare entities and is refused.
 XmlReader::Scan XmlReader::documentType()
 {
+    const char* const declaration = buffer_.data() + at_;
     if (documentTypeRead_) {
-        return Scan::broken;
+        return broken(declaration, "a second document type declaration");
     }
     const char* const to = buffer_.data() + end_;
     const char* const afterKeyword = buffer_.data() + at_ + 9;
@@ -462,8 +557,8 @@ XmlReader::Scan XmlReader::documentType()
         return Scan::needMore;
     }
     if (nameFrom == afterKeyword || !name.wellFormed ||
-        !(isXmlSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
-        return Scan::broken;
+        !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
+        return broken(declaration, "a document type declaration without a name");
     }
     char quote = 0;
     for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
@@ -473,7 +568,7 @@ XmlReader::Scan XmlReader::documentType()
         } else if (c == '"' || c == '\'') {
             quote = c;
         } else if (c == '[') {
-            return Scan::broken;
+            return broken(declaration, "a document type declaration with an internal subset");
         } else if (c == '>') {
             at_ = i + 1;
             documentTypeRead_ = true;
@@ -487,8 +582,10 @@ XmlReader::Scan XmlReader::documentType()
 // elements' names and places are bounded as a text is.
 void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 {
-    if (namesEnd > longestHeld || depth_ > longestHeld / sizeof(OpenName)) {
-        throw Failure{FailureCode::cannotRead};
+    if (isTooLongToHold(namesEnd) || isTooLongToHold(depth_ * sizeof(OpenName))) {
+        failure_.cause = "the names of the elements open come to 1 GiB or more";
+        place(buffer_.data() + at_);
+        throw failure_;
     }
     if (depth_ == open_.size()) {
         open_.emplace_back();
@@ -501,18 +598,23 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 // A start tag read from the bytes held, or needMore when they end inside it.
 XmlReader::Scan XmlReader::startTag()
 {
-    if (rootEnded()) {
-        return Scan::broken;  // a second root
-    }
+    const char* const lessThan = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
-    const char* const nameFrom = buffer_.data() + at_ + 1;
+    const char* const nameFrom = lessThan + 1;
+    if (rootEnded()) {
+        return broken(lessThan, causeOf("a second root element <", nameShownAt(nameFrom, to), ">"));
+    }
     const ScannedName name = scanName(nameFrom, to);
     if (name.end == to) {
         return Scan::needMore;
     }
-    if (!name.wellFormed) {
-        return Scan::broken;  // a '<' that begins no tag
+    if (name.end == nameFrom) {
+        return broken(lessThan, "< in text");  // a '<' that begins no tag
     }
+    if (!name.wellFormed) {
+        return broken(lessThan, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
+    }
+    const std::string_view element(nameFrom, static_cast<std::size_t>(name.end - nameFrom));
     const char* p = name.end;
     attributeCount_ = 0;
     while (true) {
@@ -522,20 +624,23 @@ XmlReader::Scan XmlReader::startTag()
             return Scan::needMore;
         }
         if (*p == '>' || *p == '/') {
-            if (*p == '/' && (p + 1 == to || p[1] != '>')) {
-                return p + 1 == to ? Scan::needMore : Scan::broken;
+            if (*p == '/' && p + 1 == to) {
+                return Scan::needMore;
+            }
+            if (*p == '/' && p[1] != '>') {
+                return broken(p, causeOf("a / inside <", shownName(element), "> that does not end it"));
             }
             pendingEnd_ = *p == '/';
             p += pendingEnd_ ? 2 : 1;
             break;
         }
         if (p == afterName) {
-            return Scan::broken;  // attributes stand apart
+            return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
         if (plainAttribute(p, to)) {
             continue;
         }
-        if (const Scan scan = attribute(p, to); scan != Scan::done) {
+        if (const Scan scan = attribute(p, to, element); scan != Scan::done) {
             return scan;
         }
     }
@@ -544,9 +649,10 @@ XmlReader::Scan XmlReader::startTag()
     return Scan::done;
 }
 
-// The attribute at `p`; moves `p` past its value. Its name is a name, no
-// other attribute of the tag has it, and its value holds no '<'.
-XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
+// The attribute at `p` of the start tag of `element`; moves `p` past its
+// value. Its name is a name, no other attribute of the tag has it, and its
+// value holds no '<'.
+XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string_view element)
 {
     const char* const attributeFrom = p;
     const ScannedName name = scanName(p, to);
@@ -554,15 +660,22 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
         return Scan::needMore;
     }
     const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
-    if (!name.wellFormed || isAttributeOfTag(attributeName)) {
-        return Scan::broken;
+    const auto brokenAttribute = [&](const char* at, std::string_view what) {
+        const std::string attribute = attributeName.empty() ? nameShownAt(attributeFrom, to) : shownName(attributeName);
+        return broken(at, causeOf("attribute ", attribute, " of <", shownName(element), "> ", what));
+    };
+    if (!name.wellFormed) {
+        return brokenAttribute(attributeFrom, "named against the rules");
+    }
+    if (isAttributeOfTag(attributeName)) {
+        return brokenAttribute(attributeFrom, "given twice");
     }
     p = skipSpaces(name.end, to);
     if (p == to) {
         return Scan::needMore;
     }
     if (*p != '=') {
-        return Scan::broken;
+        return brokenAttribute(attributeFrom, "without a value");
     }
     p = skipSpaces(p + 1, to);
     if (p == to) {
@@ -570,7 +683,7 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
     }
     const char quote = *p;
     if (quote != '"' && quote != '\'') {
-        return Scan::broken;
+        return brokenAttribute(p, "with a value in no quotes");
     }
     const char* const valueFrom = p + 1;
     const char* valueTo = findQuoteOrLessThan(valueFrom, to);
@@ -581,7 +694,12 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to)
         return Scan::needMore;
     }
     if (*valueTo == '<') {
-        return Scan::broken;
+        // Broken once the value's end is held, so that a value cut short
+        // reads on.
+        if (std::memchr(valueTo, quote, static_cast<std::size_t>(to - valueTo)) == nullptr) {
+            return Scan::needMore;
+        }
+        return brokenAttribute(valueTo, "with a < in its value");
     }
     keepAttribute(attributeName, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
     p = valueTo + 1;
@@ -631,19 +749,24 @@ XmlReader::Scan XmlReader::endTag()
 {
     const char* const to = buffer_.data() + end_;
     const char* const nameFrom = buffer_.data() + at_ + 2;
+    const char* const lessThan = nameFrom - 2;
     if (depth_ == 0) {
-        return Scan::broken;
+        return broken(lessThan, causeOf("</", nameShownAt(nameFrom, to), "> closes no element"));
     }
+    const std::string_view open = nameOf(open_[depth_ - 1]);
     if (!closesCurrent(nameFrom, to)) {
         // Too few bytes held to tell, or another name.
-        return scanName(nameFrom, to).end == to ? Scan::needMore : Scan::broken;
+        if (scanName(nameFrom, to).end == to) {
+            return Scan::needMore;
+        }
+        return broken(lessThan, causeOf("</", nameShownAt(nameFrom, to), "> does not close <", shownName(open), ">"));
     }
-    const char* const p = skipSpaces(nameFrom + nameOf(open_[depth_ - 1]).size(), to);
+    const char* const p = skipSpaces(nameFrom + open.size(), to);
     if (p == to) {
         return Scan::needMore;
     }
     if (*p != '>') {
-        return Scan::broken;
+        return broken(lessThan, causeOf("the end tag </", shownName(open), "> holds more than its name"));
     }
     at_ = static_cast<std::size_t>(p + 1 - buffer_.data());
     --depth_;

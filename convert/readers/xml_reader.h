@@ -1,6 +1,7 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "failure.h"
+#include "io/byte_sources.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
 #include "readers/xml_name.h"
@@ -18,12 +19,6 @@
 #include <vector>
 
 namespace playlist2html {
-
-// XML's white space: space, tab and the line ends.
-constexpr bool isXmlSpace(char c)
-{
-    return c == ' ' || c == '\t' || c == '\r' || c == '\n';
-}
 
 template <typename Word>
 Word wordOfName(const char* bytes)
@@ -78,7 +73,7 @@ public:
         startTag,  // name() and attributes(); an empty element also gives its endTag
         endTag,    // name()
         text,      // text(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
-        end,       // the document ended, or failed() says why not
+        end,       // the document ended, or failure() says why not
     };
 
     // An attribute of the tag just read, as it stands in the bytes held:
@@ -146,6 +141,9 @@ public:
 
     // A read error, or bytes that are not well-formed XML.
     bool failed() const { return failed_; }
+    // Why: the source's error, or what is not well-formed and where in the
+    // text it stands (see place()).
+    const Failure& failure() const { return failure_; }
 
 private:
     // Most tokens are shorter than this, so they are read from the bytes
@@ -182,6 +180,9 @@ private:
 
     bool readMore();
     Event fail();
+    Scan broken(const char* at, std::string cause);
+    void place(const char* at);
+    std::string unfinished() const;
 
     Event textEvent();
     Event endOfEmptyElement();
@@ -301,7 +302,7 @@ private:
         return true;
     }
 
-    Scan attribute(const char*& p, const char* to);
+    Scan attribute(const char*& p, const char* to, std::string_view element);
 
     void keepAttribute(std::string_view name, std::string_view raw)
     {
@@ -365,6 +366,7 @@ private:
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;
+    Failure failure_{FailureCode::cannotRead};
 };
 
 // The part of a qualified name after its prefix: "xspf:track" is "track".

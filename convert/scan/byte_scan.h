@@ -121,4 +121,10 @@ inline const char* findQuoteOrLessThan(const char* from, const char* to)
     return scan::findQuoteOrLessThan(from, to);
 }
 
+// How many '"' there are in [from, to).
+inline std::size_t countQuotes(const char* from, const char* to)
+{
+    return scan::countQuotes(from, to);
+}
+
 }  // namespace playlist2html

@@ -244,6 +244,21 @@ inline const char* findQuoteOrLessThan(const char* from, const char* to)
         [](char c) { return c == '"' || c == '\'' || c == '<'; });
 }
 
+// How many '"' there are in [from, to): each word's marks counted at once.
+inline std::size_t countQuotes(const char* from, const char* to)
+{
+    std::size_t count = 0;
+    if constexpr (std::endian::native == std::endian::little) {
+        for (; to - from >= 8; from += 8) {
+            count += static_cast<std::size_t>(std::popcount(bytesEqualTo(wordAt(from), '"')));
+        }
+    }
+    for (; from != to; ++from) {
+        count += *from == '"' ? 1 : 0;
+    }
+    return count;
+}
+
 // Scans [from, to) back from its end for the last byte that `marks` marks, a
 // word at a time, then the head a byte at a time with `isWanted`; returns
 // the byte after it, or `from` when there is none.

@@ -350,6 +350,15 @@ inline const char* findQuoteOrLessThan(const char* from, const char* to)
         portable::findQuoteOrLessThan);
 }
 
+inline std::size_t countQuotes(const char* from, const char* to)
+{
+    std::size_t count = 0;
+    for (; to - from >= 16; from += 16) {
+        count += static_cast<std::size_t>(std::popcount(static_cast<unsigned>(_mm_movemask_epi8(bytesEqualTo(blockAt(from), '"')))));
+    }
+    return count + portable::countQuotes(from, to);
+}
+
 // Sixteen units at a time: tested together, then packed into their bytes.
 inline std::size_t narrowAsciiUnits(const char* from, std::size_t units, ByteOrder order, char* out)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,27 @@ namespace playlist2html {
 constexpr bool isBlank(char c)
 {
     return c == ' ' || c == '\t';
+}
+
+// A line ends at a line feed, at a carriage return and line feed, or at a
+// lone carriage return (classic Mac line ends, as Apple Music writes them).
+constexpr bool isLineEnd(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+// How many bytes the line end at `lineEnd` takes, of the bytes before
+// `stop`: two for a CR LF, else one.
+constexpr std::size_t lineEndSize(const char* lineEnd, const char* stop)
+{
+    return *lineEnd == '\r' && lineEnd + 1 != stop && lineEnd[1] == '\n' ? 2 : 1;
+}
+
+// Blanks and line ends: white space as XML has it, and what may stand before
+// a playlist's text.
+constexpr bool isWhiteSpace(char c)
+{
+    return isBlank(c) || isLineEnd(c);
 }
 
 // Loops, not find_first_not_of: that searches the set for every byte.
@@ -93,21 +115,34 @@ constexpr int digitValue(char c, int base)
     return value < base ? value : -1;
 }
 
-// Makes each line end in `text` (LF, CR LF or a lone CR) one space: an
-// entry is one line.
+// Takes the first line from `text` and returns it without its line end;
+// the last line need not have one.
+constexpr std::string_view takeFirstLine(std::string_view& text)
+{
+    const char* const stop = text.data() + text.size();
+    const char* lineEnd = text.data();
+    while (lineEnd != stop && !isLineEnd(*lineEnd)) {
+        ++lineEnd;
+    }
+    const std::string_view line = text.substr(0, static_cast<std::size_t>(lineEnd - text.data()));
+    text.remove_prefix(line.size() + (lineEnd == stop ? 0 : lineEndSize(lineEnd, stop)));
+    return line;
+}
+
+// Makes each line end in `text` one space: an entry is one line.
 inline void joinLines(std::string& text)
 {
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c == '\r' || c == '\n') {
-            text[kept++] = ' ';
-            i += c == '\r' && i + 1 < text.size() && text[i + 1] == '\n';
+    const char* const stop = text.data() + text.size();
+    char* kept = text.data();
+    for (const char* at = text.data(); at != stop;) {
+        if (isLineEnd(*at)) {
+            at += lineEndSize(at, stop);
+            *kept++ = ' ';
         } else {
-            text[kept++] = c;
+            *kept++ = *at++;
         }
     }
-    text.resize(kept);
+    text.resize(static_cast<std::size_t>(kept - text.data()));
 }
 
 }  // namespace playlist2html

@@ -4,25 +4,36 @@
 #include "text/ascii_text.h"
 
 namespace playlist2html {
-namespace {
 
-// Each %XX becomes its byte, but a line end stays written as it is: an
-// entry is one line.
-void percentDecode(std::string_view text, std::string& decoded)
+// Most texts hold no '%', or a few: the runs between them are copied whole.
+void percentDecode(std::string_view text, std::string& decoded, PlusSign plus)
 {
     decoded.clear();
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        const int high = text[i] == '%' && i + 2 < text.size() ? digitValue(text[i + 1], 16) : -1;
-        const int low = high >= 0 ? digitValue(text[i + 2], 16) : -1;
+    const std::string_view marks = plus == PlusSign::space ? "%+" : "%";
+    std::size_t copied = 0;
+    for (std::size_t at = text.find_first_of(marks); at != std::string_view::npos;
+         at = text.find_first_of(marks, at + 1)) {
+        if (text[at] == '+') {
+            decoded.append(text.substr(copied, at - copied)).push_back(' ');
+            copied = at + 1;
+            continue;
+        }
+        if (at + 2 >= text.size()) {
+            continue;
+        }
+        const int high = digitValue(text[at + 1], 16);
+        const int low = digitValue(text[at + 2], 16);
         const int byte = high * 16 + low;
-        if (low >= 0 && byte != '\r' && byte != '\n') {
-            decoded += static_cast<char>(byte);
-            i += 2;
-        } else {
-            decoded += text[i];
+        if (high >= 0 && low >= 0 && !isLineEnd(static_cast<char>(byte))) {
+            decoded.append(text.substr(copied, at - copied)).push_back(static_cast<char>(byte));
+            at += 2;
+            copied = at + 1;
         }
     }
+    decoded.append(text.substr(copied));
 }
+
+namespace {
 
 // A path's file name without its extension, or the path as it stands when
 // it ends in a separator.

@@ -26,6 +26,20 @@ constexpr bool isSurrogate(char32_t unit)
     return isHighSurrogate(unit) || isLowSurrogate(unit);
 }
 
+// The character of a unit that is no high surrogate: a low one alone is
+// unpaired.
+constexpr char32_t characterOfUnit(char32_t unit)
+{
+    return isLowSurrogate(unit) ? replacement : unit;
+}
+
+// A high surrogate needs a low one right after it; anything else is left for
+// the next character.
+constexpr char32_t characterOfPair(char32_t high, char32_t next)
+{
+    return isLowSurrogate(next) ? 0x10000 + ((high - 0xD800) << 10) + (next - 0xDC00) : replacement;
+}
+
 struct EncodedRun {
     std::size_t units;
     std::size_t bytes;
@@ -59,7 +73,7 @@ EncodedRun encodeRunOutsideAscii(const char* units, std::size_t count, ByteOrder
 }  // namespace
 
 Utf16Decoder::Utf16Decoder(ByteSource& source, ByteOrder order)
-    : order_(order), raw_(source, blockSize + readAlignment)
+    : order_(order), raw_(source, blockSize + readAlignment, "UTF-16 text")
 {
 }
 
@@ -121,23 +135,35 @@ char32_t Utf16Decoder::nextCharacter()
     }
     const char32_t unit = utf16UnitAt(raw_.data() + rawBegin_, order_);
     rawBegin_ += 2;
-    if (isLowSurrogate(unit)) {
-        return replacement;
-    }
     if (!isHighSurrogate(unit)) {
-        return unit;
+        return characterOfUnit(unit);
     }
-    // A high surrogate needs a low one right after it; anything else is left
-    // for the next character.
     if (!holdUnits(2)) {
         return replacement;
     }
     const char32_t low = utf16UnitAt(raw_.data() + rawBegin_, order_);
-    if (!isLowSurrogate(low)) {
-        return replacement;
+    rawBegin_ += isLowSurrogate(low) ? 2 : 0;
+    return characterOfPair(unit, low);
+}
+
+void appendUtf16(std::string& out, std::string_view units, ByteOrder order)
+{
+    std::size_t at = 0;
+    for (; at + 2 <= units.size(); at += 2) {
+        const char32_t unit = utf16UnitAt(units.data() + at, order);
+        if (!isHighSurrogate(unit)) {
+            appendUtf8(out, characterOfUnit(unit));
+        } else if (at + 4 > units.size()) {
+            appendUtf8(out, replacement);
+        } else {
+            const char32_t low = utf16UnitAt(units.data() + at + 2, order);
+            at += isLowSurrogate(low) ? 2 : 0;
+            appendUtf8(out, characterOfPair(unit, low));
+        }
     }
-    rawBegin_ += 2;
-    return 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00);
+    if (at < units.size()) {
+        appendUtf8(out, replacement);  // an odd byte at the very end
+    }
 }
 
 }  // namespace playlist2html

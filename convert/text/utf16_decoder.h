@@ -1,11 +1,13 @@
 #pragma once
 
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 #include "io/input_buffer.h"
 #include "scan/byte_order.h"
 #include "text/utf8.h"
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace playlist2html {
 
@@ -19,7 +21,7 @@ public:
     Utf16Decoder(ByteSource& source, ByteOrder order);
 
     std::size_t read(char* into, std::size_t size) override;
-    bool failed() const override { return raw_.failed(); }
+    std::error_code error() const override { return raw_.error(); }
 
 private:
     bool holdUnits(std::size_t count);
@@ -31,5 +33,9 @@ private:
     Utf8 pending_{};  // a character that did not fit the last read
     std::size_t pendingBegin_ = 0;
 };
+
+// Appends the characters of the UTF-16 `units`, held whole (a binary
+// playlist's field), to `out` in UTF-8, by the same rules.
+void appendUtf16(std::string& out, std::string_view units, ByteOrder order);
 
 }  // namespace playlist2html

@@ -2,9 +2,9 @@
 
 #include "scan/byte_scan.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -38,43 +38,62 @@ inline void appendUtf8(std::string& out, char32_t c)
     out.append(utf8.bytes.data(), utf8.length);
 }
 
-struct CodePoint {
+// A byte that goes on a character: no character starts at it.
+constexpr bool isUtf8Continuation(char c)
+{
+    return (static_cast<unsigned char>(c) & 0xC0U) == 0x80U;
+}
+
+// What the bytes a text begins with are as UTF-8 (as the standard has it).
+struct DecodedUtf8 {
+    enum class Kind : unsigned char {
+        character,  // `value`, in `length` bytes
+        cutShort,   // the bytes end inside a character: more may make it whole
+        // A stray continuation byte, a sequence cut short by another byte,
+        // an overlong form, a surrogate, or a value past U+10FFFF.
+        notUtf8,
+    };
+    Kind kind;
     char32_t value;
-    std::size_t length;  // in bytes
+    std::size_t length;
 };
 
-// The character that `text` begins with, or nothing where its bytes are not
-// UTF-8 as the standard has it: a stray continuation byte, a cut-short
-// sequence, an overlong form, a surrogate, or a value past U+10FFFF. The
-// range of the second byte, which the lead narrows for E0, ED, F0 and F4,
-// rules out the last three.
-constexpr std::optional<CodePoint> decodeUtf8(std::string_view text)
+// The character that `text` begins with. The range of the second byte,
+// which the lead narrows for E0, ED, F0 and F4, rules out an overlong form,
+// a surrogate and a value past U+10FFFF, so a text cut short is told from
+// one that is no UTF-8 by the bytes it holds.
+constexpr DecodedUtf8 decodeUtf8(std::string_view text)
 {
+    constexpr DecodedUtf8 notUtf8{DecodedUtf8::Kind::notUtf8, 0, 0};
     if (text.empty()) {
-        return std::nullopt;
+        return {DecodedUtf8::Kind::cutShort, 0, 0};
     }
     const auto byte = [&](std::size_t at) { return static_cast<unsigned char>(text[at]); };
     const unsigned lead = byte(0);
     if (lead < 0x80U) {
-        return CodePoint{lead, 1};
+        return {DecodedUtf8::Kind::character, lead, 1};
     }
     const std::size_t length = lead < 0xC2U ? 0 : lead < 0xE0U ? 2 : lead < 0xF0U ? 3 : lead < 0xF5U ? 4 : 0;
-    if (length == 0 || text.size() < length) {
-        return std::nullopt;
+    if (length == 0) {
+        return notUtf8;
     }
+    const std::size_t held = std::min(length, text.size());
     const unsigned lowest = lead == 0xE0U ? 0xA0U : lead == 0xF0U ? 0x90U : 0x80U;
     const unsigned highest = lead == 0xEDU ? 0x9FU : lead == 0xF4U ? 0x8FU : 0xBFU;
-    if (byte(1) < lowest || byte(1) > highest) {
-        return std::nullopt;
+    if (held > 1 && (byte(1) < lowest || byte(1) > highest)) {
+        return notUtf8;
     }
     char32_t value = lead & (0x7FU >> length);
-    for (std::size_t i = 1; i < length; ++i) {
+    for (std::size_t i = 1; i < held; ++i) {
         if ((byte(i) & 0xC0U) != 0x80U) {
-            return std::nullopt;
+            return notUtf8;
         }
         value = (value << 6) | (byte(i) & 0x3FU);
     }
-    return CodePoint{value, length};
+    if (held < length) {
+        return {DecodedUtf8::Kind::cutShort, 0, 0};
+    }
+    return {DecodedUtf8::Kind::character, value, length};
 }
 
 // Whether `text` is UTF-8 throughout. Its ASCII runs are skipped with
@@ -84,11 +103,11 @@ bool isValidUtf8(std::string_view text, FindNonAscii findNonAscii)
 {
     const char* const end = text.data() + text.size();
     for (const char* at = text.data(); (at = findNonAscii(at, end)) != end;) {
-        const std::optional<CodePoint> point = decodeUtf8(std::string_view(at, static_cast<std::size_t>(end - at)));
-        if (!point) {
+        const DecodedUtf8 decoded = decodeUtf8(std::string_view(at, static_cast<std::size_t>(end - at)));
+        if (decoded.kind != DecodedUtf8::Kind::character) {
             return false;
         }
-        at += point->length;
+        at += decoded.length;
     }
     return true;
 }

@@ -1,18 +1,10 @@
 #pragma once
 
-#include <filesystem>
-#include <string>
+#include "files/path_argument.h"
+
 #include <vector>
 
 namespace playlist2html {
-
-// An argument from the command line: the file it names, where it is a path,
-// and its text, as the page's title shows a path and as an option's value is
-// read.
-struct PathArgument {
-    std::filesystem::path path;
-    std::string text;  // the bytes as given; UTF-8 on Windows
-};
 
 // The arguments after the program's own name, as the C runtime split them.
 // Windows hands them over wide, so that a name in any language names exactly

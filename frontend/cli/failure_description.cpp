@@ -39,31 +39,40 @@ void appendShown(std::string& out, std::string_view text)
     }
 }
 
+// The line and column where they are counted, else the byte.
+void appendPlace(std::string& out, const Failure& failure)
+{
+    if (failure.line != 0) {
+        out += " line " + std::to_string(failure.line);
+        if (failure.column != 0) {
+            out += ", column " + std::to_string(failure.column);
+        }
+    } else if (failure.byte != 0) {
+        out += " byte " + std::to_string(failure.byte);
+    }
+}
+
 }  // namespace
 
 std::string describeFailure(const Failure& failure)
 {
     std::string line = "playlist2html: ";
-    const bool placed = failure.line != 0;
-    if (!placed && (failure.error || failure.cause.empty())) {
-        line += verbOf(failure.code);
-        line += ' ';
+    line += verbOf(failure.code);
+    if (failure.path.empty()) {
+        line += " standard output";
+    } else {
+        line += " '";
+        appendShown(line, failure.path);
+        line += '\'';
     }
-    line += '\'';
-    appendShown(line, failure.path);
-    line += '\'';
-    if (placed) {
-        line += " line " + std::to_string(failure.line);
-        if (failure.column != 0) {
-            line += ", column " + std::to_string(failure.column);
-        }
+    appendPlace(line, failure);
+    if (!failure.cause.empty()) {
+        line += ": ";
+        appendShown(line, failure.cause);
     }
     if (failure.error) {
         line += ": ";
         appendShown(line, failure.error.message());
-    } else if (!failure.cause.empty()) {
-        line += ": ";
-        appendShown(line, failure.cause);
     }
     line += '\n';
     return line;

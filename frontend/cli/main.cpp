@@ -4,9 +4,9 @@
 #include "console/console_pause.h"
 #include "console/echo_output.h"
 #include "console/standard_output.h"
-#include "convert_playlist.h"
 #include "files/convert_files.h"
 #include "files/host_file.h"
+#include "playlist_conversion.h"
 
 #include <algorithm>
 #include <charconv>
@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -125,7 +126,7 @@ int convertArguments(int argc, Char* argv[])
         const ReadOptions options{.legacy = legacy.get(),
                                   .declaredEncodings = line->codePage ? nullptr : &hostEncodings,
                                   .playlistName = line->playlist};
-        convertPlaylist(line->playlistPath->path, line->pagePath->path, line->playlistPath->text, echoOutput(), options);
+        convertPlaylist(*line->playlistPath, *line->pagePath, echoOutput(), options);
         return EXIT_SUCCESS;
     } catch (const Failure& failure) {
         writeStandardOutput(messages::forFailure(failure.code));
@@ -142,10 +143,13 @@ int run(int argc, Char* argv[])
     keepRunningWhenOutputCloses();
     int status = EXIT_SUCCESS;
     if (const auto answer = answerToRequest(argc, argv)) {
-        writeStandardOutput(*answer);
+        const std::error_code notShown = writeStandardOutput(*answer);
+        status = notShown ? EXIT_FAILURE : EXIT_SUCCESS;
     } else {
         status = convertArguments(argc, argv);
-        pauseConsole(messages::pausePrompt);
+        if (!pauseConsole(messages::pausePrompt)) {
+            status = EXIT_FAILURE;
+        }
     }
     // The last bytes may fail only here, as on a full disk.
     return finishStandardOutput() ? status : EXIT_FAILURE;

@@ -72,12 +72,13 @@ void waitForKey()
 
 }  // namespace
 
-void pauseConsole(std::string_view prompt)
+bool pauseConsole(std::string_view prompt)
 {
-    writeStandardOutput(prompt);
-    flushStandardOutput();
+    const std::error_code notShown = writeStandardOutput(prompt);
+    const std::error_code notFlushed = flushStandardOutput();
     waitForKey();
-    writeStandardOutput("\n");
+    const std::error_code lineNotEnded = writeStandardOutput("\n");
+    return !notShown && !notFlushed && !lineNotEnded;
 }
 
 }  // namespace playlist2html

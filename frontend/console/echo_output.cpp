@@ -2,10 +2,9 @@
 
 #include "console/standard_output.h"
 
-#include <ostream>
-#include <streambuf>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 #ifdef _WIN32
 #include <windows.h>
@@ -25,19 +24,6 @@ constexpr bool isControl(char32_t c)
 }
 
 constexpr char shownForControl = '?';
-
-// The echo's writes, one byte or many, go to xsputn.
-class TerminalView : public std::streambuf {
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        const char byte = traits_type::to_char_type(c);
-        return xsputn(&byte, 1) == 1 ? c : traits_type::eof();
-    }
-};
 
 #ifdef _WIN32
 
@@ -73,7 +59,7 @@ std::wstring consoleText(std::string_view title)
 }
 
 // Gathers the lines as console text, so that they are written in blocks.
-bool showLines(std::string_view lines)
+std::error_code showLines(std::string_view lines)
 {
     std::wstring text;
     for (std::size_t lineEnd; (lineEnd = lines.find('\n')) != std::string_view::npos;) {
@@ -87,28 +73,28 @@ bool showLines(std::string_view lines)
 
 // Hands the echo on a line at a time: how a title reads (UTF-8 or the ANSI
 // code page) is told from all of it.
-class ConsoleView final : public TerminalView {
+class ConsoleView final : public WriteThroughBuffer {
 protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    std::error_code writeBytes(std::string_view bytes) override
     {
         // Only the bytes just come are searched: the pending ones hold no
         // line end, and searching them again made a long title quadratic.
-        const std::size_t lastNew = std::string_view(bytes, static_cast<std::size_t>(count)).rfind('\n');
-        pending_.append(bytes, static_cast<std::size_t>(count));
+        const std::size_t lastNew = bytes.rfind('\n');
+        pending_.append(bytes);
         if (lastNew == std::string_view::npos) {
-            return count;
+            return {};
         }
-        const std::size_t lastLineEnd = pending_.size() - static_cast<std::size_t>(count) + lastNew;
-        const bool shown = showLines(std::string_view(pending_).substr(0, lastLineEnd + 1));
+        const std::size_t lastLineEnd = pending_.size() - bytes.size() + lastNew;
+        const std::error_code error = showLines(std::string_view(pending_).substr(0, lastLineEnd + 1));
         pending_.erase(0, lastLineEnd + 1);
-        return shown ? count : 0;
+        return error;
     }
 
-    int sync() override
+    std::error_code flushBytes() override
     {
-        const bool shown = pending_.empty() || showLines(pending_);
+        const std::error_code error = pending_.empty() ? std::error_code() : showLines(pending_);
         pending_.clear();
-        return shown ? 0 : -1;
+        return error;
     }
 
 private:
@@ -128,11 +114,10 @@ bool outputIsTerminal()
 // control character becomes '?'. C1 controls count only where they come as
 // UTF-8 (C2 80 to C2 9F): a lone byte 0x80 to 0x9F is no control to a UTF-8
 // terminal. So only a C2 at the end of a piece waits for the next byte.
-class PieceView final : public TerminalView {
+class PieceView final : public WriteThroughBuffer {
 protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override
+    std::error_code writeBytes(std::string_view piece) override
     {
-        const std::string_view piece(bytes, static_cast<std::size_t>(count));
         shown_.resize(piece.size() + 1);
         std::size_t to = 0;
         std::size_t i = 0;
@@ -158,14 +143,14 @@ protected:
                 shown_[to++] = byte != '\n' && isControl(static_cast<unsigned char>(byte)) ? shownForControl : byte;
             }
         }
-        return writeStandardOutput(std::string_view(shown_).substr(0, to)) ? count : 0;
+        return writeStandardOutput(std::string_view(shown_).substr(0, to));
     }
 
-    int sync() override
+    std::error_code flushBytes() override
     {
-        const bool shown = !leadHeld_ || writeStandardOutput(std::string_view(&c1Lead, 1));
+        const std::error_code error = leadHeld_ ? writeStandardOutput(std::string_view(&c1Lead, 1)) : std::error_code();
         leadHeld_ = false;
-        return shown && flushStandardOutput() ? 0 : -1;
+        return error ? error : flushStandardOutput();
     }
 
 private:
@@ -194,15 +179,13 @@ void keepRunningWhenOutputCloses()
 #endif
 }
 
-std::ostream& echoOutput()
+WriteThroughBuffer& echoOutput()
 {
     if (!outputIsTerminal()) {
-        static std::ostream redirected(&standardOutputBuffer());
-        return redirected;
+        return standardOutputBuffer();
     }
     static View view;
-    static std::ostream echo(&view);
-    return echo;
+    return view;
 }
 
 }  // namespace playlist2html

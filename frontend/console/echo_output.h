@@ -1,6 +1,6 @@
 #pragma once
 
-#include <iosfwd>
+#include "console/write_through_buffer.h"
 
 namespace playlist2html {
 
@@ -12,6 +12,6 @@ void keepRunningWhenOutputCloses();
 // byte. A terminal gets a view of them that cannot drive it: each control
 // character shows as '?'. A Windows console gets them, which are UTF-8, as
 // their letters.
-std::ostream& echoOutput();
+WriteThroughBuffer& echoOutput();
 
 }  // namespace playlist2html

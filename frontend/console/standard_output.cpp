@@ -2,6 +2,7 @@
 
 #include "console/console_blocks.h"
 
+#include <cerrno>
 #include <cstdio>
 
 #ifdef _WIN32
@@ -11,32 +12,20 @@
 namespace playlist2html {
 namespace {
 
-bool failed = false;
 bool silenced = false;
 
-bool noted(bool succeeded)
+// The error stdio left in errno, which every C runtime sets on a failed
+// write; an I/O error where it left none.
+std::error_code stdioError()
 {
-    failed = failed || !succeeded;
-    return succeeded;
+    const int error = errno != 0 ? errno : EIO;
+    return std::error_code(error, std::generic_category());
 }
 
-class StandardOutputBuffer : public std::streambuf {
+class StandardOutputBuffer final : public WriteThroughBuffer {
 protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override
-    {
-        return writeStandardOutput({bytes, static_cast<std::size_t>(count)}) ? count : 0;
-    }
-
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        const char byte = traits_type::to_char_type(c);
-        return writeStandardOutput({&byte, 1}) ? c : traits_type::eof();
-    }
-
-    int sync() override { return flushStandardOutput() ? 0 : -1; }
+    std::error_code writeBytes(std::string_view bytes) override { return writeStandardOutput(bytes); }
+    std::error_code flushBytes() override { return flushStandardOutput(); }
 };
 
 }  // namespace
@@ -46,41 +35,46 @@ void silenceStandardOutput()
     silenced = true;
 }
 
-bool writeStandardOutput(std::string_view bytes)
+std::error_code writeStandardOutput(std::string_view bytes)
 {
     if (silenced) {
-        return true;
+        return {};
     }
-    return noted(std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size());
+    errno = 0;
+    return std::fwrite(bytes.data(), 1, bytes.size(), stdout) == bytes.size() ? std::error_code() : stdioError();
 }
 
-bool flushStandardOutput()
+std::error_code flushStandardOutput()
 {
-    return noted(std::fflush(stdout) == 0);
+    errno = 0;
+    return std::fflush(stdout) == 0 ? std::error_code() : stdioError();
 }
 
 #ifdef _WIN32
-bool writeConsole(std::wstring_view text)
+std::error_code writeConsole(std::wstring_view text)
 {
     // What stdio holds must come first.
-    if (!flushStandardOutput()) {
-        return false;
+    if (const std::error_code error = flushStandardOutput()) {
+        return error;
     }
     const HANDLE console = GetStdHandle(STD_OUTPUT_HANDLE);
     constexpr std::size_t block = 8192;  // what one console write takes on every Windows
     while (!text.empty()) {
         const auto wanted = static_cast<DWORD>(consoleBlockLength(text, block));
         DWORD written = 0;
-        if (!WriteConsoleW(console, text.data(), wanted, &written, nullptr) || written == 0) {
-            return noted(false);
+        if (!WriteConsoleW(console, text.data(), wanted, &written, nullptr)) {
+            return std::error_code(static_cast<int>(GetLastError()), std::system_category());
+        }
+        if (written == 0) {
+            return std::make_error_code(std::errc::io_error);
         }
         text.remove_prefix(written);
     }
-    return true;
+    return {};
 }
 #endif
 
-std::streambuf& standardOutputBuffer()
+WriteThroughBuffer& standardOutputBuffer()
 {
     static StandardOutputBuffer buffer;
     return buffer;
@@ -90,7 +84,7 @@ bool finishStandardOutput()
 {
     const bool flushed = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
     const bool closed = std::fclose(stdout) == 0;
-    return !failed && flushed && closed;
+    return flushed && closed;
 }
 
 }  // namespace playlist2html

@@ -1,34 +1,37 @@
 #pragma once
 
-#include <streambuf>
+#include "console/write_through_buffer.h"
+
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
 // Every byte the program writes to standard output (echo, messages, the
 // pause's prompt and line end) goes through here, so that no failed write
-// goes unnoticed: a failure is remembered until finishStandardOutput.
+// goes unnoticed: each returns the system's error, or none when it went
+// well.
 
 // Writes `bytes`; on Windows a redirected "\n" becomes "\r\n", as the
-// console's text mode has it. Returns false when the write failed.
-bool writeStandardOutput(std::string_view bytes);
+// console's text mode has it.
+std::error_code writeStandardOutput(std::string_view bytes);
 
 // Drops every later byte, where standard output is the playlist itself.
 void silenceStandardOutput();
 
 // Hands on what is held, so that it is shown before the program waits.
-bool flushStandardOutput();
+std::error_code flushStandardOutput();
 
 #ifdef _WIN32
 // Writes `text` to the console as characters, in blocks it takes whole.
-bool writeConsole(std::wstring_view text);
+std::error_code writeConsole(std::wstring_view text);
 #endif
 
 // writeStandardOutput as a stream buffer, for the echo.
-std::streambuf& standardOutputBuffer();
+WriteThroughBuffer& standardOutputBuffer();
 
 // Flushes and closes standard output, as careful tools do before they exit.
-// Returns false when that, or any write before, failed.
+// Returns false when that failed, or a write before it that stdio noted.
 bool finishStandardOutput();
 
 }  // namespace playlist2html

@@ -1,39 +1,69 @@
 #include "files/convert_files.h"
 
 #include "console/standard_output.h"
-#include "convert_playlist.h"
 #include "files/file_stream.h"
 #include "files/host_file.h"
 #include "files/page_file.h"
+#include "playlist_conversion.h"
 
-#include <istream>
+#include <optional>
 #include <ostream>
+#include <system_error>
+#include <utility>
 
 namespace playlist2html {
+namespace {
 
-void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
-                     std::string_view title, std::ostream& echo, const ReadOptions& options)
+HostFile openPlaylist(const PathArgument& playlist)
 {
-    std::optional<HostFile> playlistFile = HostFile::openToRead(playlistPath);
-    if (!playlistFile) {
-        throw Failure{FailureCode::cannotOpen};
+    std::error_code error;
+    std::optional<HostFile> file = HostFile::openToRead(playlist.path, error);
+    if (!file) {
+        throw Failure{FailureCode::cannotOpen, playlist.text, error};
     }
-    const std::optional<FileIdentity> playlist = playlistFile->identity();
-    if (sameFile(standardOutputFileIdentity(), playlist)) {
+    return std::move(*file);
+}
+
+// The conversion's read failures name no file: they are the playlist's.
+Failure namedForPlaylist(Failure failure, const PathArgument& playlist)
+{
+    failure.path = playlist.text;
+    return failure;
+}
+
+}  // namespace
+
+void convertPlaylist(const PathArgument& playlist, const PathArgument& page, WriteThroughBuffer& echo,
+                     const ReadOptions& options)
+{
+    HostFile playlistFile = openPlaylist(playlist);
+    const std::optional<FileIdentity> identity = playlistFile.identity();
+    if (sameFile(standardOutputFileIdentity(), identity)) {
         // The echo, and any message, would grow the playlist being read.
         silenceStandardOutput();
-        throw Failure{FailureCode::cannotOpen};
+        throw Failure{FailureCode::cannotOpen, playlist.text, {}, "standard output is the playlist"};
     }
-    FileReadBuffer playlistBuffer(*playlistFile);
-    std::istream playlistStream(&playlistBuffer);
-    const ReadAhead readAhead = playlistFile->isRegular() ? ReadAhead::yes : ReadAhead::no;
-    PlaylistConversion conversion(playlistStream, options, readAhead);
-    PageFile page(pagePath, playlist);
-    std::ostream pageStream(&page.buffer());
-    const bool echoed = conversion.writePage(title, pageStream, echo);
-    page.finish();
+    FileSource source(playlistFile);
+    const ReadAhead readAhead = playlistFile.isRegular() ? ReadAhead::yes : ReadAhead::no;
+    std::optional<PlaylistConversion> conversion;
+    try {
+        conversion.emplace(source, options, readAhead);
+    } catch (const Failure& failure) {
+        throw namedForPlaylist(failure, playlist);
+    }
+    PageFile pageFile(page, identity);
+    std::ostream pageStream(&pageFile.buffer());
+    std::ostream echoStream(&echo);
+    bool echoed = false;
+    try {
+        echoed = conversion->writePage(playlist.text, pageStream, echoStream);
+    } catch (const Failure& failure) {
+        throw failure.code == FailureCode::cannotWrite ? pageFile.writeFailure(failure.error)
+                                                       : namedForPlaylist(failure, playlist);
+    }
+    pageFile.finish();
     if (!echoed) {
-        throw Failure{FailureCode::cannotWrite};
+        throw Failure{FailureCode::cannotWrite, {}, echo.error()};
     }
 }
 

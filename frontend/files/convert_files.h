@@ -1,21 +1,21 @@
 #pragma once
 
-#include "convert_playlist.h"
-
-#include <filesystem>
-#include <iosfwd>
-#include <string_view>
+#include "console/write_through_buffer.h"
+#include "failure.h"
+#include "files/path_argument.h"
+#include "playlist_conversion.h"
 
 namespace playlist2html {
 
-// Writes the page for the playlist at `playlistPath` to `pagePath` and echoes
-// each entry on `echo`. The page is titled `title`, the playlist path as the
-// user gave it. The playlist is opened, and its format told from its first
-// block, before the page. A page that is the playlist, and standard output
-// that is, are refused (cannotOpen); a page is replaced only when whole.
-// The playlist is read as `options` say. Raises a Failure when the
-// conversion fails.
-void convertPlaylist(const std::filesystem::path& playlistPath, const std::filesystem::path& pagePath,
-                     std::string_view title, std::ostream& echo, const ReadOptions& options);
+// Writes the page for `playlist` to `page` and echoes each entry on `echo`.
+// The page is titled by the playlist path as the user gave it. The playlist
+// is opened, and its format told from its first block, before the page. A
+// page that is the playlist, and standard output that is, are refused
+// (cannotOpen); a page is replaced only when whole. The playlist is read as
+// `options` say. Raises a Failure when the conversion fails, which names the
+// file that failed as the user did (none for standard output) and the
+// system's error.
+void convertPlaylist(const PathArgument& playlist, const PathArgument& page, WriteThroughBuffer& echo,
+                     const ReadOptions& options);
 
 }  // namespace playlist2html

@@ -1,68 +1,40 @@
 #pragma once
 
-#include "failure.h"
+#include "byte_source.h"
+#include "console/write_through_buffer.h"
 #include "files/host_file.h"
 
-#include <streambuf>
+#include <cstddef>
+#include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
-// A file read as a stream. Blocks are read straight into the reader's
-// buffer; a failed read fails the stream (badbit).
-class FileReadBuffer : public std::streambuf {
+// A file read as the conversion's source. Blocks are read straight into the
+// reader's buffer; the first failed read keeps the system's error and ends
+// the reads.
+class FileSource final : public ByteSource {
 public:
-    explicit FileReadBuffer(HostFile& file) : file_(file) {}
+    explicit FileSource(HostFile& file) : file_(file) {}
 
-protected:
-    std::streamsize xsgetn(char* into, std::streamsize count) override
+    std::size_t read(char* into, std::size_t size) override
     {
-        std::streamsize taken = 0;
-        if (gptr() != egptr() && count > 0) {
-            *into++ = *gptr();
-            gbump(1);
-            taken = 1;
-        }
-        const auto received = file_.read(into, static_cast<std::size_t>(count - taken));
-        if (!received) {
-            // The stream catches this and sets badbit.
-            throw Failure{FailureCode::cannotRead};
-        }
-        return taken + static_cast<std::streamsize>(*received);
+        return error_ ? 0 : file_.read(into, size, error_);
     }
-
-    int_type underflow() override
-    {
-        if (xsgetn(&byte_, 1) != 1) {
-            return traits_type::eof();
-        }
-        setg(&byte_, &byte_, &byte_ + 1);
-        return traits_type::to_int_type(byte_);
-    }
+    std::error_code error() const override { return error_; }
 
 private:
     HostFile& file_;
-    char byte_ = 0;
+    std::error_code error_;
 };
 
 // A file written as a stream; each write goes straight to the file.
-class FileWriteBuffer : public std::streambuf {
+class FileWriteBuffer final : public WriteThroughBuffer {
 public:
     void writeTo(HostFile& file) { file_ = &file; }
 
 protected:
-    std::streamsize xsputn(const char* bytes, std::streamsize count) override
-    {
-        return file_->write(bytes, static_cast<std::size_t>(count)) ? count : 0;
-    }
-
-    int_type overflow(int_type c) override
-    {
-        if (traits_type::eq_int_type(c, traits_type::eof())) {
-            return traits_type::not_eof(c);
-        }
-        const char byte = traits_type::to_char_type(c);
-        return file_->write(&byte, 1) ? c : traits_type::eof();
-    }
+    std::error_code writeBytes(std::string_view bytes) override { return file_->write(bytes.data(), bytes.size()); }
 
 private:
     HostFile* file_ = nullptr;

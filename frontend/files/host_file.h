@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <system_error>
 
 namespace playlist2html {
 
@@ -22,11 +23,9 @@ inline bool sameFile(const std::optional<FileIdentity>& first, const std::option
     return first && second && *first == *second;
 }
 
-// Why a file could not be opened or made.
-enum class OpenFailure { missing, exists, refused };
-
 // A file of the host, open; it is closed when it goes, and close() says
-// whether that succeeded.
+// whether that succeeded. What fails gives the system's error (errno, or
+// GetLastError on Windows): none means it went well.
 class HostFile {
 public:
 #ifdef _WIN32
@@ -39,22 +38,23 @@ public:
     HostFile& operator=(HostFile&& other) noexcept;
     ~HostFile();
 
-    // A file to read, waiting for a writer as a FIFO does; nothing when it
-    // cannot be opened or is a folder.
-    static std::optional<HostFile> openToRead(const std::filesystem::path& path);
+    // A file to read, waiting for a writer as a FIFO does; nothing, and
+    // `error` set, when it cannot be opened or is a folder.
+    static std::optional<HostFile> openToRead(const std::filesystem::path& path, std::error_code& error);
     // A file that exists, to write, left as it is until written.
-    static std::optional<HostFile> openToWrite(const std::filesystem::path& path, OpenFailure& failure);
+    static std::optional<HostFile> openToWrite(const std::filesystem::path& path, std::error_code& error);
     // A file made at `path`, which nothing may hold yet, with the permissions
     // of `like` when given, and otherwise those of any new file.
     static std::optional<HostFile> create(const std::filesystem::path& path, const HostFile* like,
-                                          OpenFailure& failure);
+                                          std::error_code& error);
 
-    // Up to `size` bytes, fewer only at the end; nothing when the read failed.
-    std::optional<std::size_t> read(char* into, std::size_t size);
-    bool write(const char* bytes, std::size_t size);
+    // Up to `size` bytes, fewer only at the end; none, and `error` set, when
+    // the read failed (`error` is left as it was otherwise).
+    std::size_t read(char* into, std::size_t size, std::error_code& error);
+    std::error_code write(const char* bytes, std::size_t size);
     // Empties a regular file, for writing it from the start.
-    bool empty();
-    bool close();
+    std::error_code empty();
+    std::error_code close();
 
     // Nothing for a file that has none to compare (on Windows, a pipe or a device).
     std::optional<FileIdentity> identity() const;
@@ -74,8 +74,8 @@ std::optional<FileIdentity> standardOutputFileIdentity();
 std::filesystem::path linkTarget(const std::filesystem::path& path);
 
 // Moves the file at `from` over the one at `to`, or fails leaving both.
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
-bool removeFile(const std::filesystem::path& path);
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to);
+std::error_code removeFile(const std::filesystem::path& path);
 
 // Opens every closed standard descriptor, so that no file the program opens
 // takes its number.

@@ -20,12 +20,9 @@ FileIdentity identityOf(const struct stat& status)
     return {static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino)};
 }
 
-OpenFailure failureOf(int error)
+std::error_code lastError()
 {
-    if (error == ENOENT) {
-        return OpenFailure::missing;
-    }
-    return error == EEXIST ? OpenFailure::exists : OpenFailure::refused;
+    return std::error_code(errno, std::generic_category());
 }
 
 }  // namespace
@@ -45,49 +42,55 @@ HostFile::~HostFile()
     }
 }
 
-std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path)
+std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path, std::error_code& error)
 {
     const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor == noDescriptor) {
+        error = lastError();
         return std::nullopt;
     }
     HostFile file(descriptor);
     struct stat status {};
-    if (fstat(descriptor, &status) != 0 || S_ISDIR(status.st_mode)) {
+    if (fstat(descriptor, &status) != 0) {
+        error = lastError();
+        return std::nullopt;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        error = std::make_error_code(std::errc::is_a_directory);
         return std::nullopt;
     }
     return file;
 }
 
-std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, OpenFailure& failure)
+std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, std::error_code& error)
 {
     const int descriptor = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY);
     if (descriptor == noDescriptor) {
-        failure = failureOf(errno);
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(descriptor);
 }
 
-std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, OpenFailure& failure)
+std::optional<HostFile> HostFile::create(const std::filesystem::path& path, const HostFile* like, std::error_code& error)
 {
     // The umask applies to a new file's permissions.
     const int descriptor = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0666);
     if (descriptor == noDescriptor) {
-        failure = failureOf(errno);
+        error = lastError();
         return std::nullopt;
     }
     HostFile file(descriptor);
     struct stat status {};
     if (like != nullptr && (fstat(like->handle_, &status) != 0 || fchmod(descriptor, status.st_mode & 07777) != 0)) {
-        failure = OpenFailure::refused;
+        error = lastError();
         static_cast<void>(::unlink(path.c_str()));
         return std::nullopt;
     }
     return file;
 }
 
-std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
+std::size_t HostFile::read(char* into, std::size_t size, std::error_code& error)
 {
     std::size_t received = 0;
     while (received < size) {
@@ -96,7 +99,8 @@ std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
             continue;
         }
         if (count < 0) {
-            return std::nullopt;
+            error = lastError();
+            return 0;
         }
         if (count == 0) {
             break;
@@ -106,31 +110,34 @@ std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
     return received;
 }
 
-bool HostFile::write(const char* bytes, std::size_t size)
+std::error_code HostFile::write(const char* bytes, std::size_t size)
 {
     while (size > 0) {
         const ssize_t count = ::write(handle_, bytes, size);
         if (count < 0 && errno == EINTR) {
             continue;
         }
-        if (count <= 0) {
-            return false;
+        if (count < 0) {
+            return lastError();
+        }
+        if (count == 0) {
+            return std::make_error_code(std::errc::io_error);
         }
         bytes += count;
         size -= static_cast<std::size_t>(count);
     }
-    return true;
+    return {};
 }
 
-bool HostFile::empty()
+std::error_code HostFile::empty()
 {
-    return ftruncate(handle_, 0) == 0;
+    return ftruncate(handle_, 0) == 0 ? std::error_code() : lastError();
 }
 
-bool HostFile::close()
+std::error_code HostFile::close()
 {
     // After close() the descriptor is gone whatever it returns, even EINTR.
-    return ::close(std::exchange(handle_, noDescriptor)) == 0;
+    return ::close(std::exchange(handle_, noDescriptor)) == 0 ? std::error_code() : lastError();
 }
 
 std::optional<FileIdentity> HostFile::identity() const
@@ -171,14 +178,14 @@ std::filesystem::path linkTarget(const std::filesystem::path& path)
     return target;
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return std::rename(from.c_str(), to.c_str()) == 0;
+    return std::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : lastError();
 }
 
-bool removeFile(const std::filesystem::path& path)
+std::error_code removeFile(const std::filesystem::path& path)
 {
-    return ::unlink(path.c_str()) == 0;
+    return ::unlink(path.c_str()) == 0 ? std::error_code() : lastError();
 }
 
 // Standard output and error are opened for reading only, so that a write to

@@ -16,12 +16,11 @@ constexpr DWORD shareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELET
 // What one ReadFile or WriteFile call is asked to move at most.
 constexpr std::size_t largestTransfer = 1 << 30;
 
-OpenFailure failureOf(DWORD error)
+// The system category tells Windows' errors by their own words, and as the
+// portable conditions (std::errc) where one fits.
+std::error_code lastError()
 {
-    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND) {
-        return OpenFailure::missing;
-    }
-    return error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS ? OpenFailure::exists : OpenFailure::refused;
+    return std::error_code(static_cast<int>(GetLastError()), std::system_category());
 }
 
 // Only a file on a disk has an index to compare.
@@ -53,20 +52,21 @@ HostFile::~HostFile()
 }
 
 // A folder opens only with backup semantics, so it fails here.
-std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path)
+std::optional<HostFile> HostFile::openToRead(const std::filesystem::path& path, std::error_code& error)
 {
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(handle);
 }
 
-std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, OpenFailure& failure)
+std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path, std::error_code& error)
 {
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_WRITE, shareAll, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failure = failureOf(GetLastError());
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(handle);
@@ -75,17 +75,17 @@ std::optional<HostFile> HostFile::openToWrite(const std::filesystem::path& path,
 // A new file takes its access rights from its folder, as a new page does:
 // there is nothing of `like` to copy.
 std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
-                                         OpenFailure& failure)
+                                         std::error_code& error)
 {
     const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
-        failure = failureOf(GetLastError());
+        error = lastError();
         return std::nullopt;
     }
     return HostFile(handle);
 }
 
-std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
+std::size_t HostFile::read(char* into, std::size_t size, std::error_code& error)
 {
     std::size_t received = 0;
     while (received < size) {
@@ -96,7 +96,8 @@ std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
             if (GetLastError() == ERROR_BROKEN_PIPE) {
                 break;
             }
-            return std::nullopt;
+            error = lastError();
+            return 0;
         }
         if (count == 0) {
             break;
@@ -106,29 +107,32 @@ std::optional<std::size_t> HostFile::read(char* into, std::size_t size)
     return received;
 }
 
-bool HostFile::write(const char* bytes, std::size_t size)
+std::error_code HostFile::write(const char* bytes, std::size_t size)
 {
     while (size > 0) {
         const auto wanted = static_cast<DWORD>(std::min(size, largestTransfer));
         DWORD count = 0;
-        if (!WriteFile(handle_, bytes, wanted, &count, nullptr) || count == 0) {
-            return false;
+        if (!WriteFile(handle_, bytes, wanted, &count, nullptr)) {
+            return lastError();
+        }
+        if (count == 0) {
+            return std::make_error_code(std::errc::io_error);
         }
         bytes += count;
         size -= count;
     }
-    return true;
+    return {};
 }
 
-bool HostFile::empty()
+std::error_code HostFile::empty()
 {
     LARGE_INTEGER start{};
-    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle_);
+    return SetFilePointerEx(handle_, start, nullptr, FILE_BEGIN) && SetEndOfFile(handle_) ? std::error_code() : lastError();
 }
 
-bool HostFile::close()
+std::error_code HostFile::close()
 {
-    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0;
+    return CloseHandle(std::exchange(handle_, INVALID_HANDLE_VALUE)) != 0 ? std::error_code() : lastError();
 }
 
 std::optional<FileIdentity> HostFile::identity() const
@@ -170,14 +174,14 @@ std::filesystem::path linkTarget(const std::filesystem::path& path)
     return std::filesystem::path(std::wstring(target.data(), length));
 }
 
-bool replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
+std::error_code replaceFile(const std::filesystem::path& from, const std::filesystem::path& to)
 {
-    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0;
+    return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING) != 0 ? std::error_code() : lastError();
 }
 
-bool removeFile(const std::filesystem::path& path)
+std::error_code removeFile(const std::filesystem::path& path)
 {
-    return DeleteFileW(path.c_str()) != 0;
+    return DeleteFileW(path.c_str()) != 0 ? std::error_code() : lastError();
 }
 
 // Files are handles here, which never take the place of a standard one, and

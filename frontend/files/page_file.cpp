@@ -26,23 +26,31 @@ std::filesystem::path replacementName(const std::filesystem::path& page)
 
 }  // namespace
 
-PageFile::PageFile(const std::filesystem::path& page, const std::optional<FileIdentity>& playlist) : target_(linkTarget(page))
+PageFile::PageFile(const PathArgument& page, const std::optional<FileIdentity>& playlist)
+    : name_(page.text), target_(linkTarget(page.path))
 {
     if (target_.filename().empty()) {
-        throw Failure{FailureCode::cannotOpen};  // no name, or the name of a folder
+        raise(FailureCode::cannotOpen, {}, "no file name");  // no name, or the name of a folder
     }
-    OpenFailure failure = OpenFailure::refused;
-    page_ = HostFile::openToWrite(target_, failure);
-    if (!page_ && failure != OpenFailure::missing) {
-        throw Failure{FailureCode::cannotOpen};
+    std::error_code error;
+    page_ = HostFile::openToWrite(target_, error);
+    if (!page_ && error != std::errc::no_such_file_or_directory) {
+        raise(FailureCode::cannotOpen, error);
     }
     if (page_ && sameFile(page_->identity(), playlist)) {
-        throw Failure{FailureCode::cannotOpen};
+        raise(FailureCode::cannotOpen, {}, "the page is the playlist");
     }
-    if ((page_ && !page_->isRegular()) || !writeBeside()) {
-        // Written where it is: a FIFO or device, or a folder that takes no new file.
-        if (!page_ || (page_->isRegular() && !page_->empty())) {
-            throw Failure{FailureCode::cannotOpen};
+    if (page_ && !page_->isRegular()) {
+        buffer_.writeTo(*page_);  // a FIFO or a device, written where it is
+        return;
+    }
+    if (const std::error_code notMade = writeBeside()) {
+        // A folder that takes no new file: the page is written where it is.
+        if (!page_) {
+            raise(FailureCode::cannotOpen, notMade);
+        }
+        if (const std::error_code notEmptied = page_->empty()) {
+            raise(FailureCode::cannotOpen, notEmptied);
         }
         buffer_.writeTo(*page_);
     }
@@ -56,60 +64,75 @@ PageFile::~PageFile()
     }
 }
 
-// Makes the new file beside the page, with the page's permissions.
-bool PageFile::writeBeside()
+void PageFile::raise(FailureCode code, std::error_code error, std::string cause) const
 {
-    OpenFailure failure = OpenFailure::exists;
-    for (int attempt = 0; attempt < namesToTry && failure == OpenFailure::exists; ++attempt) {
+    throw Failure{code, name_, error, std::move(cause)};
+}
+
+Failure PageFile::writeFailure(std::error_code conversionError) const
+{
+    return Failure{FailureCode::cannotWrite, name_, buffer_.error() ? buffer_.error() : conversionError};
+}
+
+// Makes the new file beside the page, with the page's permissions; the
+// system's error when it cannot.
+std::error_code PageFile::writeBeside()
+{
+    std::error_code error = std::make_error_code(std::errc::file_exists);
+    for (int attempt = 0; attempt < namesToTry && error == std::errc::file_exists; ++attempt) {
+        error.clear();
         replacementPath_ = replacementName(target_);
-        replacement_ = HostFile::create(replacementPath_, page_ ? &*page_ : nullptr, failure);
+        replacement_ = HostFile::create(replacementPath_, page_ ? &*page_ : nullptr, error);
         if (replacement_) {
             buffer_.writeTo(*replacement_);
-            return true;
+            return {};
         }
     }
-    return false;
+    return error;
 }
 
 void PageFile::finish()
 {
     if (!replacement_) {
-        if (!page_->close()) {
-            throw Failure{FailureCode::cannotWrite};
+        if (const std::error_code error = page_->close()) {
+            raise(FailureCode::cannotWrite, error);
         }
         return;
     }
-    const bool written = replacement_->close();
+    const std::error_code notWritten = replacement_->close();
     // Windows replaces no file that is open, not even by this program.
-    const bool pageClosed = !page_ || page_->close();
-    if (!written || !pageClosed) {
-        throw Failure{FailureCode::cannotWrite};
+    const std::error_code pageNotClosed = page_ ? page_->close() : std::error_code();
+    if (notWritten || pageNotClosed) {
+        raise(FailureCode::cannotWrite, notWritten ? notWritten : pageNotClosed);
     }
-    if (replaceFile(replacementPath_, target_)) {
+    if (const std::error_code notReplaced = replaceFile(replacementPath_, target_); !notReplaced) {
         replacement_.reset();  // its name is the page's now
-    } else if (!copyIntoPage()) {
-        throw Failure{FailureCode::cannotWrite};
+    } else if (const std::error_code notCopied = copyIntoPage()) {
+        raise(FailureCode::cannotWrite, notCopied);
     }
 }
 
 // Where the page cannot be replaced (another program holds it open), the
 // finished page's bytes are copied into it; the new file goes with the
 // PageFile.
-bool PageFile::copyIntoPage()
+std::error_code PageFile::copyIntoPage()
 {
-    OpenFailure failure = OpenFailure::refused;
-    std::optional<HostFile> page = HostFile::openToWrite(target_, failure);
-    std::optional<HostFile> written = HostFile::openToRead(replacementPath_);
-    if (!page || !written || !page->empty()) {
-        return false;
+    std::error_code error;
+    std::optional<HostFile> page = HostFile::openToWrite(target_, error);
+    std::optional<HostFile> written = page ? HostFile::openToRead(replacementPath_, error) : std::nullopt;
+    if (!written) {
+        return error;
+    }
+    if ((error = page->empty())) {
+        return error;
     }
     std::array<char, 64 * 1024> block;
     for (;;) {
-        const std::optional<std::size_t> received = written->read(block.data(), block.size());
-        if (!received || !page->write(block.data(), *received)) {
-            return false;
+        const std::size_t received = written->read(block.data(), block.size(), error);
+        if (error || (error = page->write(block.data(), received))) {
+            return error;
         }
-        if (*received < block.size()) {
+        if (received < block.size()) {
             break;
         }
     }

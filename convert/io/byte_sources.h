@@ -1,9 +1,12 @@
 #pragma once
 
+#include "byte_source.h"
+
 #include <cstddef>
 #include <istream>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace playlist2html {
 
@@ -13,24 +16,17 @@ inline constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
 // Ctrl-Z, which ends a playlist's data in every format, as DOS tools wrote it.
 inline constexpr char endOfData = '\x1A';
 
-// Where a playlist's bytes come from: the file, or a decoder in front of it.
-class ByteSource {
-public:
-    virtual ~ByteSource() = default;
-
-    // Reads up to `size` bytes into `into`. Fewer come only at the end of the
-    // data or after a failure.
-    virtual std::size_t read(char* into, std::size_t size) = 0;
-
-    virtual bool failed() const = 0;
-};
-
+// A stream's bytes. A stream that fails (badbit) tells no system error: it
+// is an iostream error.
 class StreamSource final : public ByteSource {
 public:
     explicit StreamSource(std::istream& input) : input_(input) {}
 
     std::size_t read(char* into, std::size_t size) override;
-    bool failed() const override { return input_.bad(); }
+    std::error_code error() const override
+    {
+        return input_.bad() ? std::make_error_code(std::io_errc::stream) : std::error_code();
+    }
 
 private:
     std::istream& input_;
@@ -46,7 +42,7 @@ public:
     std::string_view peek(std::size_t size);
 
     std::size_t read(char* into, std::size_t size) override;
-    bool failed() const override { return source_.failed(); }
+    std::error_code error() const override { return source_.error(); }
 
 private:
     ByteSource& source_;

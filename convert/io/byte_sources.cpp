@@ -1,4 +1,4 @@
-#include "io/byte_source.h"
+#include "io/byte_sources.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,11 +1,14 @@
-#include "convert_playlist.h"
+#include "io/byte_sources.h"
+#include "io/read_ahead_source.h"
 #include "page/html_text.h"
+#include "playlist_conversion.h"
 #include "readers/line_reader.h"
 #include "text/utf8.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <istream>
 #include <optional>
 #include <ostream>
@@ -14,6 +17,8 @@
 #include <stdexcept>
 #include <streambuf>
 #include <string>
+#include <string_view>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -70,6 +75,7 @@ struct Outcome {
     std::string page;
     std::string echo;
     std::optional<FailureCode> failure;
+    std::error_code error;  // the failure's
 };
 
 Outcome convert(std::istream& playlist, LimitedSink& page, LimitedSink& echo,
@@ -82,6 +88,7 @@ Outcome convert(std::istream& playlist, LimitedSink& page, LimitedSink& echo,
         convertStream(playlist, title, pageStream, echoStream);
     } catch (const Failure& failure) {
         outcome.failure = failure.code;
+        outcome.error = failure.error;
     }
     outcome.page = page.bytes();
     outcome.echo = echo.bytes();
@@ -101,6 +108,7 @@ Outcome convert(const std::string& playlistBytes, const std::string& title = "li
         convertStream(playlist, title, pageStream, echoStream, {.legacy = &legacy});
     } catch (const Failure& failure) {
         outcome.failure = failure.code;
+        outcome.error = failure.error;
     }
     outcome.page = page.bytes();
     outcome.echo = echo.bytes();
@@ -176,6 +184,16 @@ TEST(ConvertStream, TitlesWaitForTheirTrack)
         {"balanced quotes hide every comma: no title",
          "#EXTINF:-1 tvg-name=\"Radio, Live\" group-title=\"Radio\"\nhttp://radio.example/live\n",
          "http://radio.example/live<br>", "http://radio.example/live\n"},
+        {"a VirtualDJ line names the next track as an information line would; the later counts",
+         "#EXTVDJ:<artist>311</artist><title>All Mixed Up</title>\r\nC:\\311\\a.mp3\r\n"
+         "#EXTINF:1,Information\r\n#EXTVDJ:<artist>311</artist><title>Down</title>\r\nC:\\311\\b.mp3\r\n"
+         "#EXTVDJ:<title>Later</title>\r\n#EXTINF:2,Information after\r\nc.mp3\r\n"
+         "#EXTVDJ:<title>Dropped</title>\r\n#EXTINF:3\r\nd.mp3\r\n",
+         "311 - All Mixed Up<br>311 - Down<br>Information after<br>d<br>",
+         "311 - All Mixed Up\n311 - Down\nInformation after\nd\n"},
+        {"a VirtualDJ line without a title leaves the track what it had",
+         "#EXTINF:1,Kept\n#EXTVDJ:<artist>A</artist>\na.mp3\n#EXTVDJ:<title></title>\nb.mp3\n",
+         "Kept<br>b<br>", "Kept\nb\n"},
         {"indented lines are what their first other byte says",
          "#EXTM3U\n\t\t#EXTINF:-1,O G Money - Girl Gotta girlfriend Feat. O G Money, Snoop Dogg\n"
          "\t\thttp://iptv.example/1.m3u8\n  # a comment, indented\n\t  two.mp3  \n",
@@ -222,6 +240,25 @@ TEST(ConvertStream, PlsPlaylists)
          "a<br>", "a\n"},
         {"[playlist] not first: an M3U", "#EXTM3U\n[playlist]\nFile1=a.mp3\n", "[playlist]<br>File1=a<br>",
          "[playlist]\nFile1=a\n"},
+    });
+}
+
+// The text begins after a UTF-8 byte-order mark, in every format; any
+// other mark, or part of one, is text.
+TEST(ConvertStream, ByteOrderMarks)
+{
+    const std::string bom = "\xEF\xBB\xBF";
+    expectPagesAndEchoes({
+        {"before a track", bom + "a\n", "a<br>", "a\n"},
+        {"alone", bom, "", ""},
+        {"before CR line ends", bom + "#EXTM3U\r#EXTINF:1,A\rA.mp3\r", "A<br>", "A\n"},
+        {"before the header of a numbered list", bom + "MPCPLAYLIST\n1,filename,a.mkv\n", "a<br>", "a\n"},
+        {"before an XML playlist", bom + "<playlist><trackList><track><title>T</title></track></trackList></playlist>",
+         "T<br>", "T\n"},
+        {"a second one is text", bom + bom + "a", "&#xFEFF;a<br>", bom + "a\n"},
+        {"one after the start is text", "a\n" + bom + "b", "a<br>&#xFEFF;b<br>", "a\n" + bom + "b\n"},
+        {"part of one is text, read in the legacy code page", "\xEF\xBB" "a", "&#xEF;&#xBB;a<br>",
+         "\xC3\xAF\xC2\xBB" "a\n"},
     });
 }
 
@@ -362,8 +399,118 @@ TEST(ConvertStream, ReadFailureKeepsWhatWasConvertedAndLeavesNoTail)
     LimitedSink echo;
     const Outcome outcome = convert(playlist, page, echo);
     EXPECT_EQ(outcome.failure, FailureCode::cannotRead);
+    EXPECT_EQ(outcome.error, std::io_errc::stream) << "a stream tells no system error";
     EXPECT_EQ(outcome.page, head + "One<br>");
     EXPECT_EQ(outcome.echo, "One\n");
+}
+
+// Hands out its bytes, then fails with its own error, as a disk does.
+class BrokenSource final : public playlist2html::ByteSource {
+public:
+    BrokenSource(std::string bytes, std::error_code error) : bytes_(std::move(bytes)), failure_(error) {}
+
+    std::size_t read(char* into, std::size_t size) override
+    {
+        const std::size_t given = bytes_.copy(into, size, at_);
+        at_ += given;
+        if (given < size) {
+            error_ = failure_;
+        }
+        return given;
+    }
+    std::error_code error() const override { return error_; }
+
+private:
+    std::string bytes_;
+    std::size_t at_ = 0;
+    std::error_code failure_;
+    std::error_code error_;
+};
+
+Failure failureOf(playlist2html::ByteSource& source, playlist2html::ReadAhead readAhead)
+{
+    std::ostringstream page;
+    std::ostringstream echo;
+    try {
+        playlist2html::PlaylistConversion conversion(source, {}, readAhead);
+        conversion.writePage("list", page, echo);
+    } catch (const Failure& failure) {
+        return failure;
+    }
+    ADD_FAILURE() << "no failure";
+    return {};
+}
+
+// A read failure carries the source's own error, wherever it comes: in the
+// first block, later, or in the part of a long playlist read ahead on a
+// thread of its own.
+TEST(ConvertStream, ReadFailuresCarryTheSourcesError)
+{
+    const std::error_code error = std::make_error_code(std::errc::connection_reset);
+    std::string longPlaylist;
+    while (longPlaylist.size() < 3 * playlist2html::ReadAheadSource::readDirectly) {
+        longPlaylist += "#EXTINF:1,A title of some length\nC:\\Music\\track.mp3\n";
+    }
+    const std::string playlists[] = {"", "#EXTM3U\n#EXTINF:1,One\none.mp3\n", longPlaylist,
+                                     "<playlist><trackList>" + longPlaylist};
+    for (const std::string& playlist : playlists) {
+        for (const auto readAhead : {playlist2html::ReadAhead::no, playlist2html::ReadAhead::yes}) {
+            BrokenSource source(playlist, error);
+            const Failure failure = failureOf(source, readAhead);
+            EXPECT_EQ(failure.code, FailureCode::cannotRead) << playlist.size();
+            EXPECT_EQ(failure.error, error) << playlist.size();
+            EXPECT_EQ(failure.cause, "") << playlist.size();
+        }
+    }
+}
+
+// What is no playlist says so, and where the file shows it: its byte counted
+// in the file, after the blanks and the byte-order mark before the text, and
+// its line and column counted in the text. A UTF-16 file has no byte to
+// give; blanks dropped before the text leave no lines to count.
+TEST(ConvertStream, ReadFailuresTellWhatAndWhereInTheFile)
+{
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::string cause;
+        std::uint64_t line;
+        std::uint64_t column;
+        std::uint64_t byte;
+    };
+    const std::string blanks(5000, '\n');
+    const std::string nul(1, '\0');
+    const auto utf16 = [](std::string_view ascii) {
+        std::string text = "\xFF\xFE";
+        for (const char c : ascii) {
+            text += c;
+            text += '\0';
+        }
+        return text;
+    };
+    const Case cases[] = {
+        {"a NUL byte", "#EXTM3U\n" + nul, "no text playlist: a NUL byte", 0, 0, 9},
+        {"a NUL byte after a byte-order mark and many blanks", "\xEF\xBB\xBF" + blanks + "ab" + nul,
+         "no text playlist: a NUL byte", 0, 0, 5006},
+        {"a NUL byte in UTF-16", utf16("a" + nul), "no text playlist: a NUL byte", 0, 0, 0},
+        {"an XML document of another kind", "<rss version='2.0'><channel/></rss>", "no playlist: the root element is <rss>",
+         0, 0, 0},
+        {"a plist that is no library", "<plist><dict/></plist>",
+         "no playlist: a <plist> that names no <key>Tracks</key> in its first 4,096 bytes", 0, 0, 0},
+        {"XML after a byte-order mark", "\xEF\xBB\xBF<playlist></x>", "</x> does not close <playlist>", 1, 11, 14},
+        {"XML after many blanks", blanks + "<playlist></x>", "</x> does not close <playlist>", 0, 0, 5011},
+        {"XML in UTF-16", utf16("<playlist>\n</b>"), "</b> does not close <playlist>", 2, 1, 0},
+    };
+    for (const Case& c : cases) {
+        std::istringstream in(c.playlist);
+        playlist2html::StreamSource source(in);
+        const Failure failure = failureOf(source, playlist2html::ReadAhead::no);
+        EXPECT_EQ(failure.code, FailureCode::cannotRead) << c.what;
+        EXPECT_EQ(failure.cause, c.cause) << c.what;
+        EXPECT_EQ(failure.line, c.line) << c.what;
+        EXPECT_EQ(failure.column, c.column) << c.what;
+        EXPECT_EQ(failure.byte, c.byte) << c.what;
+    }
 }
 
 struct WriteFailureCase {
@@ -389,6 +536,7 @@ TEST(ConvertStream, WriteFailures)
         std::istringstream playlist(playlistBytes);
         const Outcome outcome = convert(playlist, c.page, c.echo);
         EXPECT_EQ(outcome.failure, FailureCode::cannotWrite) << c.what;
+        EXPECT_EQ(outcome.error, std::io_errc::stream) << c.what;
         EXPECT_EQ(outcome.page, c.pageAfter) << c.what;
         EXPECT_EQ(outcome.echo, c.echoAfter) << c.what;
     }
@@ -419,6 +567,7 @@ TEST(ConvertStream, WriteFailuresOfALongConversion)
         std::istringstream playlist(playlistBytes);
         const Outcome outcome = convert(playlist, c.page, c.echo);
         EXPECT_EQ(outcome.failure, FailureCode::cannotWrite) << c.what;
+        EXPECT_EQ(outcome.error, std::io_errc::stream) << c.what << ": kept on the writer thread";
         EXPECT_EQ(outcome.page, c.pageAfter) << c.what;
         // The conversion stops once the page's failure is known, a few
         // buffers on.
