@@ -2,6 +2,7 @@
 
 #include "formats/artist_title.h"
 #include "formats/library_playlist.h"
+#include "formats/playlist_choice.h"
 #include "formats/track_table.h"
 #include "formats/xml_entry_part.h"
 #include "page/page_writer.h"

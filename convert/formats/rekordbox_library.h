@@ -1,10 +1,10 @@
 #pragma once
 
-#include "formats/playlist_choice.h"
-#include "page/page_writer.h"
-#include "readers/xml_reader.h"
-
 namespace playlist2html {
+
+class PageWriter;
+class PlaylistChoice;
+class XmlReader;
 
 // Writes the entries of the playlist `choice` makes of a rekordbox XML
 // export (root DJ_PLAYLISTS). Its tracks are the TRACK elements of

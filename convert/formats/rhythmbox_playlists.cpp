@@ -1,7 +1,10 @@
 #include "formats/rhythmbox_playlists.h"
 
 #include "formats/library_playlist.h"
+#include "formats/playlist_choice.h"
 #include "formats/xml_entry_part.h"
+#include "page/page_writer.h"
+#include "readers/xml_reader.h"
 #include "text/display_name.h"
 
 #include <string>

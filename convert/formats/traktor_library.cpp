@@ -3,7 +3,10 @@
 #include "formats/artist_title.h"
 #include "formats/library_playlist.h"
 #include "formats/track_table.h"
+#include "formats/playlist_choice.h"
 #include "formats/xml_entry_part.h"
+#include "page/page_writer.h"
+#include "readers/xml_reader.h"
 #include "text/display_name.h"
 
 #include <string>
