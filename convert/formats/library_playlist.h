@@ -65,6 +65,31 @@ private:
     std::size_t written_ = 0;
 };
 
+// Which part of a DJ program's library (Traktor's, rekordbox's) stands open:
+// the root's children COLLECTION and PLAYLISTS hold its tracks and its
+// playlists, in that order.
+class LibraryParts {
+public:
+    static constexpr std::size_t depth = 2;  // of the root's children
+
+    // At each start tag: whether it opened a part (or another child of the root).
+    bool enter(std::size_t at, std::string_view name)
+    {
+        if (at != depth) {
+            return false;
+        }
+        inCollection_ = name == "COLLECTION";
+        inPlaylists_ = name == "PLAYLISTS";
+        return true;
+    }
+    bool inCollection() const { return inCollection_; }
+    bool inPlaylists() const { return inPlaylists_; }
+
+private:
+    bool inCollection_ = false;
+    bool inPlaylists_ = false;
+};
+
 // A library none of whose playlists gave an entry shows its whole
 // collection, in order, once it was read to its end, where no name was
 // asked for (a bare collection file, say).

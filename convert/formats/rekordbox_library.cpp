@@ -18,8 +18,7 @@ namespace {
 // The root is at depth 1, COLLECTION and PLAYLISTS at 2, the collection's
 // tracks at 3. A playlist's node is at any depth below PLAYLISTS, its
 // tracks one below it.
-constexpr std::size_t partDepth = 2;
-constexpr std::size_t trackDepth = 3;
+constexpr std::size_t trackDepth = LibraryParts::depth + 1;
 
 // The kinds of key a track is known by, in the table and in KeyType.
 enum KeyKind : std::size_t { byTrackId = 0, byLocation = 1 };
@@ -35,12 +34,12 @@ public:
     {
         const std::size_t depth = xml_.depth();
         const std::string_view name = xml_.localName();
-        if (depth == partDepth) {
-            inCollection_ = name == "COLLECTION";
-            inPlaylists_ = name == "PLAYLISTS";
-        } else if (depth == trackDepth && inCollection_ && name == "TRACK") {
+        if (parts_.enter(depth, name)) {
+            return;
+        }
+        if (depth == trackDepth && parts_.inCollection() && name == "TRACK") {
             addTrack();
-        } else if (inPlaylists_ && name == "NODE" && isOne("Type") && playlist_.mayStart()) {
+        } else if (parts_.inPlaylists() && name == "NODE" && isOne("Type") && playlist_.mayStart()) {
             playlist_.start(depth);
             takeCleanAttribute(xml_, "Name", name_);
             playlist_.name(name_);
@@ -83,8 +82,7 @@ private:
     const PlaylistChoice& choice_;
     LibraryPlaylist playlist_;
     TrackTable tracks_{2};  // by TrackID and by Location
-    bool inCollection_ = false;  // the element open at partDepth is COLLECTION
-    bool inPlaylists_ = false;   // or PLAYLISTS
+    LibraryParts parts_;
     KeyKind keyKind_ = byTrackId;  // of the playlist open
     std::string artist_;
     std::string name_;  // of a track, or a playlist

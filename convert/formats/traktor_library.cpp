@@ -19,8 +19,7 @@ namespace {
 // ENTRY elements at 3 and their LOCATION at 4. A playlist's node is at any
 // depth below PLAYLISTS, its PLAYLIST one below it, then ENTRY and
 // PRIMARYKEY.
-constexpr std::size_t partDepth = 2;
-constexpr std::size_t trackDepth = 3;
+constexpr std::size_t trackDepth = LibraryParts::depth + 1;
 
 // Traktor's separator of the folders in a key and in DIR.
 constexpr std::string_view separator = "/:";
@@ -36,14 +35,14 @@ public:
     {
         const std::size_t depth = xml_.depth();
         const std::string_view name = xml_.localName();
-        if (depth == partDepth) {
-            inCollection_ = name == "COLLECTION";
-            inPlaylists_ = name == "PLAYLISTS";
-        } else if (depth == trackDepth && inCollection_) {
+        if (parts_.enter(depth, name)) {
+            return;
+        }
+        if (depth == trackDepth && parts_.inCollection()) {
             startTrack(name == "ENTRY");
         } else if (depth == trackDepth + 1 && inTrack_ && !locationTaken_ && name == "LOCATION") {
             takeLocation();
-        } else if (inPlaylists_ && name == "NODE" && isOfType("PLAYLIST") && playlist_.mayStart()) {
+        } else if (parts_.inPlaylists() && name == "NODE" && isOfType("PLAYLIST") && playlist_.mayStart()) {
             playlist_.start(depth);
             takeCleanAttribute(xml_, "NAME", name_);
             playlist_.name(name_);
@@ -117,8 +116,7 @@ private:
     const PlaylistChoice& choice_;
     LibraryPlaylist playlist_;
     TrackTable tracks_{1};  // by key
-    bool inCollection_ = false;  // the element open at partDepth is COLLECTION
-    bool inPlaylists_ = false;   // or PLAYLISTS
+    LibraryParts parts_;
     bool inTrack_ = false;       // the element open at trackDepth is a track of the collection
     bool locationTaken_ = false;
     std::string artist_;
