@@ -29,6 +29,7 @@ CANNOT_OPEN = "Error file could not be opened!\n"
 CANNOT_READ = "Error file could not be read!\n"
 CANNOT_WRITE = "Error file could not be written!\n"
 CODE_PAGE_NOT_SUPPORTED = "Error code page not supported!\n"
+PLAYLIST_NOT_FOUND = "Error playlist not found!\n"
 UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
@@ -37,17 +38,21 @@ USAGE = (
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
     "entry, then waits for a key. Reads M3U (extended or plain, VirtualDJ's too),\n"
     "HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious,\n"
-    "AIMP, DeaDBeeF and Serato playlists, iTunes and Apple Music exports, Spotify's\n"
-    "data download, JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
+    "AIMP, DeaDBeeF and Serato playlists, iTunes and Apple Music exports, the\n"
+    "libraries of Rhythmbox, Traktor and rekordbox, Spotify's data download, JSPF\n"
+    "and playlist exports in CSV, in UTF-8, UTF-16 or the encoding an XML\n"
+    "playlist declares.\n"
     "\n"
     "Options, before the paths, in any order:\n"
-    "  --code-page=N  read an entry that is not UTF-8 in Windows code page N;\n"
-    "                 by default, in the system's ANSI code page\n"
-    "  --no-pause     end without waiting for a key\n"
-    "  --verbose      on a failure, also say on standard error which file and why\n"
-    "  --             end the options, as before a PLAYLIST that begins with --\n"
-    "  -h, --help     show this help and exit\n"
-    "  --version      show the version and exit\n"
+    "  --code-page=N    read an entry that is not UTF-8 in Windows code page N, not\n"
+    "                   in the declared encoding or the system's ANSI code page\n"
+    "  --playlist=NAME  of a file that holds several playlists, the one named NAME,\n"
+    "                   not the first that gives an entry\n"
+    "  --no-pause       end without waiting for a key\n"
+    "  --verbose        on a failure, also say on standard error which file and why\n"
+    "  --               end the options, as before a PLAYLIST that begins with --\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
     "\n"
     "Exit status: 0 when the page was written and every entry echoed, else 1.\n"
     "The manual: man playlist2html, or MANUAL.txt beside the program.\n"
@@ -484,6 +489,13 @@ ITUNES_LIBRARY = (
     b"\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>1788</integer>\n\t\t\t\t</dict>\n"
     b"\t\t\t</array>\n\t\t</dict>\n\t</array>\n</dict>\n</plist>\n"
 )
+# The same library with a second playlist, as iTunes exports the whole library.
+ITUNES_TWO_PLAYLISTS = ITUNES_LIBRARY.replace(
+    b"\t\t</dict>\n\t</array>\n</dict>\n</plist>\n",
+    b"\t\t</dict>\n\t\t<dict>\n\t\t\t<key>Name</key><string>\xd0\xa1\xd0\xb1\xd0\xbe\xd1\x80\xd0\xbd\xd0\xb8\xd0\xba</string>\n"
+    b"\t\t\t<key>Playlist Items</key>\n\t\t\t<array>\n"
+    b"\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>1788</integer>\n\t\t\t\t</dict>\n"
+    b"\t\t\t</array>\n\t\t</dict>\n\t</array>\n</dict>\n</plist>\n")
 APP_PLIST = (
     b'<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
     b"\t<key>CFBundleName</key><string>Player</string>\n</dict>\n</plist>\n"
@@ -632,6 +644,113 @@ SMART_PLAYLIST = (
 )
 APP_JSON = b'{\n  "version": 3,\n  "volume": 0.8,\n  "playlist": "default",\n  "shuffle": false\n}\n'
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
+# A WPL written by a Windows tool in Big5, which it declares. The path's
+# last name, 功夫, holds the byte of a backslash (A5 5C): the path is read in
+# Big5 before its name is taken.
+BIG5_WPL = (
+    '<?xml version="1.0" encoding="big5"?>\r\n<?wpl version="1.0"?>\r\n<smil>\r\n<head><title>\u570b\u8a9e</title>'
+    '</head>\r\n<body>\r\n<seq>\r\n<media src="C:\\\u97f3\u6a02\\\u529f\u592b.mp3"/>\r\n'
+    '<media src="C:\\\u97f3\u6a02\\a.mp3" trackTitle="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
+    "</seq>\r\n</body>\r\n</smil>\r\n"
+).encode("big5")
+# As Rhythmbox 3 writes ~/.local/share/rhythmbox/playlists.xml.
+RHYTHMBOX_PLAYLISTS = (
+    b'<?xml version="1.0"?>\n<rhythmdb-playlists>\n'
+    b'  <playlist name="My Top Rated" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="automatic" sort-key="Rating" sort-direction="1">\n'
+    b'    <conjunction>\n      <equals prop="type">song</equals>\n      <greater prop="rating">4</greater>\n'
+    b"    </conjunction>\n  </playlist>\n"
+    b'  <playlist name="Road &amp; Trip" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="static">\n'
+    b"    <location>file:///home/me/Music/Sigur%20R%C3%B3s/04%20Hopp%C3%ADpolla.ogg</location>\n"
+    b"    <location>http://radio.example.invalid/stream.ogg</location>\n  </playlist>\n"
+    b'  <playlist name="Party" show-browser="true" browser-position="180" search-type="search-match" type="static">\n'
+    b"    <location>file:///home/me/Music/The%20Band/05%20The%20Weight.mp3</location>\n  </playlist>\n"
+    b'  <playlist name="Play Queue" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="queue"/>\n'
+    b"</rhythmdb-playlists>\n"
+)
+
+
+def traktor_entry(title, artist, volume, folder, file):
+    """A track of a Traktor collection, with the attributes and children Traktor 3 writes."""
+    named = (f' TITLE="{title}"' if title else "") + (f' ARTIST="{artist}"' if artist else "")
+    return (f'<ENTRY MODIFIED_DATE="2024/7/30" MODIFIED_TIME="64041" AUDIO_ID="AYMAEiEzRGZ3"{named}>'
+            f'<LOCATION DIR="{folder}" FILE="{file}" VOLUME="{volume}" VOLUMEID="{volume}"></LOCATION>\r\n'
+            '<ALBUM TRACK="1" TITLE="Album"></ALBUM><MODIFICATION_INFO AUTHOR_TYPE="user"></MODIFICATION_INFO>\r\n'
+            '<INFO BITRATE="320000" GENRE="House" PLAYTIME="301" PLAYTIME_FLOAT="300.5" IMPORT_DATE="2024/2/11" '
+            'FLAGS="12" FILESIZE="9884"></INFO><TEMPO BPM="124.000000" BPM_QUALITY="100.000000"></TEMPO>\r\n'
+            '<MUSICAL_KEY VALUE="19"></MUSICAL_KEY><CUE_V2 NAME="AutoGrid" DISPL_ORDER="0" TYPE="4" START="43.96" '
+            'LEN="0.0" REPEATS="-1" HOTCUE="0"></CUE_V2>\r\n</ENTRY>\r\n')
+
+
+def traktor_key(key, history=False):
+    data = ('<EXTENDEDDATA DECK="1" DURATION="241.7" EXTENDEDTYPE="HistoryData" PLAYEDPUBLIC="1" '
+            'STARTDATE="132319762" STARTTIME="68839"></EXTENDEDDATA>' if history else "")
+    return f'<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="{key}"></PRIMARYKEY>{data}</ENTRY>\r\n'
+
+
+def traktor_nml(playlists):
+    """A Traktor NML file: its head, its collection, and `playlists`."""
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="no" ?>\r\n<NML VERSION="19">'
+            '<HEAD COMPANY="www.native-instruments.com" PROGRAM="Traktor"></HEAD>\r\n'
+            '<MUSICFOLDERS></MUSICFOLDERS>\r\n<COLLECTION ENTRIES="3">\r\n'
+            + traktor_entry("The Global Village", "Nickodemus", "Music", "/:Music to Spin/:Nickodemus/:",
+                            "12 The Global Village.m4a")
+            + traktor_entry("Caf\u00e9 &amp; Bar", "", "C:", "/:Users/:me/:Music/:", "cafe.mp3")
+            + traktor_entry("", "", "C:", "/:Users/:me/:Music/:", "03 Untitled.mp3")
+            + '</COLLECTION>\r\n<SETS ENTRIES="0"></SETS>\r\n' + playlists
+            + "<INDEXING></INDEXING>\r\n</NML>\r\n").encode()
+
+
+TRAKTOR_COLLECTION = traktor_nml(
+    '<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT"><SUBNODES COUNT="3">\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="_LOOPS"><PLAYLIST ENTRIES="0" TYPE="LIST" UUID="a1"></PLAYLIST></NODE>\r\n'
+    '<NODE TYPE="FOLDER" NAME="Gigs"><SUBNODES COUNT="1">\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="Warmup"><PLAYLIST ENTRIES="3" TYPE="LIST" UUID="b2">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:03 Untitled.mp3")
+    + traktor_key("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a")
+    + traktor_key("D:/:Old/:Missing Track.mp3")
+    + '</PLAYLIST></NODE>\r\n</SUBNODES></NODE>\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="Peak Time"><PLAYLIST ENTRIES="1" TYPE="LIST" UUID="c3">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:cafe.mp3")
+    + '</PLAYLIST></NODE>\r\n'
+    '<NODE TYPE="SMARTLIST" NAME="House"><SMARTLIST UUID="d4"><SEARCH_EXPRESSION VERSION="1" '
+    'QUERY="$GENRE % &quot;House&quot;"></SEARCH_EXPRESSION></SMARTLIST></NODE>\r\n'
+    "</SUBNODES></NODE></PLAYLISTS>\r\n")
+TRAKTOR_HISTORY = traktor_nml(
+    '<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT"><SUBNODES COUNT="1"><NODE TYPE="PLAYLIST" NAME="HISTORY">'
+    '<PLAYLIST ENTRIES="2" TYPE="PROTOCOL" UUID="e5">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:cafe.mp3", history=True)
+    + traktor_key("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a", history=True)
+    + "</PLAYLIST></NODE></SUBNODES></NODE></PLAYLISTS>\r\n")
+# rekordbox 6's File > Export Collection in xml format.
+REKORDBOX_XML = (
+    b'<?xml version="1.0" encoding="UTF-8"?>\n\n<DJ_PLAYLISTS Version="1.0.0">\n'
+    b'  <PRODUCT Name="rekordbox" Version="6.8.4" Company="AlphaTheta"/>\n  <COLLECTION Entries="3">\n'
+    b'    <TRACK TrackID="80536457" Name="Song &amp; Dance" Artist="Band" Composer="" Album="Al" Grouping="" '
+    b'Genre="House" Kind="MP3 File" Size="7331218" TotalTime="183" DiscNumber="0" TrackNumber="1" Year="2019" '
+    b'AverageBpm="124.00" DateAdded="2024-01-01" BitRate="320" SampleRate="44100" Comments="" PlayCount="7" '
+    b'Rating="204" Location="file://localhost/C:/Users/me/Music/a.mp3" Remixer="" Tonality="Am" Label="" Mix="">\n'
+    b'      <TEMPO Inizio="0.025" Bpm="124.00" Metro="4/4" Battito="1"/>\n'
+    b'      <POSITION_MARK Name="" Type="0" Start="12.3" Num="-1"/>\n    </TRACK>\n'
+    b'    <TRACK TrackID="80536458" Name="" Artist="Nobody" Kind="WAV File" '
+    b'Location="file://localhost/Users/dj/Music/02%20Untitled%20%26%20Raw.wav"/>\n'
+    b'    <TRACK TrackID="80536459" Name="Bj\xc3\xb6rk Remix" Artist="DJ &lt;X&gt;" '
+    b'Location="file://localhost/C:/Users/me/Music/c.mp3"/>\n'
+    b"  </COLLECTION>\n  <PLAYLISTS>\n"
+    b'    <NODE Type="0" Name="ROOT" Count="2">\n      <NODE Type="0" Name="Gigs" Count="1">\n'
+    b'        <NODE Name="Warmup" Type="1" KeyType="0" Entries="3">\n'
+    b'          <TRACK Key="80536459"/>\n          <TRACK Key="1"/>\n          <TRACK Key="80536457"/>\n'
+    b"        </NODE>\n      </NODE>\n"
+    b'      <NODE Name="By Path" Type="1" KeyType="1" Entries="1">\n'
+    b'        <TRACK Key="file://localhost/Users/dj/Music/02%20Untitled%20%26%20Raw.wav"/>\n      </NODE>\n'
+    b"    </NODE>\n  </PLAYLISTS>\n</DJ_PLAYLISTS>\n"
+)
+UNKNOWN_ENCODING_XSPF = (
+    b'<?xml version="1.0" encoding="x-unknown"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">'
+    b"<trackList><track><title>Caf\xe9</title></track></trackList></playlist>\n"
+)
 # As Audacious saves a playlist: LF line ends, the playlist's title first,
 # each track's fields in the order of its tuple, values percent-encoded.
 AUDACIOUS_PLAYLIST = (
@@ -763,6 +882,18 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("Rhythmbox playlists.xml: the first static playlist", "playlists.xml", RHYTHMBOX_PLAYLISTS,
+             ["04 Hopp\u00edpolla", "http://radio.example.invalid/stream.ogg"]),
+    converts("Traktor collection.nml: the first playlist that gives an entry", "collection.nml", TRAKTOR_COLLECTION,
+             ["03 Untitled", "Nickodemus - The Global Village", "Missing Track"]),
+    converts("Traktor history file", "history_2025y02m28d_14h47m09s.nml", TRAKTOR_HISTORY,
+             ["Caf\u00e9 & Bar", "Nickodemus - The Global Village"]),
+    converts("Traktor collection without playlists: the whole collection", "collection.nml", traktor_nml(""),
+             ["Nickodemus - The Global Village", "Caf\u00e9 & Bar", "03 Untitled"]),
+    converts("rekordbox XML: the first playlist that gives an entry", "rekordbox.xml", REKORDBOX_XML,
+             ["DJ <X> - Bj\u00f6rk Remix", "Band - Song & Dance"]),
+    converts("WPL in the Big5 it declares, a name with a backslash's byte", "\u6b4c.wpl", BIG5_WPL,
+             ["\u529f\u592b", "\u8b1b\u6771\u8b1b\u897f"]),
     converts("Audacious playlist", "0001.audpl", AUDACIOUS_PLAYLIST,
              ["The Band - The Weight", "Bj\u00f6rk - J\u00f3ga <Live>", "http://radio.example.invalid/stream.mp3",
               "06 Untitled"]),
@@ -973,6 +1104,51 @@ CASES = [
          files={"list.m3u": PLAYLIST}),
     Case("--code-page=N before the paths", ["--code-page=1251", "list.m3u", "page.html"], "\u0416\n", 0,
          files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("--playlist=NAME chooses a later playlist, named in any language",
+         [f"--playlist={CYRILLIC}", "Library.xml", "page.html"], "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0,
+         files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME and --code-page=N in either order",
+         ["--playlist= Road Trip ", "--code-page=1251", "Library.xml", "page.html"],
+         "02 Untitled\nCrosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "02 Untitled<br>Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME in the code page", ["--code-page=1251", "--playlist=\udcd1\udce1\udcee\udcf0\udced\udce8\udcea",
+                                              "Library.xml", "page.html"],
+         "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")},
+         posix_only=True),
+    *[Case(f"--playlist=NAME chooses a playlist of {what}", [f"--playlist={name}", file, "page.html"],
+           "".join(entry + "\n" for entry in entries), 0, files={file: data},
+           after={"page.html": page(file, "".join(html_text(entry) + "<br>" for entry in entries))})
+      for what, file, data, name, entries in [
+          ("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS, "Party", ["05 The Weight"]),
+          ("Traktor", "collection.nml", TRAKTOR_COLLECTION, "Peak Time", ["Caf\u00e9 & Bar"]),
+          ("rekordbox", "rekordbox.xml", REKORDBOX_XML, "By Path", ["02 Untitled & Raw"]),
+          ("Spotify's data download, one that gives none", "Playlist1.json", SPOTIFY_PLAYLISTS, "Empty", [])]],
+    *[Case(f"--playlist=NAME naming no playlist of {what} leaves the page alone", ["--playlist=House", file, "page.html"],
+           PLAYLIST_NOT_FOUND, 1, files={file: data, "page.html": OLD_PAGE})
+      for what, file, data in [("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS),
+                               ("Traktor", "collection.nml", TRAKTOR_COLLECTION), ("rekordbox", "rekordbox.xml", REKORDBOX_XML),
+                               ("Spotify's data download", "Playlist1.json", SPOTIFY_PLAYLISTS)]],
+    Case("--playlist=NAME naming no playlist leaves the page alone and echoes nothing",
+         ["--playlist=road trip", "Library.xml", "page.html"], PLAYLIST_NOT_FOUND, 1,
+         files={"Library.xml": ITUNES_TWO_PLAYLISTS, "page.html": OLD_PAGE}),
+    Case("--playlist=NAME naming no playlist creates no page", ["--playlist=Nothing", "Library.xml", "page.html"],
+         PLAYLIST_NOT_FOUND, 1, files={"Library.xml": ITUNES_TWO_PLAYLISTS}),
+    Case("--playlist=NAME in a playlist of one playlist is ignored", ["--playlist=Nothing", "list.m3u", "page.html"],
+         ECHO, 0, files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
+    Case("--playlist=NAME given twice: the last counts, as of every option",
+         ["--playlist=Nothing", f"--playlist={CYRILLIC}", "Library.xml", "page.html"],
+         "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME after the paths is the argument error", ["list.m3u", "page.html", "--playlist=a"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--playlist=NAME with one path is the argument error", ["--playlist=a", "list.m3u"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}),
+    Case("an XML encoding the host cannot read leaves the page alone", ["list.xspf", "page.html"],
+         CODE_PAGE_NOT_SUPPORTED, 1, files={"list.xspf": UNKNOWN_ENCODING_XSPF, "page.html": OLD_PAGE}),
+    Case("--code-page=N wins over the encoding an XML document declares", ["--code-page=1252", "list.xspf", "page.html"],
+         "Caf\u00e9\n", 0, files={"list.xspf": UNKNOWN_ENCODING_XSPF}, after={"page.html": page("list.xspf", "Caf&#xE9;<br>")}),
     Case("--code-page=N after the paths is the argument error", ["list.m3u", "page.html", "--code-page=1251"],
          WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
     Case("--code-page=N with one path is the argument error", ["--code-page=1251", "list.m3u"],
@@ -1183,6 +1359,7 @@ class Fixture:
     entries: list
     meant: tuple = None  # (code page, [letters])
     posix_only: bool = False
+    declared: int = None  # the code page of the encoding an XML document declares, read unless one is asked for
 
 
 FIXTURES = [
@@ -1214,6 +1391,23 @@ FIXTURES = [
     Fixture("mixed.m3u",
             b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\na.mp3\r\n#EXTINF:2,Sigur R\xf3s - Hopp\xedpolla\r\nb.mp3\r\n",
             ["Bj\u00f6rk - J\u00f3ga", b"Sigur R\xf3s - Hopp\xedpolla"]),
+    Fixture("big5.smil",
+            '<?xml version="1.0" encoding="big5"?>\r\n<smil>\r\n<head><title>\u570b\u8a9e\u6b4c</title></head>\r\n'
+            '<body>\r\n<seq>\r\n<media src="C:/Music/a.mp3" title="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
+            '<media src="C:/Music/\u6b4c\u66f2.mp3"/>\r\n</seq>\r\n</body>\r\n</smil>\r\n'.encode("big5"),
+            ["\u8b1b\u6771\u8b1b\u897f".encode("big5"), "\u6b4c\u66f2".encode("big5")],
+            (950, ["\u8b1b\u6771\u8b1b\u897f", "\u6b4c\u66f2"]), declared=950),
+    Fixture("cyrillic.xspf",
+            '<?xml version="1.0" encoding="windows-1251"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">\n'
+            "  <title>\u0421\u0431\u043e\u0440\u043d\u0438\u043a</title>\n  <trackList>\n"
+            "    <track><location>file:///C:/Music/kino.mp3</location>"
+            "<title>\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438</title></track>\n"
+            "    <track><location>file:///C:/\u041c\u0443\u0437\u044b\u043a\u0430/\u041f\u0435\u0441\u043d\u044f.mp3</location></track>\n"
+            "  </trackList>\n</playlist>\n".encode("cp1251"),
+            ["\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438".encode("cp1251"),
+             "\u041f\u0435\u0441\u043d\u044f".encode("cp1251")],
+            (1251, ["\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438",
+                    "\u041f\u0435\u0441\u043d\u044f"]), declared=1251),
 ]
 
 # The locale (whose language gives the code page on Linux, and Wine's ANSI code page), and any
@@ -1439,7 +1633,9 @@ class CommandLineCases(unittest.TestCase):
 
 
 class Letters(unittest.TestCase):
-    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right."""
+    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right.
+    An XML document's entries are read in the encoding it declares, in every locale, unless a
+    code page is asked for."""
 
     host = None
 
@@ -1448,8 +1644,9 @@ class Letters(unittest.TestCase):
             for fixture in FIXTURES:
                 if fixture.posix_only and self.host.windows:
                     continue
-                shown = [letters(raw, code_page) for raw in fixture.entries]
-                if fixture.meant and fixture.meant[0] == code_page:
+                reading = fixture.declared if fixture.declared and not option else code_page
+                shown = [letters(raw, reading) for raw in fixture.entries]
+                if fixture.meant and fixture.meant[0] == reading:
                     self.assertEqual(shown, fixture.meant[1], "the table's own letters")
                 name = fixture.name if isinstance(fixture.name, str) else os.fsdecode(fixture.name)
                 with self.subTest(fixture=name, locale=locale, code_page=option), \

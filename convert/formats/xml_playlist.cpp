@@ -2,6 +2,10 @@
 
 #include "failure.h"
 #include "formats/itunes_library.h"
+#include "formats/playlist_choice.h"
+#include "formats/rekordbox_library.h"
+#include "formats/rhythmbox_playlists.h"
+#include "formats/traktor_library.h"
 #include "formats/xml_entry_part.h"
 #include "page/page_writer.h"
 #include "readers/xml_name.h"
@@ -14,17 +18,12 @@
 namespace playlist2html {
 namespace {
 
-// Takes the attribute `name` of the tag just read into `part`, when it has one.
+// Takes the attribute `name` of the tag just read into `part`, when it has
+// one (the rules leave `name` empty where they name none).
 void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
 {
-    if (name.empty()) {
-        return;  // the rules name no such attribute
-    }
-    for (const XmlReader::Attribute& attribute : xml.attributes()) {
-        if (namesAre(localName(attribute.name), name, anyCase)) {
-            part.take(attribute.value);
-            return;
-        }
+    if (const std::optional<std::string_view> value = attributeNamed(xml, name, anyCase)) {
+        part.take(*value);
     }
 }
 
@@ -33,23 +32,38 @@ bool namesOneOf(std::string_view name, std::span<const std::string_view> wanted,
     return std::ranges::any_of(wanted, [&](std::string_view one) { return namesAre(name, one, anyCase); });
 }
 
-// The rules for a root, or null for an iTunes library.
-const XmlEntryRules* rulesForRoot(std::string_view root, bool trackTableAhead)
+// How a root's document is read: by the rules of a playlist, or by the
+// reader of a library.
+struct XmlFormat {
+    const XmlEntryRules* rules = nullptr;
+    LibraryReader library = nullptr;
+};
+
+XmlFormat formatOfRoot(std::string_view root, bool trackTableAhead)
 {
     if (root == "playlist") {
-        return &xspfRules;
+        return {.rules = &xspfRules};
     }
     if (root == "smil") {
-        return &smilRules;
+        return {.rules = &smilRules};
     }
     if (equalsIgnoringCase(root, "asx")) {
-        return &asxRules;
+        return {.rules = &asxRules};
     }
     if (root == "WinampXML") {
-        return &b4sRules;
+        return {.rules = &b4sRules};
     }
     if (root == "plist" && trackTableAhead) {
-        return nullptr;
+        return {.library = readItunesLibrary};
+    }
+    if (root == "rhythmdb-playlists") {
+        return {.library = readRhythmboxPlaylists};
+    }
+    if (root == "NML") {
+        return {.library = readTraktorLibrary};
+    }
+    if (root == "DJ_PLAYLISTS") {
+        return {.library = readRekordboxLibrary};
     }
     Failure failure{FailureCode::cannotRead};
     failure.cause = root == "plist" ? "no playlist: a <plist> that names no <key>Tracks</key> in its first 4,096 bytes"
@@ -122,25 +136,32 @@ struct OpenRegion {
 
 }  // namespace
 
-XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead)
-    : xml_(text, legacy)
+XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const DeclaredEncodings* declared,
+                         bool trackTableAhead)
+    : xml_(text, legacy, declared)
 {
     // Before the root only a failure ends the reads.
     if (xml_.next() != XmlReader::Event::startTag) {
         throw xml_.failure();
     }
-    rules_ = rulesForRoot(xml_.localName(), trackTableAhead);
+    const XmlFormat format = formatOfRoot(xml_.localName(), trackTableAhead);
+    rules_ = format.rules;
+    library_ = format.library;
     if (rules_ && rules_->anyCase) {
         xml_.matchEndTagsInAnyCase();
     }
 }
 
-void XmlPlaylist::readInto(PageWriter& page)
+void XmlPlaylist::readInto(PageWriter& page, PlaylistChoice& choice)
 {
     if (rules_) {
         readEntries(page);
-    } else {
-        readItunesLibrary(xml_, page);
+        return;
+    }
+    library_(xml_, page, choice);
+    // Only a document read to its end tells that no playlist has the name.
+    if (!xml_.failed() && !page.pageFailed()) {
+        choice.finish();
     }
 }
 

@@ -11,6 +11,8 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace playlist2html {
 namespace {
@@ -103,6 +105,51 @@ Reference referenceAt(std::string_view text)
     return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
 }
 
+// The value of the pseudo-attribute `encoding` among those of an XML
+// declaration (`version="1.0" encoding='big5'`): each a name of letters, '='
+// and a quoted value, with white space around them. Nothing where the
+// declaration names none, as far as it reads so.
+std::optional<std::string_view> declaredEncoding(std::string_view pseudoAttributes)
+{
+    const auto skipWhiteSpace = [&] {
+        while (!pseudoAttributes.empty() && isWhiteSpace(pseudoAttributes.front())) {
+            pseudoAttributes.remove_prefix(1);
+        }
+    };
+    while (true) {
+        skipWhiteSpace();
+        std::size_t nameEnd = 0;
+        while (nameEnd < pseudoAttributes.size() && isAsciiLetter(pseudoAttributes[nameEnd])) {
+            ++nameEnd;
+        }
+        const std::string_view name = pseudoAttributes.substr(0, nameEnd);
+        pseudoAttributes.remove_prefix(nameEnd);
+        skipWhiteSpace();
+        if (name.empty() || !pseudoAttributes.starts_with('=')) {
+            return std::nullopt;
+        }
+        pseudoAttributes.remove_prefix(1);
+        skipWhiteSpace();
+        if (!pseudoAttributes.starts_with('"') && !pseudoAttributes.starts_with('\'')) {
+            return std::nullopt;
+        }
+        const std::size_t valueEnd = pseudoAttributes.find(pseudoAttributes.front(), 1);
+        if (valueEnd == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (name == "encoding") {
+            return pseudoAttributes.substr(1, valueEnd - 1);
+        }
+        pseudoAttributes.remove_prefix(valueEnd + 1);
+    }
+}
+
+bool isUnicodeEncoding(std::string_view name)
+{
+    constexpr std::string_view unicode[] = {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be"};
+    return std::ranges::any_of(unicode, [&](std::string_view one) { return equalsIgnoringCase(name, one); });
+}
+
 // Where character data holds "]]>", which only ends a CDATA section, or
 // `to` when it holds none.
 const char* findCdataEnd(const char* from, const char* to)
@@ -150,8 +197,8 @@ std::string_view localName(std::string_view qualifiedName)
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
-    : buffer_(source, blockSize + readAlignment + slack, "markup", slack), legacy_(legacy)
+XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy, const DeclaredEncodings* declared)
+    : buffer_(source, blockSize + readAlignment + slack, "markup", slack), legacy_(&legacy), declared_(declared)
 {
 }
 
@@ -296,6 +343,9 @@ XmlReader::Event XmlReader::markupOrText()
         if (second == '?' || second == '!') {
             endTextPiece();
         }
+        if (second != '?') {
+            declarationMayCome_ = false;
+        }
         if (second == '?') {
             scan = processingInstruction();
         } else if (second == '!') {
@@ -394,7 +444,7 @@ void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
     while (!raw.empty()) {
         const std::size_t ampersand = std::min(raw.find('&'), raw.size());
         if (legacy) {
-            legacy_.appendDecoded(into, raw.substr(0, ampersand));
+            legacy_->appendDecoded(into, raw.substr(0, ampersand));
         } else {
             into.append(raw.substr(0, ampersand));
         }
@@ -460,7 +510,34 @@ XmlReader::Scan XmlReader::processingInstruction()
         return broken(buffer_.data() + at_,
                       causeOf("<?", target, ": a processing instruction's target against the name rules"));
     }
-    return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
+    const char* const targetFrom = buffer_.data() + at_ + 2;
+    const bool declaration = declarationMayCome_ && std::string_view(targetFrom, target.end) == "xml";
+    const auto contentFrom = static_cast<std::size_t>(target.end - buffer_.data());
+    const Scan scan = skipPast(contentFrom, "?>");
+    if (scan == Scan::done) {
+        declarationMayCome_ = false;
+        if (declaration) {
+            readDeclaration(std::string_view(buffer_.data() + contentFrom, at_ - 2 - contentFrom));
+        }
+    }
+    return scan;
+}
+
+// The XML declaration, which only the document's first markup is: the
+// decoder of the encoding it names, where one is asked for. UTF-8 and UTF-16
+// read as though none were named (a byte-order mark, or the bytes, tell
+// those).
+void XmlReader::readDeclaration(std::string_view pseudoAttributes)
+{
+    const std::optional<std::string_view> encoding = declaredEncoding(pseudoAttributes);
+    if (declared_ == nullptr || !encoding || isUnicodeEncoding(*encoding)) {
+        return;
+    }
+    declaredDecoder_ = declared_->decoderFor(*encoding);
+    if (!declaredDecoder_) {
+        throw Failure{FailureCode::codePageNotSupported, {}, {}, "the encoding '" + std::string(*encoding) + "' it declares"};
+    }
+    legacy_ = declaredDecoder_.get();
 }
 
 // The document type declaration, the only one: white space and the root's
@@ -560,6 +637,9 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName) {
             return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
+        if (plainAttribute(p, to)) {
+            continue;
+        }
         if (const Scan scan = attribute(p, to, element); scan != Scan::done) {
             return scan;
         }
@@ -570,7 +650,8 @@ XmlReader::Scan XmlReader::startTag()
 }
 
 // The attribute at `p` of the start tag of `element`; moves `p` past its
-// value. Its name is a name, and no other attribute of the tag has it.
+// value. Its name is a name, no other attribute of the tag has it, and its
+// value holds no '<'.
 XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string_view element)
 {
     const char* const attributeFrom = p;
@@ -600,32 +681,57 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string
     if (p == to) {
         return Scan::needMore;
     }
-    if (*p != '"' && *p != '\'') {
+    const char quote = *p;
+    if (quote != '"' && quote != '\'') {
         return brokenAttribute(p, "with a value in no quotes");
     }
     const char* const valueFrom = p + 1;
-    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *p, static_cast<std::size_t>(to - valueFrom)));
-    if (valueTo == nullptr) {
+    const char* valueTo = findQuoteOrLessThan(valueFrom, to);
+    while (valueTo != to && *valueTo != quote && *valueTo != '<') {
+        valueTo = findQuoteOrLessThan(valueTo + 1, to);  // the other quote, which is text here
+    }
+    if (valueTo == to) {
         return Scan::needMore;
     }
-    if (const char* const lessThan = findLessThan(valueFrom, valueTo); lessThan != valueTo) {
-        return brokenAttribute(lessThan, "with a < in its value");
+    if (*valueTo == '<') {
+        // Broken once the value's end is held, so that a value cut short
+        // reads on.
+        if (std::memchr(valueTo, quote, static_cast<std::size_t>(to - valueTo)) == nullptr) {
+            return Scan::needMore;
+        }
+        return brokenAttribute(valueTo, "with a < in its value");
     }
-    if (attributeCount_ == attributes_.size()) {
-        attributes_.emplace_back();
-    }
-    Attribute& attribute = attributes_[attributeCount_++];
-    attribute.name.assign(attributeName);
-    attribute.value.clear();
-    appendDecoded(attribute.value, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+    keepAttribute(attributeName, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
     p = valueTo + 1;
     return Scan::done;
 }
 
-bool XmlReader::isAttributeOfTag(std::string_view name) const
+// Each attribute has its room for a decoded value, which never moves while
+// the tag's values are in use.
+void XmlReader::growAttributes()
+{
+    attributes_.emplace_back();
+    decodedValues_.emplace_back();
+}
+
+bool XmlReader::isNamedBefore(std::string_view name) const
 {
     return std::any_of(attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(attributeCount_),
-                       [name](const Attribute& attribute) { return attribute.name == name; });
+                       [name](const Attribute& attribute) { return sameName(attribute.name, name); });
+}
+
+// Most values are ASCII with no reference, and stand as they are.
+std::string_view XmlReader::value(const Attribute& attribute) const
+{
+    const char* const end = attribute.raw.data() + attribute.raw.size();
+    const char* const mark = findAngleBracketAmpersandOrNonAscii(attribute.raw.data(), end);
+    if (mark == end) {
+        return attribute.raw;
+    }
+    std::string& decoded = decodedValues_[static_cast<std::size_t>(&attribute - attributes_.data())];
+    decoded.clear();
+    appendDecoded(decoded, attribute.raw);
+    return decoded;
 }
 
 // Whether the name at `name` is that of the element open last, matched in

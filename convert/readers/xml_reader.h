@@ -8,9 +8,11 @@
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -57,10 +59,11 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 // attributes, texts and end tags, in one pass and with no tree, so memory is
 // bounded by the longest text, name or tag (and the names of the elements
 // open). It declares, expands and fetches no entity: a document type
-// declaration with an internal subset is refused. The declared encoding is
-// not converted: a text or attribute value whose bytes, before its
-// references are decoded, are not UTF-8 is read in the legacy code page, and
-// its references still give their own characters. A Ctrl-Z ends the data,
+// declaration with an internal subset is refused. A text or attribute value
+// whose bytes, before its references are decoded, are not UTF-8 is read in
+// the encoding the XML declaration names, where it names one the reader is
+// handed decoders for, and else in the legacy code page; its references
+// still give their own characters. A Ctrl-Z ends the data,
 // as in every format. Two tolerances real playlists need: a '&' that begins
 // no reference is a literal '&', and, once asked for, end tags match their
 // start tags in any letter case.
@@ -73,12 +76,20 @@ public:
         end,       // the document ended, or failure() says why not
     };
 
+    // An attribute of the tag just read, as it stands in the bytes held:
+    // most attributes are never looked at, so their values are decoded only
+    // when asked for.
     struct Attribute {
-        std::string name;
-        std::string value;  // references decoded, in UTF-8
+        std::string_view name;
+        std::string_view raw;  // the value's bytes between its quotes
     };
 
-    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder());
+    // `declared` finds the decoder for the encoding the document declares;
+    // without it, or for a declaration of UTF-8 or UTF-16, `legacy` reads.
+    // An encoding it cannot find raises codePageNotSupported, before the
+    // root.
+    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder(),
+                       const DeclaredEncodings* declared = nullptr);
 
     // Most events are a plain tag, or a plain text that is wanted, with
     // plenty held: those are read here, in the caller's loop.
@@ -96,8 +107,15 @@ public:
             } else if (buffer_.data()[at_] != '<' && plainText()) {
                 return Event::text;
             }
-            if (end_ - at_ >= window && buffer_.data()[at_] == '<' && plainTag()) {
-                return lastWasEnd_ ? Event::endTag : Event::startTag;
+            if (end_ - at_ >= window && buffer_.data()[at_] == '<') {
+                if (plainTag()) {
+                    return lastWasEnd_ ? Event::endTag : Event::startTag;
+                }
+                // Most other tags are start tags with attributes, held whole.
+                const char second = buffer_.data()[at_ + 1];
+                if (second != '/' && second != '!' && second != '?' && startTag() == Scan::done) {
+                    return Event::startTag;
+                }
             }
         }
         text_.clear();
@@ -108,6 +126,8 @@ public:
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    // The value of one of those attributes, its references decoded, in UTF-8.
+    std::string_view value(const Attribute& attribute) const;
     std::string_view text() const { return textView_; }
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
@@ -257,11 +277,63 @@ private:
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
     Scan processingInstruction();
+    void readDeclaration(std::string_view pseudoAttributes);
     Scan documentType();
     Scan cdata();
     Scan startTag();
+    // The usual attribute, name="value" (or 'value'): a name of letters and
+    // '_', no blank around the '=', and a value without the other quote,
+    // held whole. Most tags are made of those, told by two scans. False,
+    // with nothing read, for any other: the general scan reads those.
+    bool plainAttribute(const char*& p, const char* to)
+    {
+        const char* const nameEnd = findNonLetter(p, to);
+        if (nameEnd == p || to - nameEnd < 2 || *nameEnd != '=' || (nameEnd[1] != '"' && nameEnd[1] != '\'')) {
+            return false;
+        }
+        const char* const valueFrom = nameEnd + 2;
+        const char* const valueTo = findQuoteOrLessThan(valueFrom, to);
+        const std::string_view name(p, static_cast<std::size_t>(nameEnd - p));
+        if (valueTo == to || *valueTo != nameEnd[1] || isAttributeOfTag(name)) {
+            return false;
+        }
+        keepAttribute(name, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+        p = valueTo + 1;
+        return true;
+    }
+
     Scan attribute(const char*& p, const char* to, std::string_view element);
-    bool isAttributeOfTag(std::string_view name) const;
+
+    void keepAttribute(std::string_view name, std::string_view raw)
+    {
+        if (attributeCount_ == attributes_.size()) {
+            growAttributes();
+        }
+        attributes_[attributeCount_++] = {name, raw};
+    }
+
+    // A tag may have dozens of attributes (a DJ program's track), so their
+    // names are not each compared with every other: a bit for each name,
+    // from its size and its ends, tells which cannot have come before.
+    bool isAttributeOfTag(std::string_view name)
+    {
+        if (attributeCount_ == 0) {
+            namesSeen_ = {};
+        }
+        const std::size_t bit = (name.size() * 61 + static_cast<unsigned char>(name.front()) * 7 +
+                                 static_cast<unsigned char>(name.back())) %
+                                (64 * namesSeen_.size());
+        std::uint64_t& word = namesSeen_[bit / 64];
+        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
+        if ((word & mask) == 0) {
+            word |= mask;
+            return false;
+        }
+        return isNamedBefore(name);
+    }
+
+    void growAttributes();
+    bool isNamedBefore(std::string_view name) const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
@@ -269,13 +341,17 @@ private:
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
-    const LegacyDecoder& legacy_;
+    const LegacyDecoder* legacy_;
+    const DeclaredEncodings* declared_;
+    std::unique_ptr<LegacyDecoder> declaredDecoder_;  // of the encoding the document declares
     std::size_t at_ = 0;
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
     std::vector<Attribute> attributes_;
     std::size_t attributeCount_ = 0;
+    std::array<std::uint64_t, 4> namesSeen_{};  // a bit for the names of the tag's attributes, as isAttributeOfTag sets them
+    mutable std::vector<std::string> decodedValues_;  // one for each attribute's place, for a value that needs decoding
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
     std::string decodedText_;
     std::string_view textView_;
@@ -285,6 +361,7 @@ private:
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
+    bool declarationMayCome_ = true;  // no markup came yet
     bool documentTypeRead_ = false;
     bool anyCase_ = false;
     bool textsWanted_ = true;

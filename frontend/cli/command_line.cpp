@@ -57,6 +57,7 @@ std::vector<PathArgument> pathArguments(int argc, char* argv[])
 namespace {
 
 constexpr std::string_view codePageOption = "--code-page=";
+constexpr std::string_view playlistOption = "--playlist=";
 constexpr std::string_view endOfOptions = "--";
 
 #ifdef _WIN32
@@ -81,6 +82,8 @@ bool tookOption(CommandLine& command, std::string_view argument)
 {
     if (argument.starts_with(codePageOption)) {
         command.codePage = std::string(argument.substr(codePageOption.size()));
+    } else if (argument.starts_with(playlistOption)) {
+        command.playlistName = std::string(argument.substr(playlistOption.size()));
     } else if (argument == "--no-pause") {
         command.pause = false;
     } else if (argument == "--verbose") {

@@ -23,6 +23,7 @@ enum class Request { convert, help, version, wrongArguments };
 struct CommandLine {
     Request request = Request::wrongArguments;
     std::optional<std::string> codePage;  // the N of --code-page=N, as given
+    std::optional<std::string> playlistName;  // the NAME of --playlist=NAME, as given
     bool pause = true;                    // false with --no-pause
     bool verbose = false;                 // --verbose
     PathArgument playlist;                // with the page, what is converted

@@ -8,6 +8,7 @@
 #include "console/standard_output.h"
 #include "files/convert_files.h"
 #include "files/host_file.h"
+#include "playlist_conversion.h"
 
 #include <charconv>
 #include <cstdlib>
@@ -20,31 +21,6 @@ namespace {
 
 using namespace playlist2html;
 
-// Every playlist format is read as ASCII before any entry is decoded, so a
-// code page that reads ASCII otherwise (EBCDIC, UTF-7) is of no use.
-bool readsAsciiAsAscii(const LegacyDecoder& decoder)
-{
-    std::string ascii;
-    for (char c = 1; c != 0x7F; ++c) {
-        ascii += c;
-    }
-    std::string decoded;
-    decoder.appendDecoded(decoded, ascii);
-    return decoded == ascii;
-}
-
-// The decoder for Windows code page `codePage`, or null when it is not
-// supported. Windows-1252 is the conversion's own table on every host, so
-// that both read it alike.
-std::unique_ptr<LegacyDecoder> decoderFor(unsigned codePage)
-{
-    if (codePage == 1252) {
-        return std::make_unique<Windows1252Decoder>();
-    }
-    std::unique_ptr<LegacyDecoder> decoder = hostDecoder(codePage);
-    return decoder && readsAsciiAsAscii(*decoder) ? std::move(decoder) : nullptr;
-}
-
 // The decoder for N of --code-page=N: digits, at most 65535.
 std::unique_ptr<LegacyDecoder> decoderForNumber(std::string_view number)
 {
@@ -53,13 +29,13 @@ std::unique_ptr<LegacyDecoder> decoderForNumber(std::string_view number)
     if (number.empty() || error != std::errc() || end != number.data() + number.size() || codePage > 0xFFFF) {
         return nullptr;
     }
-    return decoderFor(codePage);
+    return decoderForCodePage(codePage);
 }
 
 // The system's code page, or Windows-1252 when the host cannot decode it.
 std::unique_ptr<LegacyDecoder> systemDecoder()
 {
-    std::unique_ptr<LegacyDecoder> decoder = decoderFor(systemCodePage());
+    std::unique_ptr<LegacyDecoder> decoder = decoderForCodePage(systemCodePage());
     return decoder ? std::move(decoder) : std::make_unique<Windows1252Decoder>();
 }
 
@@ -78,7 +54,12 @@ int convert(const CommandLine& command)
             writeStandardOutput(messages::codePageNotSupported);
             return EXIT_FAILURE;
         }
-        convertPlaylist(command.playlist, command.page, echoOutput(), *legacy);
+        // A code page asked for wins over the encoding a document declares.
+        const HostEncodings hostEncodings;
+        const ReadOptions options{.legacy = legacy.get(),
+                                  .declaredEncodings = command.codePage ? nullptr : &hostEncodings,
+                                  .playlistName = command.playlistName};
+        convertPlaylist(command.playlist, command.page, echoOutput(), options);
         return EXIT_SUCCESS;
     } catch (const Failure& failure) {
         writeStandardOutput(messages::forFailure(failure.code));
