@@ -19,8 +19,11 @@ HERE = Path(__file__).resolve().parent
 
 
 def make_playlists(work):
+    """The playlists to time, by what they are, and for each library the same
+    library of half its tracks, by the same name."""
     make = [sys.executable, str(HERE / "make_playlist.py")]
     playlists = {}
+    halves = {}
     for ends in ("lf", "crlf", "cr"):
         path = work / f"{ends}.m3u"
         subprocess.run(make + [str(path), "--tracks", "1000000", "--line-end", ends], check=True)
@@ -62,7 +65,14 @@ def make_playlists(work):
     pieces = work / "pieces.xspf"
     subprocess.run(make + [str(pieces), "--comment-pieces", "200000"], check=True)
     playlists["one title of 200,000 pieces split by comments"] = pieces
-    return playlists
+    for name, option, what in (("history.nml", "--traktor-history", "a Traktor history"),
+                               ("rekordbox.xml", "--rekordbox", "a rekordbox export")):
+        label = f"{what} of a million tracks"
+        for tracks, into in ((1_000_000, playlists), (500_000, halves)):
+            path = work / f"{tracks}-{name}"
+            subprocess.run(make + [str(path), "--tracks", str(tracks), option], check=True)
+            into[label] = path
+    return playlists, halves
 
 
 # Two ways to time a command that overwrites its outputs, which tell apart
@@ -148,7 +158,7 @@ def main():
     shm = Path("/dev/shm")
     with tempfile.TemporaryDirectory(dir=shm if shm.is_dir() else None) as folder:
         work = Path(folder)
-        playlists = make_playlists(work)
+        playlists, halves = make_playlists(work)
         for name, playlist in playlists.items():
             commands = {"cat": ["cat", str(playlist)]}
             outputs = {"cat": [work / "cat.out"]}
@@ -162,8 +172,16 @@ def main():
                 for way, command in order:
                     times[way, command].append(timed(commands[command], outputs[command], WAYS[way]))
             print(f"{name} ({playlist.stat().st_size >> 20} MiB), {options.rounds} rounds:")
-            for build in builds:
-                print(f"  {build}: peak memory {peak_mib(commands[build], work / 'peak.out'):.1f} MiB")
+            for build, exe in builds.items():
+                peak = peak_mib(commands[build], work / "peak.out")
+                print(f"  {build}: peak memory {peak:.1f} MiB")
+                if name in halves:
+                    # The track table grows with the tracks, and nothing else
+                    # does: what half the tracks take less tells the table.
+                    half = peak_mib([exe, str(halves[name]), str(work / "half.html")], work / "peak.out")
+                    table = 2 * (peak - half)
+                    print(f"    the track table {table:.1f} MiB (half the tracks: {half:.1f} MiB), "
+                          f"besides it {peak - table:.1f} MiB")
                 for way in WAYS:
                     ratios = [t / c for t, c in zip(times[way, build], times[way, "cat"])]
                     print(f"    / cat, {way}: median {statistics.median(ratios):.2f}, minimum {min(ratios):.2f}")

@@ -3,11 +3,12 @@
 ends (or CR alone, as Apple Music writes them, or LF), some titles holding "&"
 and "<" and some letters outside ASCII, the same as XSPF; or N tracks shaped like a real library (titles as
 long as most, half of them with markup or letters outside ASCII, Windows
-paths) as M3U, XSPF, PLS, an Audacious playlist or an Exportify CSV, or as
-playlists of Spotify's data download of N MiB; one track whose title is N
-bytes (mixed, plain or dense markup), one title waiting for its track over N
-bytes of directive lines, one WPL media element with N attributes, or one XSPF
-title of N pieces that comments split."""
+paths) as M3U, XSPF, PLS, an Audacious playlist, an Exportify CSV, a Traktor
+history file or a rekordbox export, or as playlists of Spotify's data
+download of N MiB; one track whose title is N bytes (mixed, plain or dense
+markup), one title waiting for its track over N bytes of directive lines,
+one WPL media element with N attributes, or one XSPF title of N pieces that
+comments split."""
 
 import argparse
 import json
@@ -94,6 +95,60 @@ def library_pls(count):
         out.append(f"File{n}={windows_path(i, artist, title, album)}\r\nTitle{n}={artist} - {title}\r\n"
                    f"Length{n}={seconds}\r\n".encode())
     out.append(b"Version=2\r\n")
+    return b"".join(out)
+
+
+def traktor_history(count):
+    """The library as a Traktor history file: a collection entry for each
+    track, as Traktor 3 writes one, then the HISTORY playlist naming each by
+    its key, with the data of its play."""
+    out = [b'<?xml version="1.0" encoding="UTF-8" standalone="no" ?>\r\n<NML VERSION="19">'
+           b'<HEAD COMPANY="www.native-instruments.com" PROGRAM="Traktor"></HEAD>\r\n'
+           b"<MUSICFOLDERS></MUSICFOLDERS>\r\n" + f'<COLLECTION ENTRIES="{count}">\r\n'.encode()]
+    keys = []
+    for i, artist, title, seconds, album in library_tracks(count):
+        # A collection holds each file once: an album of twelve tracks a folder.
+        folder = "/:Users/:me/:Music/:" + escaped(artist) + "/:" + escaped(album) + f" ({i // 12 + 1})/:"
+        file = f"{i % 12 + 1:02d} {escaped(title)}.mp3"
+        keys.append("C:" + folder + file)
+        out.append(f'<ENTRY MODIFIED_DATE="2024/7/30" MODIFIED_TIME="64041" AUDIO_ID="AYMAEiEzRGZ3d4iZqrvM3e7/" '
+                   f'TITLE="{escaped(title)}" ARTIST="{escaped(artist)}"><LOCATION DIR="{folder}" FILE="{file}" '
+                   f'VOLUME="C:" VOLUMEID="6a1e4b2c"></LOCATION>\r\n<ALBUM TRACK="{i % 12 + 1}" '
+                   f'TITLE="{escaped(album)}"></ALBUM><MODIFICATION_INFO AUTHOR_TYPE="user"></MODIFICATION_INFO>\r\n'
+                   f'<INFO BITRATE="320000" GENRE="House" PLAYTIME="{seconds}" PLAYTIME_FLOAT="{seconds}.25" '
+                   f'IMPORT_DATE="2024/2/11" RELEASE_DATE="2019/1/1" FLAGS="12" FILESIZE="{seconds * 40}"></INFO>\r\n'
+                   f'<TEMPO BPM="124.000473" BPM_QUALITY="100.000000"></TEMPO>\r\n</ENTRY>\r\n'.encode())
+    out.append(b'</COLLECTION>\r\n<SETS ENTRIES="0"></SETS>\r\n<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT">'
+               b'<SUBNODES COUNT="1"><NODE TYPE="PLAYLIST" NAME="HISTORY">'
+               + f'<PLAYLIST ENTRIES="{count}" TYPE="PROTOCOL" UUID="6f2f9d0c">\r\n'.encode())
+    for n, key in enumerate(keys):
+        out.append(f'<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="{key}"></PRIMARYKEY><EXTENDEDDATA DECK="{n % 4}" '
+                   f'DURATION="241.700394" EXTENDEDTYPE="HistoryData" PLAYEDPUBLIC="1" STARTDATE="132319762" '
+                   f'STARTTIME="{n % 86400}"></EXTENDEDDATA></ENTRY>\r\n'.encode())
+    out.append(b"</PLAYLIST></NODE></SUBNODES></NODE></PLAYLISTS>\r\n<INDEXING></INDEXING>\r\n</NML>\r\n")
+    return b"".join(out)
+
+
+def rekordbox_export(count):
+    """The library as rekordbox exports it: a track for each, with its tempo
+    and a cue, then a playlist naming every track by its TrackID."""
+    out = [b'<?xml version="1.0" encoding="UTF-8"?>\n\n<DJ_PLAYLISTS Version="1.0.0">\n'
+           b'  <PRODUCT Name="rekordbox" Version="6.8.4" Company="AlphaTheta"/>\n'
+           + f'  <COLLECTION Entries="{count}">\n'.encode()]
+    for i, artist, title, seconds, album in library_tracks(count):
+        location = "file://localhost/" + quote(windows_path(i, artist, title, album).replace("\\", "/"), safe="/:")
+        out.append(f'    <TRACK TrackID="{80536457 + i}" Name="{escaped(title)}" Artist="{escaped(artist)}" '
+                   f'Composer="" Album="{escaped(album)}" Grouping="" Genre="House" Kind="MP3 File" '
+                   f'Size="{seconds * 40000}" TotalTime="{seconds}" DiscNumber="0" TrackNumber="{i % 20 + 1}" '
+                   f'Year="2019" AverageBpm="124.00" DateAdded="2024-01-01" BitRate="320" SampleRate="44100" '
+                   f'Comments="" PlayCount="7" Rating="204" Location="{escaped(location)}" Remixer="" Tonality="Am" '
+                   f'Label="" Mix="">\n      <TEMPO Inizio="0.025" Bpm="124.00" Metro="4/4" Battito="1"/>\n'
+                   f'      <POSITION_MARK Name="" Type="0" Start="12.3" Num="-1"/>\n    </TRACK>\n'.encode())
+    out.append(b'  </COLLECTION>\n  <PLAYLISTS>\n    <NODE Type="0" Name="ROOT" Count="1">\n'
+               + f'      <NODE Name="All" Type="1" KeyType="0" Entries="{count}">\n'.encode())
+    for i in range(count):
+        out.append(f'        <TRACK Key="{80536457 + i}"/>\n'.encode())
+    out.append(b"      </NODE>\n    </NODE>\n  </PLAYLISTS>\n</DJ_PLAYLISTS>\n")
     return b"".join(out)
 
 
@@ -208,6 +263,8 @@ def main():
     parser.add_argument("--audacious", action="store_true", help="the library's tracks as an Audacious playlist")
     parser.add_argument("--csv", action="store_true", help="the library's tracks as an Exportify CSV")
     parser.add_argument("--spotify-mib", type=int, help="Spotify's playlists of the library's tracks, this large")
+    parser.add_argument("--traktor-history", action="store_true", help="the library as a Traktor history file")
+    parser.add_argument("--rekordbox", action="store_true", help="the library as a rekordbox export")
     options = parser.parse_args()
     with open(options.path, "wb") as f:
         if options.title_bytes:
@@ -229,6 +286,10 @@ def main():
             f.write(many_attributes(options.attributes))
         elif options.comment_pieces:
             f.write(comment_pieces(options.comment_pieces))
+        elif options.traktor_history:
+            f.write(traktor_history(options.tracks))
+        elif options.rekordbox:
+            f.write(rekordbox_export(options.tracks))
         elif options.library and options.audacious:
             f.write(library_audacious(options.tracks))
         elif options.spotify_mib:

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Times playlist2html against cat on one million tracks (LF, CRLF and CR
 # line ends, UTF-16 and XSPF), on a million tracks shaped like a real library
-# (the same line ends, UTF-16, XSPF, PLS, an Audacious playlist and CSV, and
-# 100 MiB of Spotify's playlists in JSON) and on 64 MiB titles, in
-# interleaved rounds on tmpfs, and prints the ratios and the peak memory of
-# each.
+# (the same line ends, UTF-16, XSPF, PLS, an Audacious playlist and CSV, a
+# Traktor history and a rekordbox export, and 100 MiB of Spotify's playlists
+# in JSON) and on 64 MiB titles, in interleaved rounds on tmpfs, and prints
+# the ratios and the peak memory of each, and of the libraries what their
+# track table takes.
 # Usage: bench/run.sh [path/to/playlist2html [path/to/reference/playlist2html]]
 #   (default: the native build; a reference build is timed in the same rounds)
 set -euo pipefail

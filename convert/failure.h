@@ -12,6 +12,7 @@ enum class FailureCode : int {
     cannotRead = 2,
     cannotWrite = 3,
     playlistNotFound = 4,  // a file of several playlists has none of the name asked for
+    codePageNotSupported = 5,  // the code page asked for, or an XML document's encoding, the host cannot read
 };
 
 // Why a conversion failed, raised as an exception and handed between threads

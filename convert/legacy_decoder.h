@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,19 @@ public:
 };
 
 const LegacyDecoder& windows1252Decoder();
+
+// The decoders of the 8-bit encodings an XML document may declare
+// (`<?xml version="1.0" encoding="big5"?>`), found by the name it gives.
+// The front end hands one in: it knows the host's code pages, and the
+// names each goes by.
+class DeclaredEncodings {
+public:
+    virtual ~DeclaredEncodings() = default;
+
+    // The decoder for the encoding `name`, as IANA spells it or by a usual
+    // alias, in any letter case; null when the host cannot read it.
+    virtual std::unique_ptr<LegacyDecoder> decoderFor(std::string_view name) const = 0;
+};
 
 // The character of `byte` in Windows-1252. The five bytes it leaves
 // unassigned (0x81, 0x8D, 0x8F, 0x90, 0x9D) stand for their own code points,

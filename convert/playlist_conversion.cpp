@@ -15,6 +15,7 @@
 #include "page/page_writer.h"
 #include "readers/line_reader.h"
 #include "readers/playlist_input.h"
+#include "text/utf8.h"
 
 #include <istream>
 #include <optional>
@@ -24,7 +25,7 @@ namespace playlist2html {
 
 class PlaylistConversion::Reader {
 public:
-    Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead);
+    Reader(ByteSource& playlist, const ReadOptions& options, ReadAhead readAhead);
 
     void readInto(PageWriter& page, std::string_view title);
     // The binary readers raise their failures.
@@ -37,21 +38,40 @@ public:
     Failure placed(const Failure& failure) const { return input_.placedInPlaylist(failure); }
 
 private:
+    PlaylistChoice choice_;
     PlaylistInput input_;
     std::optional<LineReader> lines_;
     std::optional<XmlPlaylist> xml_;
     std::optional<JsonPlaylist> json_;
 };
 
-PlaylistConversion::Reader::Reader(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
-    : input_(playlist, readAhead)
+namespace {
+
+// The name of the playlist asked for, as characters: UTF-8, as a path is
+// read, or else in the legacy code page.
+std::optional<std::string> nameAsked(const std::optional<std::string>& bytes, const LegacyDecoder& legacy)
+{
+    if (!bytes || isValidUtf8(*bytes)) {
+        return bytes;
+    }
+    std::string name;
+    legacy.appendDecoded(name, *bytes);
+    return name;
+}
+
+}  // namespace
+
+PlaylistConversion::Reader::Reader(ByteSource& playlist, const ReadOptions& options, ReadAhead readAhead)
+    : choice_(nameAsked(options.playlistName, *options.legacy)), input_(playlist, readAhead)
 {
     const PlaylistFormat format = input_.format();
     try {
         if (format == PlaylistFormat::xml || format == PlaylistFormat::itunesXml) {
-            xml_.emplace(input_.text(), legacy, format == PlaylistFormat::itunesXml);
+            // A byte-order mark tells the encoding, whatever the declaration says.
+            const DeclaredEncodings* const declared = input_.byteOrderMarked() ? nullptr : options.declaredEncodings;
+            xml_.emplace(input_.text(), *options.legacy, declared, format == PlaylistFormat::itunesXml);
         } else if (format == PlaylistFormat::json) {
-            json_.emplace(input_.text(), PlaylistChoice());
+            json_.emplace(input_.text(), choice_);
         } else if (format != PlaylistFormat::deadbeef && format != PlaylistFormat::seratoCrate) {
             lines_.emplace(input_.text());
         }
@@ -105,7 +125,7 @@ void PlaylistConversion::Reader::readInto(PageWriter& page, std::string_view tit
         break;
     case PlaylistFormat::xml:
     case PlaylistFormat::itunesXml:
-        xml_->readInto(page);
+        xml_->readInto(page, choice_);
         break;
     case PlaylistFormat::json:
         json_->readInto(page);
@@ -129,8 +149,8 @@ Failure PlaylistConversion::Reader::failure() const
     return Failure{FailureCode::cannotRead, {}, lines_->error()};
 }
 
-PlaylistConversion::PlaylistConversion(ByteSource& playlist, const LegacyDecoder& legacy, ReadAhead readAhead)
-    : legacy_(legacy), reader_(std::make_unique<Reader>(playlist, legacy, readAhead))
+PlaylistConversion::PlaylistConversion(ByteSource& playlist, const ReadOptions& options, ReadAhead readAhead)
+    : legacy_(*options.legacy), reader_(std::make_unique<Reader>(playlist, options, readAhead))
 {
 }
 
@@ -161,10 +181,10 @@ bool PlaylistConversion::writePage(std::string_view title, std::ostream& pageStr
 }
 
 void convertStream(std::istream& playlist, std::string_view title, std::ostream& page, std::ostream& echo,
-                   const LegacyDecoder& legacy)
+                   const ReadOptions& options)
 {
     StreamSource source(playlist);
-    PlaylistConversion conversion(source, legacy);
+    PlaylistConversion conversion(source, options);
     if (!conversion.writePage(title, page, echo)) {
         throw Failure{FailureCode::cannotWrite, {}, std::make_error_code(std::io_errc::stream)};
     }

@@ -4,6 +4,7 @@
 #include "fuzz_input.h"
 #include "playlist_conversion.h"
 #include "reference_converter.h"
+#include "stand_in_encodings.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -24,7 +25,21 @@ struct Result {
     int outcome;
 };
 
-Result converted(std::string_view playlist, std::string_view title)
+int outcomeOf(playlist2html::FailureCode code)
+{
+    switch (code) {
+    case playlist2html::FailureCode::cannotRead:
+        return static_cast<int>(reference::Outcome::cannotRead);
+    case playlist2html::FailureCode::codePageNotSupported:
+        return static_cast<int>(reference::Outcome::codePageNotSupported);
+    case playlist2html::FailureCode::playlistNotFound:
+        return static_cast<int>(reference::Outcome::playlistNotFound);
+    default:
+        return 100 + static_cast<int>(code);
+    }
+}
+
+Result converted(std::string_view playlist, std::string_view title, const playlist2html::ReadOptions& options)
 {
     BytesSource playlistBytes(playlist);
     std::istream in(&playlistBytes);
@@ -36,10 +51,9 @@ Result converted(std::string_view playlist, std::string_view title)
     std::ostream echo(&echoSink);
     int outcome = static_cast<int>(reference::Outcome::written);
     try {
-        playlist2html::convertStream(in, title, page, echo);
+        playlist2html::convertStream(in, title, page, echo, options);
     } catch (const playlist2html::Failure& failure) {
-        outcome = failure.code == playlist2html::FailureCode::cannotRead ? static_cast<int>(reference::Outcome::cannotRead)
-                                                                 : 100 + static_cast<int>(failure.code);
+        outcome = outcomeOf(failure.code);
     } catch (const std::exception&) {
         outcome = 200;
     }
@@ -72,9 +86,12 @@ void report(const char* what, std::string_view fast, std::string_view truth)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [title, playlist] = fuzzInput(data, size);
-    const Result fast = converted(playlist, title);
-    const reference::Conversion truth = reference::convert(playlist, title);
+    const auto [title, playlist, codePageAsked, playlistName] = fuzzInput(data, size);
+    const standIn::Encodings encodings;
+    const Result fast = converted(playlist, title,
+                                  {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
+    const reference::Conversion truth = reference::convert(
+        playlist, title, {.declaredEncodings = codePageAsked ? nullptr : standIn::characters, .playlistName = playlistName});
     const bool sameOutcome = fast.outcome == static_cast<int>(truth.outcome);
     if (!sameOutcome) {
         report("the outcome", std::to_string(fast.outcome), std::to_string(static_cast<int>(truth.outcome)));

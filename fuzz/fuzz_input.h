@@ -1,11 +1,15 @@
 #pragma once
 
 // How both fuzz targets read their bytes, so that they share their seeds: the
-// first byte gives the length of the page title (up to 31), which follows it;
+// first byte gives the length of the page title (up to 31) in its low five
+// bits, in the next whether a code page was asked for (so that no XML
+// declaration is read), and in the top two the playlist asked for by name:
+// none, "A", "Mix" or "Caf\xE9" (in Windows-1252); the title follows it, and
 // the rest is the playlist. And the streams they convert it through.
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -13,6 +17,8 @@
 struct FuzzInput {
     std::string_view title;
     std::string_view playlist;
+    bool codePageAsked;
+    std::optional<std::string> playlistName;
 };
 
 inline FuzzInput fuzzInput(const std::uint8_t* data, std::size_t size)
@@ -21,7 +27,10 @@ inline FuzzInput fuzzInput(const std::uint8_t* data, std::size_t size)
     const std::size_t titleLength = input.empty() ? 0 : data[0] % 32;
     const std::string_view rest = input.substr(input.empty() ? 0 : 1);
     const std::string_view title = rest.substr(0, titleLength);
-    return {title, rest.substr(title.size())};
+    const bool codePageAsked = !input.empty() && (data[0] & 0x20) != 0;
+    constexpr const char* names[] = {nullptr, "A", "Mix", "Caf\xE9"};
+    const char* const name = input.empty() ? nullptr : names[data[0] >> 6];
+    return {title, rest.substr(title.size()), codePageAsked, name ? std::optional<std::string>(name) : std::nullopt};
 }
 
 // The playlist as a stream, read where its bytes stand: a copy is costly

@@ -5,6 +5,7 @@
 #include "legacy_decoder.h"
 #include "playlist_conversion.h"
 #include "scan/byte_scan.h"
+#include "stand_in_encodings.h"
 #include "text/ascii_text.h"
 #include "text/utf8.h"
 
@@ -205,6 +206,7 @@ void requireScansAgree(std::string_view bytes)
     constexpr std::pair<Scan, Scan> scans[] = {
         {playlist2html::findLineEndOrCtrlZ, playlist2html::portable::findLineEndOrCtrlZ},
         {playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote},
+        {playlist2html::findQuoteOrLessThan, playlist2html::portable::findQuoteOrLessThan},
         {playlist2html::findLessThan, playlist2html::portable::findLessThan},
         {playlist2html::findAngleBracket, playlist2html::portable::findAngleBracket},
         {playlist2html::findNonLetter, playlist2html::portable::findNonLetter},
@@ -234,7 +236,7 @@ void requireScansAgree(std::string_view bytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    const auto [title, playlistBytes] = fuzzInput(data, size);
+    const auto [title, playlistBytes, codePageAsked, playlistName] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
     BytesSource playlistSource(playlistBytes);
@@ -246,12 +248,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::ostream page(&pageSink);
     std::ostream echo(&echoSink);
     bool complete = true;
+    const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(playlist, title, page, echo);
+        playlist2html::convertStream(playlist, title, page, echo,
+                                     {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
     } catch (const playlist2html::Failure& failure) {
-        // Only a binary file, a text that names no tracks, or XML or JSON not
-        // well-formed fails to read here.
-        require(failure.code == playlist2html::FailureCode::cannotRead, "a failure is a read failure");
+        // Only a binary file, a text that names no tracks, XML or JSON not well-formed, an XML document in an
+        // encoding the host cannot read (before anything is written), or a library without the playlist asked for
+        // (which writes no entry) fails here.
+        const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
+        const bool notFound = failure.code == playlist2html::FailureCode::playlistNotFound;
+        require(failure.code == playlist2html::FailureCode::cannotRead || encoding || notFound, "a failure is a read failure");
+        require(!encoding || pageText.empty(), "an encoding the host cannot read leaves the page alone");
+        require(!notFound || echoText.empty(), "a playlist not found echoes nothing");
         complete = false;
     }
 

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <iterator>
 #include <map>
@@ -187,16 +188,22 @@ std::string decodedUtf16(std::string_view bytes, bool bigEndian)
     return text;
 }
 
-std::string textOf(std::string_view file)
+struct Text {
+    std::string characters;
+    bool byteOrderMarked;  // which tells the encoding
+};
+
+Text textOf(std::string_view file)
 {
     std::string text(file);
     if (file.starts_with("\xFF\xFE") || file.starts_with("\xFE\xFF")) {
         text = decodedUtf16(file, file[0] == '\xFE');
     }
-    if (text.starts_with("\xEF\xBB\xBF")) {
+    const bool marked = text.starts_with("\xEF\xBB\xBF");
+    if (marked) {
         text.erase(0, 3);
     }
-    return text.substr(0, text.find('\x1A'));
+    return {text.substr(0, text.find('\x1A')), marked};
 }
 
 // A line ends at LF, at CR LF or at CR alone; the last needs no line end.
@@ -1067,7 +1074,61 @@ constexpr std::size_t noParent = std::string::npos;
 struct XmlDocument {
     std::vector<Element> elements;
     bool wellFormed = false;
+    bool encodingUnreadable = false;  // it declares an encoding the host does not read
 };
+
+// Reads a text or attribute value whose bytes are not UTF-8.
+using ReadNotUtf8 = std::function<std::string(std::string_view bytes)>;
+
+// The value of the pseudo-attribute `encoding` of an XML declaration's
+// content: pseudo-attributes are a name of letters, '=' and a value in
+// either quote, with white space around each part; reading stops at
+// anything else.
+std::optional<std::string> declaredEncoding(std::string_view content)
+{
+    std::size_t at = 0;
+    const auto skipSpace = [&] {
+        while (at < content.size() && isXmlSpace(content[at])) {
+            ++at;
+        }
+    };
+    while (true) {
+        skipSpace();
+        const std::size_t nameFrom = at;
+        while (at < content.size() && ((content[at] >= 'a' && content[at] <= 'z') || (content[at] >= 'A' && content[at] <= 'Z'))) {
+            ++at;
+        }
+        const std::string_view name = content.substr(nameFrom, at - nameFrom);
+        skipSpace();
+        if (name.empty() || at == content.size() || content[at] != '=') {
+            return std::nullopt;
+        }
+        ++at;
+        skipSpace();
+        if (at == content.size() || (content[at] != '"' && content[at] != '\'')) {
+            return std::nullopt;
+        }
+        const std::size_t close = content.find(content[at], at + 1);
+        if (close == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (name == "encoding") {
+            return std::string(content.substr(at + 1, close - at - 1));
+        }
+        at = close + 1;
+    }
+}
+
+// UTF-8 and UTF-16 are read as though no encoding were declared.
+bool isUnicodeEncoding(std::string_view name)
+{
+    for (const std::string_view unicode : {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be"}) {
+        if (equalsIgnoringCase(name, unicode)) {
+            return true;
+        }
+    }
+    return false;
+}
 
 std::string_view localName(std::string_view name)
 {
@@ -1126,7 +1187,11 @@ char32_t readAsHtmlDoes(char32_t referenced)
 
 class XmlParser {
 public:
-    explicit XmlParser(std::string_view text) : text_(text) {}
+    // `declaredEncodings` reads the encoding the document declares, where
+    // declarations are read.
+    XmlParser(std::string_view text, const Options& options) : text_(text), declaredEncodings_(options.declaredEncodings)
+    {
+    }
 
     // Character data and CDATA up to the next tag, comments and processing
     // instructions skipped; CDATA has no references.
@@ -1154,8 +1219,10 @@ private:
         if (text_[at_] != '<') {
             return characterData();
         }
+        const bool first = !markupSeen_;
+        markupSeen_ = true;
         if (startsWith("<?")) {
-            return processingInstruction();
+            return processingInstruction(first);
         }
         if (startsWith("<!--")) {
             return skipPast(4, "-->");
@@ -1173,14 +1240,45 @@ private:
         return startTag();
     }
 
-    // Its target is a name, and white space or its end follows.
-    bool processingInstruction()
+    // Its target is a name, and white space or its end follows. The first
+    // markup of the document, with the target xml, is the XML declaration.
+    bool processingInstruction(bool first)
     {
         at_ += 2;
-        if (readName().empty() || !(startsWith("?>") || (at_ < text_.size() && isXmlSpace(text_[at_])))) {
+        const std::string target = readName();
+        if (target.empty() || !(startsWith("?>") || (at_ < text_.size() && isXmlSpace(text_[at_])))) {
             return false;
         }
-        return skipPast(0, "?>");
+        const std::size_t contentFrom = at_;
+        if (!skipPast(0, "?>")) {
+            return false;
+        }
+        if (first && target == "xml") {
+            return readDeclaration(text_.substr(contentFrom, at_ - 2 - contentFrom));
+        }
+        return true;
+    }
+
+    // The encoding it names, where declarations are read, reads every text
+    // and attribute that is not UTF-8; one the host does not read ends the
+    // reading.
+    bool readDeclaration(std::string_view content)
+    {
+        const std::optional<std::string> encoding = declaredEncoding(content);
+        if (!declaredEncodings_ || !encoding || isUnicodeEncoding(*encoding)) {
+            return true;
+        }
+        if (!declaredEncodings_(*encoding, "")) {
+            document_.encodingUnreadable = true;
+            return false;
+        }
+        readNotUtf8_ = [read = declaredEncodings_, name = *encoding](std::string_view bytes) { return *read(name, bytes); };
+        return true;
+    }
+
+    std::string characters(std::string_view bytes) const
+    {
+        return isUtf8(bytes) ? std::string(bytes) : readNotUtf8_(bytes);
     }
 
     // A text is told UTF-8 or not as a whole, by its raw bytes, before its
@@ -1193,7 +1291,7 @@ private:
         }
         const bool utf8 = isUtf8(raw);
         for (const TextPiece& piece : textPieces_) {
-            const std::string characters = utf8 ? std::string(piece.bytes) : fromWindows1252(piece.bytes);
+            const std::string characters = utf8 ? std::string(piece.bytes) : readNotUtf8_(piece.bytes);
             document_.elements[open_.back()].text += piece.isCdata ? characters : decodedReferences(characters);
         }
         textPieces_.clear();
@@ -1343,7 +1441,7 @@ private:
         if (value.find('<') != std::string_view::npos) {
             return false;
         }
-        attribute.value = decodedReferences(charactersOf(value));
+        attribute.value = decodedReferences(characters(value));
         attributes.push_back(std::move(attribute));
         return true;
     }
@@ -1403,13 +1501,60 @@ private:
     }
 
     std::string_view text_;
+    Options::DeclaredEncodings declaredEncodings_;
+    ReadNotUtf8 readNotUtf8_ = fromWindows1252;
     std::size_t at_ = 0;
     XmlDocument document_;
     std::vector<TextPiece> textPieces_;
     std::vector<std::size_t> open_;  // the open elements, innermost last
     bool doctypeSeen_ = false;
+    bool markupSeen_ = false;
     bool anyCase_ = false;
 };
+
+// ---- Libraries: files that hold several playlists, of which one is chosen.
+
+// A playlist of a file that holds several, with its name and its entries.
+struct NamedPlaylist {
+    std::string name;
+    Entries entries;
+};
+
+// A file that holds several playlists: each, in document order, and for a
+// DJ program's library the entry of every track of its collection, in
+// order, which it shows where no playlist gives one.
+struct Library {
+    std::vector<NamedPlaylist> playlists;
+    std::optional<Entries> collection;
+};
+
+// What a document gives: its entries, or nothing when it is no playlist;
+// and for a library, whether it has no playlist of the name asked for.
+struct DocumentOutcome {
+    std::optional<Entries> entries;
+    bool playlistNotFound = false;
+};
+
+// Of a library's playlists: the first whose name is the one asked for (the
+// outer blanks of both not counting), or, where none is asked for, the
+// first that gives an entry. Without one, a DJ program's library read to its
+// end shows its collection (where no name was asked for), and any other an
+// empty page.
+DocumentOutcome chosenPlaylist(const Library& library, const std::optional<std::string>& wanted, bool wellFormed)
+{
+    for (const NamedPlaylist& playlist : library.playlists) {
+        if (wanted ? withoutBlanksAround(playlist.name) == withoutBlanksAround(*wanted) : !playlist.entries.empty()) {
+            return {playlist.entries};
+        }
+    }
+    Entries shown;
+    for (const std::string& entry : library.collection && wellFormed && !wanted ? *library.collection : Entries{}) {
+        if (!entry.empty()) {
+            shown.push_back(entry);
+        }
+    }
+    return {shown, wanted.has_value()};
+}
 
 // ---- JSON: the library reads the text into a tree of what it holds, as far
 // as the text is well-formed; the rules read the tree.
@@ -1626,24 +1771,34 @@ Entries spotifyItemEntry(const JsonDocument& document, std::size_t item)
     return entry;
 }
 
-// The first playlist whose items give an entry; the items of a playlist are
-// those of its first items array.
-Entries spotifyEntries(const JsonDocument& document, std::size_t playlists)
+// Spotify's playlists, a library: each named by its first name (a string)
+// before its first items array, or in the whole playlist where it has none,
+// and its entries those of the items of that array.
+Library spotifyPlaylists(const JsonDocument& document, std::size_t playlists)
 {
+    Library library;
     for (const std::size_t playlist : document.values[playlists].elements) {
         if (document.values[playlist].type != JsonType::object) {
             continue;
         }
-        Entries entries;
+        NamedPlaylist named;
+        bool nameGiven = false;
+        for (const auto& [key, member] : document.values[playlist].members) {
+            if (key == "items" && document.values[member].type == JsonType::array) {
+                break;
+            }
+            if (key == "name" && document.values[member].type == JsonType::string && !nameGiven) {
+                named.name = oneLine(document.values[member].text);
+                nameGiven = true;
+            }
+        }
         for (const std::size_t item : endedObjects(document, jsonMember(document, playlist, "items", {JsonType::array}))) {
             const Entries entry = spotifyItemEntry(document, item);
-            entries.insert(entries.end(), entry.begin(), entry.end());
+            named.entries.insert(named.entries.end(), entry.begin(), entry.end());
         }
-        if (!entries.empty()) {
-            return entries;
-        }
+        library.playlists.push_back(std::move(named));
     }
-    return {};
+    return library;
 }
 
 // A JSPF track: its title, else the display name of its first location, a
@@ -1690,9 +1845,15 @@ Entries jspfEntries(const JsonDocument& document, std::size_t playlist)
     return entries;
 }
 
-// Entries of a JSON playlist, or nothing when its first block shows it to be
-// none; whether it was well-formed and a playlist.
-std::optional<std::pair<Entries, bool>> jsonEntries(std::string_view text, std::string_view block)
+// What a JSON playlist gives: its entries, whether it was well-formed and a
+// playlist, and for Spotify's playlists whether none has the name asked for.
+struct JsonOutcome {
+    DocumentOutcome read;
+    bool complete;
+};
+
+// Nothing when the first block shows the text to be no playlist.
+std::optional<JsonOutcome> jsonEntries(std::string_view text, std::string_view block, const std::optional<std::string>& wanted)
 {
     if (jsonKindOfBlock(block) == JsonKind::none) {
         return std::nullopt;
@@ -1701,17 +1862,29 @@ std::optional<std::pair<Entries, bool>> jsonEntries(std::string_view text, std::
     const auto [kind, value] = jsonKind(document);
     switch (kind) {
     case JsonKind::spotifyPlaylists:
-        return std::pair(spotifyEntries(document, value), document.wellFormed);
+        return JsonOutcome{chosenPlaylist(spotifyPlaylists(document, value), wanted, document.wellFormed), document.wellFormed};
     case JsonKind::spotifyLibrary:
-        return std::pair(libraryEntries(document, value), document.wellFormed);
+        return JsonOutcome{{libraryEntries(document, value)}, document.wellFormed};
     case JsonKind::jspf:
-        return std::pair(jspfEntries(document, value), document.wellFormed);
+        return JsonOutcome{{jspfEntries(document, value)}, document.wellFormed};
     default:
-        return std::pair(Entries{}, false);
+        return JsonOutcome{{Entries{}}, false};
     }
 }
 
 // ---- XML playlists: which elements and attributes give the entries.
+
+// "Artist - Title", each part without its outer blanks, or the title alone;
+// nothing where the title is blank.
+std::optional<std::string> artistAndTitle(std::string_view artist, std::string_view title)
+{
+    title = withoutBlanksAround(title);
+    artist = withoutBlanksAround(artist);
+    if (title.empty()) {
+        return std::nullopt;
+    }
+    return artist.empty() ? std::string(title) : std::string(artist) + " - " + std::string(title);
+}
 
 // A text as an entry shows it: without white space at its ends, and each
 // line end in it one space.
@@ -1848,24 +2021,115 @@ public:
         return endedEntries(isEntry, [&](std::size_t i) { return entryOf(childText(i, "Name"), attribute(i, "Playstring")); });
     }
 
-    // An iTunes library: the first playlist's items, once each has ended, by
-    // the tracks of the Tracks dictionary that came before, in the keys of
+    // Rhythmbox's playlists: each of the root's static playlists, named by
+    // its name, its locations' texts once each has ended, by their names.
+    Library rhythmbox() const
+    {
+        Library library;
+        for (const std::size_t playlist : childrenOf(0)) {
+            if (!is(playlist, "playlist") || attribute(playlist, "type") != "static") {
+                continue;
+            }
+            NamedPlaylist named{cleaned(attribute(playlist, "name").value_or("")), {}};
+            for (const std::size_t location : childrenOf(playlist)) {
+                if (is(location, "location") && elements_[location].closed) {
+                    addTrack(named.entries, entryOf(std::nullopt, elements_[location].text).value_or(""));
+                }
+            }
+            library.playlists.push_back(std::move(named));
+        }
+        return library;
+    }
+
+    // A Traktor collection: the tracks of each COLLECTION by the key of
+    // their first LOCATION, and the playlist nodes of each PLAYLISTS, each
+    // ENTRY of a node's PLAYLIST by the key of its first PRIMARYKEY of TYPE
+    // TRACK that has one, among the tracks that came before.
+    Library traktor() const
+    {
+        Library library{{}, Entries{}};
+        std::map<std::string, std::string> tracks;  // by key
+        for (const std::size_t part : childrenOf(0)) {
+            if (is(part, "COLLECTION")) {
+                for (const std::size_t track : childrenOf(part)) {
+                    if (is(track, "ENTRY")) {
+                        addTraktorTrack(track, tracks, *library.collection);
+                    }
+                }
+            } else if (is(part, "PLAYLISTS")) {
+                for (const std::size_t node : playlistNodes(part, "TYPE", "PLAYLIST")) {
+                    NamedPlaylist named{cleaned(attribute(node, "NAME").value_or("")), {}};
+                    for (const std::size_t list : childrenOf(node)) {
+                        for (const std::size_t entry : is(list, "PLAYLIST") ? childrenOf(list) : std::vector<std::size_t>{}) {
+                            if (const auto key = is(entry, "ENTRY") ? traktorKey(entry) : std::nullopt) {
+                                addTrack(named.entries, traktorEntry(*key, tracks));
+                            }
+                        }
+                    }
+                    library.playlists.push_back(std::move(named));
+                }
+            }
+        }
+        return library;
+    }
+
+    // A rekordbox export: the tracks of each COLLECTION by TrackID and by
+    // Location, and the playlist nodes of each PLAYLISTS, each TRACK of a
+    // node by its Key, a Location where the node's KeyType is 1, else a
+    // TrackID, among the tracks that came before.
+    Library rekordbox() const
+    {
+        Library library{{}, Entries{}};
+        std::map<std::string, std::string> byTrackId;
+        std::map<std::string, std::string> byLocation;
+        for (const std::size_t part : childrenOf(0)) {
+            if (is(part, "COLLECTION")) {
+                for (const std::size_t track : childrenOf(part)) {
+                    if (!is(track, "TRACK")) {
+                        continue;
+                    }
+                    const std::string entry =
+                        artistAndTitle(cleaned(attribute(track, "Artist").value_or("")), cleaned(attribute(track, "Name").value_or("")))
+                            .value_or(displayName(cleaned(attribute(track, "Location").value_or(""))));
+                    byTrackId[attribute(track, "TrackID").value_or("")] = entry;
+                    byLocation[attribute(track, "Location").value_or("")] = entry;
+                    library.collection->push_back(entry);
+                }
+            } else if (is(part, "PLAYLISTS")) {
+                for (const std::size_t node : playlistNodes(part, "Type", "1")) {
+                    NamedPlaylist named{cleaned(attribute(node, "Name").value_or("")), {}};
+                    const auto& tracks = attribute(node, "KeyType") == "1" ? byLocation : byTrackId;
+                    for (const std::size_t track : childrenOf(node)) {
+                        const auto key = is(track, "TRACK") ? attribute(track, "Key") : std::nullopt;
+                        if (key && tracks.contains(*key)) {
+                            addTrack(named.entries, tracks.at(*key));
+                        }
+                    }
+                    library.playlists.push_back(std::move(named));
+                }
+            }
+        }
+        return library;
+    }
+
+    // An iTunes library: each playlist of every Playlists array, named by
+    // its last Name before its items, its items once each has ended, by the
+    // tracks of the Tracks dictionaries that came before, in the keys of
     // every dictionary the root holds.
-    Entries itunes() const
+    Library itunes() const
     {
         std::map<std::string, std::string> tracks;  // Track ID, entry
-        Entries entries;
+        std::vector<NamedPlaylist> playlists;
         for (const std::size_t top : childrenOf(0)) {
             for (const auto& [key, value] : is(top, "dict") ? pairsOf(top) : Pairs{}) {
                 if (key == "Tracks" && is(value, "dict")) {
                     addTracks(value, tracks);
                 } else if (key == "Playlists" && is(value, "array")) {
-                    addItems(value, tracks, entries);
-                    return entries;
+                    addPlaylists(value, tracks, playlists);
                 }
             }
         }
-        return entries;
+        return {playlists, std::nullopt};
     }
 
 private:
@@ -1973,24 +2237,89 @@ private:
             const auto location = valueOf(track, "Location");
             const auto entry = hasText(name) && hasText(artist) ? std::optional(cleaned(*artist) + " - " + cleaned(*name))
                                                                 : entryOf(name, location);
-            if (entry) {
+            if (entry && !entry->empty()) {
                 tracks[cleaned(*id)] = *entry;
             }
         }
     }
 
-    void addItems(std::size_t playlists, const std::map<std::string, std::string>& tracks, Entries& entries) const
+    // The nodes below `part` whose attribute `type` is `playlist`, in
+    // document order, but for those inside another such: each is a playlist.
+    std::vector<std::size_t> playlistNodes(std::size_t part, std::string_view type, std::string_view playlist) const
     {
-        const auto playlist = firstChild(playlists, "dict");
-        for (const auto& [key, items] : playlist ? pairsOf(*playlist) : Pairs{}) {
-            if (key != "Playlist Items" || !is(items, "array")) {
+        const auto isPlaylist = [&](std::size_t i) { return is(i, "NODE") && attribute(i, type) == playlist; };
+        std::vector<std::size_t> nodes;
+        for (std::size_t i = part + 1; i < elements_.size(); ++i) {
+            if (isAncestor(part, i) && isPlaylist(i) && !isInsideEntry(i, isPlaylist)) {
+                nodes.push_back(i);
+            }
+        }
+        return nodes;
+    }
+
+    void addTraktorTrack(std::size_t track, std::map<std::string, std::string>& tracks, Entries& collection) const
+    {
+        const auto location = firstChild(track, "LOCATION");
+        std::string key;
+        for (const std::string_view part : {"VOLUME", "DIR", "FILE"}) {
+            key += location ? attribute(*location, part).value_or("") : "";
+        }
+        const std::string file = location ? cleaned(attribute(*location, "FILE").value_or("")) : "";
+        const std::string entry =
+            artistAndTitle(cleaned(attribute(track, "ARTIST").value_or("")), cleaned(attribute(track, "TITLE").value_or("")))
+                .value_or(displayName(file));
+        tracks[key] = entry;
+        collection.push_back(entry);
+    }
+
+    std::optional<std::string> traktorKey(std::size_t entry) const
+    {
+        for (const std::size_t key : childrenOf(entry)) {
+            if (is(key, "PRIMARYKEY") && attribute(key, "TYPE") == "TRACK" && attribute(key, "KEY")) {
+                return attribute(key, "KEY");
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The track a key names, or else the display name of the key's part
+    // after its last "/:".
+    static std::string traktorEntry(const std::string& key, const std::map<std::string, std::string>& tracks)
+    {
+        if (tracks.contains(key)) {
+            return tracks.at(key);
+        }
+        const std::size_t separator = key.rfind("/:");
+        return displayName(cleaned(separator == std::string::npos ? key : key.substr(separator + 2)));
+    }
+
+    void addPlaylists(std::size_t array, const std::map<std::string, std::string>& tracks,
+                      std::vector<NamedPlaylist>& playlists) const
+    {
+        for (const std::size_t playlist : childrenOf(array)) {
+            if (!is(playlist, "dict")) {
                 continue;
             }
-            for (const std::size_t item : childrenOf(items)) {
-                const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID") : std::nullopt;
-                if (id && tracks.contains(cleaned(*id))) {
-                    entries.push_back(tracks.at(cleaned(*id)));
+            NamedPlaylist named;
+            bool itemsCame = false;
+            for (const auto& [key, value] : pairsOf(playlist)) {
+                if (key == "Name" && !itemsCame) {
+                    named.name = cleaned(elements_[value].text);
+                } else if (key == "Playlist Items" && is(value, "array")) {
+                    itemsCame = true;
+                    addItems(value, tracks, named.entries);
                 }
+            }
+            playlists.push_back(std::move(named));
+        }
+    }
+
+    void addItems(std::size_t items, const std::map<std::string, std::string>& tracks, Entries& entries) const
+    {
+        for (const std::size_t item : childrenOf(items)) {
+            const auto id = is(item, "dict") && elements_[item].closed ? valueOf(item, "Track ID") : std::nullopt;
+            if (id && tracks.contains(cleaned(*id))) {
+                entries.push_back(tracks.at(cleaned(*id)));
             }
         }
     }
@@ -2002,33 +2331,49 @@ private:
         }
     }
 
+    // A library's track that gives no entry is empty.
+    static void addTrack(Entries& entries, const std::string& entry)
+    {
+        if (!entry.empty()) {
+            entries.push_back(entry);
+        }
+    }
+
     const std::vector<Element>& elements_;
     bool anyCase_;
 };
 
-// Entries of an XML playlist, or nothing when its root names no playlist.
-std::optional<Entries> xmlEntries(const XmlDocument& document, bool isItunesLibrary)
+DocumentOutcome xmlEntries(const XmlDocument& document, bool isItunesLibrary, const std::optional<std::string>& wanted)
 {
     if (document.elements.empty()) {
-        return std::nullopt;
+        return {};
     }
     const std::string_view root = localName(document.elements[0].name);
     if (root == "playlist") {
-        return XmlEntries(document, false).xspf();
+        return {XmlEntries(document, false).xspf()};
     }
     if (root == "smil") {
-        return XmlEntries(document, false).smil();
+        return {XmlEntries(document, false).smil()};
     }
     if (isAsxRoot(root)) {
-        return XmlEntries(document, true).asx();
+        return {XmlEntries(document, true).asx()};
     }
     if (root == "WinampXML") {
-        return XmlEntries(document, false).b4s();
+        return {XmlEntries(document, false).b4s()};
     }
     if (root == "plist" && isItunesLibrary) {
-        return XmlEntries(document, false).itunes();
+        return chosenPlaylist(XmlEntries(document, false).itunes(), wanted, document.wellFormed);
     }
-    return std::nullopt;
+    if (root == "rhythmdb-playlists") {
+        return chosenPlaylist(XmlEntries(document, false).rhythmbox(), wanted, document.wellFormed);
+    }
+    if (root == "NML") {
+        return chosenPlaylist(XmlEntries(document, false).traktor(), wanted, document.wellFormed);
+    }
+    if (root == "DJ_PLAYLISTS") {
+        return chosenPlaylist(XmlEntries(document, false).rekordbox(), wanted, document.wellFormed);
+    }
+    return {};
 }
 
 // ---- The format, told by content: by the first 4,096 bytes from the first
@@ -2200,9 +2545,20 @@ Conversion written(std::string_view title, const Entries& entries, bool complete
     return conversion;
 }
 
+// A library read whole without the playlist asked for writes nothing of it.
+Conversion writtenOrNotFound(std::string_view title, const DocumentOutcome& outcome, bool complete)
+{
+    if (complete && outcome.playlistNotFound) {
+        Conversion notFound = written(title, {}, false);
+        notFound.outcome = Outcome::playlistNotFound;
+        return notFound;
+    }
+    return written(title, *outcome.entries, complete);
+}
+
 }  // namespace
 
-Conversion convert(std::string_view playlistFile, std::string_view title)
+Conversion convert(std::string_view playlistFile, std::string_view title, const Options& options)
 {
     if (playlistFile.starts_with("DBPL")) {
         if (!isLoadedDeadbeefPlaylist(playlistFile)) {
@@ -2215,27 +2571,36 @@ Conversion convert(std::string_view playlistFile, std::string_view title)
         const BinaryEntries read = seratoEntries(playlistFile);
         return written(title, read.entries, read.complete);
     }
-    const std::string file = textOf(playlistFile);
-    const std::string_view text = withoutLeadingSpace(file);
+    const Text file = textOf(playlistFile);
+    const std::string_view text = withoutLeadingSpace(file.characters);
     const std::string_view block = text.substr(0, formatBlock);
     if (block.find('\0') != std::string_view::npos || block.starts_with("/*")) {
         return {"", "", Outcome::cannotRead};  // no text, or JSON with comments: no tracks
     }
+    const std::optional<std::string> wanted =
+        options.playlistName ? std::optional(charactersOf(*options.playlistName)) : std::nullopt;
     if (isJson(block)) {
-        const auto entries = jsonEntries(text, block);
-        return entries ? written(title, entries->first, entries->second) : Conversion{"", "", Outcome::cannotRead};
+        const auto json = jsonEntries(text, block, wanted);
+        return json ? writtenOrNotFound(title, json->read, json->complete) : Conversion{"", "", Outcome::cannotRead};
     }
     if (!block.starts_with('<')) {
         const std::optional<Entries> entries = textEntries(text, block, title);
         return entries ? written(title, *entries, true) : Conversion{"", "", Outcome::cannotRead};
     }
-    const XmlDocument document = XmlParser(text).read();
+    Options xmlOptions = options;
+    if (file.byteOrderMarked) {
+        xmlOptions.declaredEncodings = nullptr;
+    }
+    const XmlDocument document = XmlParser(text, xmlOptions).read();
+    if (document.encodingUnreadable) {
+        return {"", "", Outcome::codePageNotSupported};
+    }
     const bool isItunesLibrary = block.find("<key>Tracks</key>") != std::string_view::npos;
-    const std::optional<Entries> entries = xmlEntries(document, isItunesLibrary);
-    if (!entries) {
+    const DocumentOutcome outcome = xmlEntries(document, isItunesLibrary, wanted);
+    if (!outcome.entries) {
         return {"", "", Outcome::cannotRead};
     }
-    return written(title, *entries, document.wellFormed);
+    return writtenOrNotFound(title, outcome, document.wellFormed);
 }
 
 }  // namespace reference

@@ -8,14 +8,31 @@
 // so a rule is changed here (and in the manual) first and the fast converter
 // follows.
 
+#include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 namespace reference {
 
 // The outcomes a playlist held in memory can have: its bytes always arrive,
-// and page and echo are strings, so only a playlist that is not one fails.
-enum class Outcome { written, cannotRead };
+// and page and echo are strings, so only a playlist that is not one, one in
+// an encoding the host cannot read, or a library without the playlist asked
+// for, fails.
+enum class Outcome { written, cannotRead, codePageNotSupported, playlistNotFound };
+
+// How the command line asks the playlist to be read.
+struct Options {
+    // The host's reading of the 8-bit encodings an XML document may declare:
+    // the characters, in UTF-8, of bytes in the encoding of a name, or
+    // nothing where the host reads no encoding of that name. Empty where a
+    // code page was asked for: then no declaration is read.
+    using DeclaredEncodings = std::function<std::optional<std::string>(std::string_view name, std::string_view bytes)>;
+    DeclaredEncodings declaredEncodings = nullptr;
+    // Of a file that holds several playlists, the one of this name (UTF-8,
+    // or else Windows-1252); none: the first that gives an entry.
+    std::optional<std::string> playlistName = std::nullopt;
+};
 
 struct Conversion {
     std::string page;
@@ -24,7 +41,7 @@ struct Conversion {
 };
 
 // Converts the bytes of a playlist file into the page titled `title` and the
-// echo.
-Conversion convert(std::string_view playlistFile, std::string_view title);
+// echo. An entry, or the title, that is not UTF-8 is read in Windows-1252.
+Conversion convert(std::string_view playlistFile, std::string_view title, const Options& options = {});
 
 }  // namespace reference

@@ -64,6 +64,8 @@ const ScanPair scans[] = {
      }},
     {"comma or quote", playlist2html::findCommaOrQuote, playlist2html::portable::findCommaOrQuote,
      [](const char* f, const char* t) { return firstOf(f, t, ",\""); }},
+    {"quote or less-than", playlist2html::findQuoteOrLessThan, playlist2html::portable::findQuoteOrLessThan,
+     [](const char* f, const char* t) { return firstOf(f, t, "\"'<"); }},
 };
 
 using Escape = playlist2html::Escaped (*)(const char*, const char*, char*);

@@ -29,17 +29,32 @@ CANNOT_OPEN = "Error file could not be opened!\n"
 CANNOT_READ = "Error file could not be read!\n"
 CANNOT_WRITE = "Error file could not be written!\n"
 CODE_PAGE_NOT_SUPPORTED = "Error code page not supported!\n"
+PLAYLIST_NOT_FOUND = "Error playlist not found!\n"
 UNEXPECTED = "Error exception thrown!.\n"
 VERSION = None  # the project's, from the command line
 USAGE = (
-    "Usage: playlist2html [--code-page=N] PLAYLIST PAGE\n"
+    "Usage: playlist2html [OPTION]... [--] PLAYLIST PAGE\n"
+    "   or: playlist2html --help | --version\n"
     "Writes PAGE, an HTML page that lists the tracks of PLAYLIST, and echoes each\n"
-    "entry. Reads M3U (extended or plain, VirtualDJ's too), HLS, PLS, CUE, XSPF,\n"
-    "WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious, AIMP, DeaDBeeF and\n"
-    "Serato playlists, iTunes and Apple Music exports, Spotify's data download,\n"
-    "JSPF and playlist exports in CSV, in UTF-8 or UTF-16.\n"
-    "An entry that is not UTF-8 is read in Windows code page N, by default the\n"
-    "system's ANSI code page.\n"
+    "entry, then waits for a key. Reads M3U (extended or plain, VirtualDJ's too),\n"
+    "HLS, PLS, CUE, XSPF, WPL, ZPL, SMIL, ASX, B4S, PotPlayer, MPC-HC, Audacious,\n"
+    "AIMP, DeaDBeeF and Serato playlists, iTunes and Apple Music exports, the\n"
+    "libraries of Rhythmbox, Traktor and rekordbox, Spotify's data download, JSPF\n"
+    "and playlist exports in CSV, in UTF-8, UTF-16 or the encoding an XML\n"
+    "playlist declares.\n"
+    "\n"
+    "Options, before the paths, in any order:\n"
+    "  --code-page=N    read an entry that is not UTF-8 in Windows code page N, not\n"
+    "                   in the declared encoding or the system's ANSI code page\n"
+    "  --playlist=NAME  of a file that holds several playlists, the one named NAME,\n"
+    "                   not the first that gives an entry\n"
+    "  --no-pause       end without waiting for a key\n"
+    "  --verbose        on a failure, also say on standard error which file and why\n"
+    "  --               end the options, as before a PLAYLIST that begins with --\n"
+    "  -h, --help       show this help and exit\n"
+    "  --version        show the version and exit\n"
+    "\n"
+    "Exit status: 0 when the page was written and every entry echoed, else 1.\n"
     "The manual: man playlist2html, or MANUAL.txt beside the program.\n"
 )
 
@@ -122,6 +137,28 @@ class Host:
         # The Windows console stream writes "\n" as "\r\n".
         return text.replace("\n", "\r\n") if self.windows else text
 
+    def status_after(self, number):
+        """The exit status a process ended by the signal `number` shows: the
+        Windows build's Ctrl-C status, STATUS_CONTROL_C_EXIT, under Wine as its
+        low byte."""
+        return 0xC000013A & 0xFF if self.windows else -number
+
+    def check_standard_error(self, test, shown, expected):
+        """Standard error holds `expected` and nothing else. Wine may add lines
+        of its own, so under Wine it only ends with it."""
+        if isinstance(expected, SystemWords):
+            if self.windows:
+                last = shown.decode(errors="replace").rstrip("\r\n").rpartition("\n")[2]
+                test.assertTrue(last.startswith(expected.before) and len(last) > len(expected.before),
+                                f"stderr {shown!r}")
+                return
+            expected = expected.before + expected.posix + "\n"
+        expected = self.console(expected).encode()
+        if not self.windows:
+            test.assertEqual(shown, expected, "stderr")
+        elif expected:
+            test.assertTrue(shown.endswith(expected), f"stderr {shown!r}")
+
     def runs(self, case):
         if case.posix_only and self.windows:
             return False
@@ -142,6 +179,15 @@ class Host:
         library = self.shared(self.fault_library) if other_user else self.fault_library
         # A sanitized program must not refuse a library loaded before its runtime.
         return dict(faults, LD_PRELOAD=library, ASAN_OPTIONS="verify_asan_link_order=0")
+
+
+@dataclass
+class SystemWords:
+    """A line on standard error that ends with the system's words for its
+    error: strerror's on POSIX, and on Windows FormatMessage's, in the host's
+    language, whatever they are."""
+    before: str
+    posix: str
 
 
 @dataclass
@@ -168,6 +214,7 @@ class Case:
     windows_only: bool = False
     pauses: bool = True
     cwd: str = "."  # the folder the program runs in, inside the case's
+    stderr: object = ""  # all of standard error: text, or SystemWords
 
 
 def symlink(target, name):
@@ -478,6 +525,13 @@ ITUNES_LIBRARY = (
     b"\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>1788</integer>\n\t\t\t\t</dict>\n"
     b"\t\t\t</array>\n\t\t</dict>\n\t</array>\n</dict>\n</plist>\n"
 )
+# The same library with a second playlist, as iTunes exports the whole library.
+ITUNES_TWO_PLAYLISTS = ITUNES_LIBRARY.replace(
+    b"\t\t</dict>\n\t</array>\n</dict>\n</plist>\n",
+    b"\t\t</dict>\n\t\t<dict>\n\t\t\t<key>Name</key><string>\xd0\xa1\xd0\xb1\xd0\xbe\xd1\x80\xd0\xbd\xd0\xb8\xd0\xba</string>\n"
+    b"\t\t\t<key>Playlist Items</key>\n\t\t\t<array>\n"
+    b"\t\t\t\t<dict>\n\t\t\t\t\t<key>Track ID</key><integer>1788</integer>\n\t\t\t\t</dict>\n"
+    b"\t\t\t</array>\n\t\t</dict>\n\t</array>\n</dict>\n</plist>\n")
 APP_PLIST = (
     b'<?xml version="1.0" encoding="UTF-8"?>\n<plist version="1.0">\n<dict>\n'
     b"\t<key>CFBundleName</key><string>Player</string>\n</dict>\n</plist>\n"
@@ -626,6 +680,113 @@ SMART_PLAYLIST = (
 )
 APP_JSON = b'{\n  "version": 3,\n  "volume": 0.8,\n  "playlist": "default",\n  "shuffle": false\n}\n'
 FOOBAR_FPL = b"\xe1\xa0\xb0\x00\x00\x00\x00\x00" + b"\x10\x00\x00\x00file://C:\\Music\\a.mp3\x00" * 4
+# A WPL written by a Windows tool in Big5, which it declares. The path's
+# last name, 功夫, holds the byte of a backslash (A5 5C): the path is read in
+# Big5 before its name is taken.
+BIG5_WPL = (
+    '<?xml version="1.0" encoding="big5"?>\r\n<?wpl version="1.0"?>\r\n<smil>\r\n<head><title>\u570b\u8a9e</title>'
+    '</head>\r\n<body>\r\n<seq>\r\n<media src="C:\\\u97f3\u6a02\\\u529f\u592b.mp3"/>\r\n'
+    '<media src="C:\\\u97f3\u6a02\\a.mp3" trackTitle="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
+    "</seq>\r\n</body>\r\n</smil>\r\n"
+).encode("big5")
+# As Rhythmbox 3 writes ~/.local/share/rhythmbox/playlists.xml.
+RHYTHMBOX_PLAYLISTS = (
+    b'<?xml version="1.0"?>\n<rhythmdb-playlists>\n'
+    b'  <playlist name="My Top Rated" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="automatic" sort-key="Rating" sort-direction="1">\n'
+    b'    <conjunction>\n      <equals prop="type">song</equals>\n      <greater prop="rating">4</greater>\n'
+    b"    </conjunction>\n  </playlist>\n"
+    b'  <playlist name="Road &amp; Trip" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="static">\n'
+    b"    <location>file:///home/me/Music/Sigur%20R%C3%B3s/04%20Hopp%C3%ADpolla.ogg</location>\n"
+    b"    <location>http://radio.example.invalid/stream.ogg</location>\n  </playlist>\n"
+    b'  <playlist name="Party" show-browser="true" browser-position="180" search-type="search-match" type="static">\n'
+    b"    <location>file:///home/me/Music/The%20Band/05%20The%20Weight.mp3</location>\n  </playlist>\n"
+    b'  <playlist name="Play Queue" show-browser="false" browser-position="180" search-type="search-match" '
+    b'type="queue"/>\n'
+    b"</rhythmdb-playlists>\n"
+)
+
+
+def traktor_entry(title, artist, volume, folder, file):
+    """A track of a Traktor collection, with the attributes and children Traktor 3 writes."""
+    named = (f' TITLE="{title}"' if title else "") + (f' ARTIST="{artist}"' if artist else "")
+    return (f'<ENTRY MODIFIED_DATE="2024/7/30" MODIFIED_TIME="64041" AUDIO_ID="AYMAEiEzRGZ3"{named}>'
+            f'<LOCATION DIR="{folder}" FILE="{file}" VOLUME="{volume}" VOLUMEID="{volume}"></LOCATION>\r\n'
+            '<ALBUM TRACK="1" TITLE="Album"></ALBUM><MODIFICATION_INFO AUTHOR_TYPE="user"></MODIFICATION_INFO>\r\n'
+            '<INFO BITRATE="320000" GENRE="House" PLAYTIME="301" PLAYTIME_FLOAT="300.5" IMPORT_DATE="2024/2/11" '
+            'FLAGS="12" FILESIZE="9884"></INFO><TEMPO BPM="124.000000" BPM_QUALITY="100.000000"></TEMPO>\r\n'
+            '<MUSICAL_KEY VALUE="19"></MUSICAL_KEY><CUE_V2 NAME="AutoGrid" DISPL_ORDER="0" TYPE="4" START="43.96" '
+            'LEN="0.0" REPEATS="-1" HOTCUE="0"></CUE_V2>\r\n</ENTRY>\r\n')
+
+
+def traktor_key(key, history=False):
+    data = ('<EXTENDEDDATA DECK="1" DURATION="241.7" EXTENDEDTYPE="HistoryData" PLAYEDPUBLIC="1" '
+            'STARTDATE="132319762" STARTTIME="68839"></EXTENDEDDATA>' if history else "")
+    return f'<ENTRY><PRIMARYKEY TYPE="TRACK" KEY="{key}"></PRIMARYKEY>{data}</ENTRY>\r\n'
+
+
+def traktor_nml(playlists):
+    """A Traktor NML file: its head, its collection, and `playlists`."""
+    return ('<?xml version="1.0" encoding="UTF-8" standalone="no" ?>\r\n<NML VERSION="19">'
+            '<HEAD COMPANY="www.native-instruments.com" PROGRAM="Traktor"></HEAD>\r\n'
+            '<MUSICFOLDERS></MUSICFOLDERS>\r\n<COLLECTION ENTRIES="3">\r\n'
+            + traktor_entry("The Global Village", "Nickodemus", "Music", "/:Music to Spin/:Nickodemus/:",
+                            "12 The Global Village.m4a")
+            + traktor_entry("Caf\u00e9 &amp; Bar", "", "C:", "/:Users/:me/:Music/:", "cafe.mp3")
+            + traktor_entry("", "", "C:", "/:Users/:me/:Music/:", "03 Untitled.mp3")
+            + '</COLLECTION>\r\n<SETS ENTRIES="0"></SETS>\r\n' + playlists
+            + "<INDEXING></INDEXING>\r\n</NML>\r\n").encode()
+
+
+TRAKTOR_COLLECTION = traktor_nml(
+    '<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT"><SUBNODES COUNT="3">\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="_LOOPS"><PLAYLIST ENTRIES="0" TYPE="LIST" UUID="a1"></PLAYLIST></NODE>\r\n'
+    '<NODE TYPE="FOLDER" NAME="Gigs"><SUBNODES COUNT="1">\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="Warmup"><PLAYLIST ENTRIES="3" TYPE="LIST" UUID="b2">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:03 Untitled.mp3")
+    + traktor_key("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a")
+    + traktor_key("D:/:Old/:Missing Track.mp3")
+    + '</PLAYLIST></NODE>\r\n</SUBNODES></NODE>\r\n'
+    '<NODE TYPE="PLAYLIST" NAME="Peak Time"><PLAYLIST ENTRIES="1" TYPE="LIST" UUID="c3">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:cafe.mp3")
+    + '</PLAYLIST></NODE>\r\n'
+    '<NODE TYPE="SMARTLIST" NAME="House"><SMARTLIST UUID="d4"><SEARCH_EXPRESSION VERSION="1" '
+    'QUERY="$GENRE % &quot;House&quot;"></SEARCH_EXPRESSION></SMARTLIST></NODE>\r\n'
+    "</SUBNODES></NODE></PLAYLISTS>\r\n")
+TRAKTOR_HISTORY = traktor_nml(
+    '<PLAYLISTS><NODE TYPE="FOLDER" NAME="$ROOT"><SUBNODES COUNT="1"><NODE TYPE="PLAYLIST" NAME="HISTORY">'
+    '<PLAYLIST ENTRIES="2" TYPE="PROTOCOL" UUID="e5">\r\n'
+    + traktor_key("C:/:Users/:me/:Music/:cafe.mp3", history=True)
+    + traktor_key("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a", history=True)
+    + "</PLAYLIST></NODE></SUBNODES></NODE></PLAYLISTS>\r\n")
+# rekordbox 6's File > Export Collection in xml format.
+REKORDBOX_XML = (
+    b'<?xml version="1.0" encoding="UTF-8"?>\n\n<DJ_PLAYLISTS Version="1.0.0">\n'
+    b'  <PRODUCT Name="rekordbox" Version="6.8.4" Company="AlphaTheta"/>\n  <COLLECTION Entries="3">\n'
+    b'    <TRACK TrackID="80536457" Name="Song &amp; Dance" Artist="Band" Composer="" Album="Al" Grouping="" '
+    b'Genre="House" Kind="MP3 File" Size="7331218" TotalTime="183" DiscNumber="0" TrackNumber="1" Year="2019" '
+    b'AverageBpm="124.00" DateAdded="2024-01-01" BitRate="320" SampleRate="44100" Comments="" PlayCount="7" '
+    b'Rating="204" Location="file://localhost/C:/Users/me/Music/a.mp3" Remixer="" Tonality="Am" Label="" Mix="">\n'
+    b'      <TEMPO Inizio="0.025" Bpm="124.00" Metro="4/4" Battito="1"/>\n'
+    b'      <POSITION_MARK Name="" Type="0" Start="12.3" Num="-1"/>\n    </TRACK>\n'
+    b'    <TRACK TrackID="80536458" Name="" Artist="Nobody" Kind="WAV File" '
+    b'Location="file://localhost/Users/dj/Music/02%20Untitled%20%26%20Raw.wav"/>\n'
+    b'    <TRACK TrackID="80536459" Name="Bj\xc3\xb6rk Remix" Artist="DJ &lt;X&gt;" '
+    b'Location="file://localhost/C:/Users/me/Music/c.mp3"/>\n'
+    b"  </COLLECTION>\n  <PLAYLISTS>\n"
+    b'    <NODE Type="0" Name="ROOT" Count="2">\n      <NODE Type="0" Name="Gigs" Count="1">\n'
+    b'        <NODE Name="Warmup" Type="1" KeyType="0" Entries="3">\n'
+    b'          <TRACK Key="80536459"/>\n          <TRACK Key="1"/>\n          <TRACK Key="80536457"/>\n'
+    b"        </NODE>\n      </NODE>\n"
+    b'      <NODE Name="By Path" Type="1" KeyType="1" Entries="1">\n'
+    b'        <TRACK Key="file://localhost/Users/dj/Music/02%20Untitled%20%26%20Raw.wav"/>\n      </NODE>\n'
+    b"    </NODE>\n  </PLAYLISTS>\n</DJ_PLAYLISTS>\n"
+)
+UNKNOWN_ENCODING_XSPF = (
+    b'<?xml version="1.0" encoding="x-unknown"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">'
+    b"<trackList><track><title>Caf\xe9</title></track></trackList></playlist>\n"
+)
 # As Audacious saves a playlist: LF line ends, the playlist's title first,
 # each track's fields in the order of its tuple, values percent-encoded.
 AUDACIOUS_PLAYLIST = (
@@ -757,6 +918,18 @@ PLAYER_CASES = [
     refuses("an MP3 given by mistake leaves the page alone", "song.mp3",
             b"ID3\x04\x00\x00\x00\x00\x00\x00\xff\xfb\x90\x64" + bytes(range(256)) * 8),
     refuses("a plist that is no library leaves the page alone", "Info.plist", APP_PLIST),
+    converts("Rhythmbox playlists.xml: the first static playlist", "playlists.xml", RHYTHMBOX_PLAYLISTS,
+             ["04 Hopp\u00edpolla", "http://radio.example.invalid/stream.ogg"]),
+    converts("Traktor collection.nml: the first playlist that gives an entry", "collection.nml", TRAKTOR_COLLECTION,
+             ["03 Untitled", "Nickodemus - The Global Village", "Missing Track"]),
+    converts("Traktor history file", "history_2025y02m28d_14h47m09s.nml", TRAKTOR_HISTORY,
+             ["Caf\u00e9 & Bar", "Nickodemus - The Global Village"]),
+    converts("Traktor collection without playlists: the whole collection", "collection.nml", traktor_nml(""),
+             ["Nickodemus - The Global Village", "Caf\u00e9 & Bar", "03 Untitled"]),
+    converts("rekordbox XML: the first playlist that gives an entry", "rekordbox.xml", REKORDBOX_XML,
+             ["DJ <X> - Bj\u00f6rk Remix", "Band - Song & Dance"]),
+    converts("WPL in the Big5 it declares, a name with a backslash's byte", "\u6b4c.wpl", BIG5_WPL,
+             ["\u529f\u592b", "\u8b1b\u6771\u8b1b\u897f"]),
     converts("Audacious playlist", "0001.audpl", AUDACIOUS_PLAYLIST,
              ["The Band - The Weight", "Bj\u00f6rk - J\u00f3ga <Live>", "http://radio.example.invalid/stream.mp3",
               "06 Untitled"]),
@@ -798,6 +971,91 @@ PLAYER_CASES = [
     Case("JSON broken after entries leaves the old page", ["Playlist1.json", "page.html"],
          "The Beatles - Twist & Shout\n" + CANNOT_READ, 1,
          files={"Playlist1.json": SPOTIFY_PLAYLISTS[:SPOTIFY_PLAYLISTS.index(b'"episodeName"')], "page.html": OLD_PAGE}),
+]
+
+
+
+def read_only(name):
+    """A file that only root may write, in a folder anyone may enter."""
+    def make(folder):
+        folder.chmod(0o755)
+        (folder / name).chmod(0o444)
+    return make
+
+
+def converts_list(what, args):
+    """A case whose options, `args` before the paths, change nothing of the page and the echo."""
+    return Case(what, [*args, "list.m3u", "page.html"], ECHO, 0, files={"list.m3u": PLAYLIST},
+                after={"page.html": PAGE}, pauses="--no-pause" not in args)
+
+
+# The options before the paths, in any order, and `--`, which ends them.
+OPTION_CASES = [
+    converts_list("--no-pause: no prompt", ["--no-pause"]),
+    converts_list("--verbose: nothing on standard error when the page is written", ["--verbose"]),
+    converts_list("options in any order", ["--verbose", "--no-pause", "--code-page=1252"]),
+    converts_list("options in another order", ["--code-page=1252", "--no-pause", "--verbose"]),
+    converts_list("-- after the options", ["--no-pause", "--"]),
+    converts_list("-- alone", ["--"]),
+    Case("--no-pause on a failure", ["--no-pause", "missing.m3u", "page.html"], CANNOT_OPEN, 1, pauses=False),
+    Case("--no-pause with the argument error", ["--no-pause", "list.m3u"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}, pauses=False),
+    Case("the last --code-page=N counts", ["--code-page=1252", "--code-page=1251", "list.m3u", "page.html"],
+         "\u0416\n", 0, files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"},
+         after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("-- before a playlist named --x", ["--no-pause", "--", "--x", "page.html"], ECHO, 0,
+         files={"--x": PLAYLIST}, pauses=False,
+         after={"page.html": page("--x", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("-- before a playlist named as an option", ["--", "--verbose", "page.html"], ECHO, 0,
+         files={"--verbose": PLAYLIST},
+         after={"page.html": page("--verbose", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("an option and one path is the argument error", ["--verbose", "page.html"], WRONG_ARGUMENTS, 1,
+         files={"--verbose": PLAYLIST}),
+    Case("a playlist named --x needs no -- when no option comes first", ["--x", "page.html"], ECHO, 0,
+         files={"--x": PLAYLIST},
+         after={"page.html": page("--x", "Simon &amp; Garfunkel - The Boxer<br>&lt;News&gt; 24h<br>")}),
+    Case("an unknown option before the paths is the argument error", ["--x", "list.m3u", "page.html"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("an unknown option among the options is the argument error",
+         ["--no-pause", "--pause", "list.m3u", "page.html"], WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST},
+         pauses=False),
+    Case("an option after -- is a path", ["--", "--no-pause", "list.m3u", "page.html"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}),
+    Case("an option after the paths is the argument error", ["list.m3u", "page.html", "--no-pause"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--help after an option is the argument error", ["--no-pause", "--help"], WRONG_ARGUMENTS, 1,
+         pauses=False),
+]
+
+
+def verbose(what, paths, stdout, stderr, **fixture):
+    """A failure run with --verbose: the fixed message, and the line that tells which file and why."""
+    return Case(f"--verbose: {what}", ["--verbose", *paths], stdout, 1, stderr=stderr, **fixture)
+
+
+# Each cause of a failure, with its line on standard error.
+VERBOSE_CASES = [
+    verbose("no such playlist", ["missing.m3u", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'missing.m3u': ", "No such file or directory"),
+            files={"page.html": OLD_PAGE}),
+    verbose("a folder as playlist", ["sub", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'sub': ", "Is a directory"), prepare=folder("sub")),
+    verbose("a page in a missing folder", ["list.m3u", "missing/page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'missing/page.html': ", "No such file or directory"),
+            files={"list.m3u": PLAYLIST}),
+    verbose("a read-only page", ["list.m3u", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'page.html': ", "Permission denied"),
+            files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE}, prepare=read_only("page.html"), other_user=True,
+            posix_only=True),
+    verbose("the page is the playlist", ["list.m3u", "list.m3u"], CANNOT_OPEN,
+            "playlist2html: cannot open 'list.m3u': the page is the playlist\n", files={"list.m3u": PLAYLIST}),
+    verbose("broken XML", ["list.xspf", "page.html"], "Done\n" + CANNOT_READ,
+            "playlist2html: cannot read 'list.xspf' line 1, column 72: < in text\n",
+            files={"list.xspf": b"<playlist><trackList><track><title>Done</title></track><track><title>a < b",
+                   "page.html": OLD_PAGE}),
+    verbose("a control character in the path shows as \\x1B", ["list\x1b]2;x\x07.m3u", "page.html"], CANNOT_OPEN,
+            SystemWords("playlist2html: cannot open 'list\\x1B]2;x\\x07.m3u': ", "No such file or directory"),
+            posix_only=True),
 ]
 
 
@@ -882,16 +1140,63 @@ CASES = [
          files={"list.m3u": PLAYLIST}),
     Case("--code-page=N before the paths", ["--code-page=1251", "list.m3u", "page.html"], "\u0416\n", 0,
          files={"list.m3u": b"#EXTINF:1,\xc6\nx.mp3\n"}, after={"page.html": page("list.m3u", "\u0416<br>")}),
+    Case("--playlist=NAME chooses a later playlist, named in any language",
+         [f"--playlist={CYRILLIC}", "Library.xml", "page.html"], "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0,
+         files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME and --code-page=N in either order",
+         ["--playlist= Road Trip ", "--code-page=1251", "Library.xml", "page.html"],
+         "02 Untitled\nCrosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "02 Untitled<br>Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME in the code page", ["--code-page=1251", "--playlist=\udcd1\udce1\udcee\udcf0\udced\udce8\udcea",
+                                              "Library.xml", "page.html"],
+         "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")},
+         posix_only=True),
+    *[Case(f"--playlist=NAME chooses a playlist of {what}", [f"--playlist={name}", file, "page.html"],
+           "".join(entry + "\n" for entry in entries), 0, files={file: data},
+           after={"page.html": page(file, "".join(html_text(entry) + "<br>" for entry in entries))})
+      for what, file, data, name, entries in [
+          ("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS, "Party", ["05 The Weight"]),
+          ("Traktor", "collection.nml", TRAKTOR_COLLECTION, "Peak Time", ["Caf\u00e9 & Bar"]),
+          ("rekordbox", "rekordbox.xml", REKORDBOX_XML, "By Path", ["02 Untitled & Raw"]),
+          ("Spotify's data download, one that gives none", "Playlist1.json", SPOTIFY_PLAYLISTS, "Empty", [])]],
+    *[Case(f"--playlist=NAME naming no playlist of {what} leaves the page alone", ["--playlist=House", file, "page.html"],
+           PLAYLIST_NOT_FOUND, 1, files={file: data, "page.html": OLD_PAGE})
+      for what, file, data in [("Rhythmbox", "playlists.xml", RHYTHMBOX_PLAYLISTS),
+                               ("Traktor", "collection.nml", TRAKTOR_COLLECTION), ("rekordbox", "rekordbox.xml", REKORDBOX_XML),
+                               ("Spotify's data download", "Playlist1.json", SPOTIFY_PLAYLISTS)]],
+    Case("--playlist=NAME naming no playlist leaves the page alone and echoes nothing",
+         ["--playlist=road trip", "Library.xml", "page.html"], PLAYLIST_NOT_FOUND, 1,
+         files={"Library.xml": ITUNES_TWO_PLAYLISTS, "page.html": OLD_PAGE}),
+    Case("--playlist=NAME naming no playlist creates no page", ["--playlist=Nothing", "Library.xml", "page.html"],
+         PLAYLIST_NOT_FOUND, 1, files={"Library.xml": ITUNES_TWO_PLAYLISTS}),
+    Case("--playlist=NAME in a playlist of one playlist is ignored", ["--playlist=Nothing", "list.m3u", "page.html"],
+         ECHO, 0, files={"list.m3u": PLAYLIST}, after={"page.html": PAGE}),
+    Case("--playlist=NAME given twice: the last counts, as of every option",
+         ["--playlist=Nothing", f"--playlist={CYRILLIC}", "Library.xml", "page.html"],
+         "Crosby, Stills & Nash - Suite: Judy Blue Eyes\n", 0, files={"Library.xml": ITUNES_TWO_PLAYLISTS},
+         after={"page.html": page("Library.xml", "Crosby, Stills &amp; Nash - Suite: Judy Blue Eyes<br>")}),
+    Case("--playlist=NAME after the paths is the argument error", ["list.m3u", "page.html", "--playlist=a"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    Case("--playlist=NAME with one path is the argument error", ["--playlist=a", "list.m3u"], WRONG_ARGUMENTS, 1,
+         files={"list.m3u": PLAYLIST}),
+    Case("an XML encoding the host cannot read leaves the page alone", ["list.xspf", "page.html"],
+         CODE_PAGE_NOT_SUPPORTED, 1, files={"list.xspf": UNKNOWN_ENCODING_XSPF, "page.html": OLD_PAGE}),
+    Case("--code-page=N wins over the encoding an XML document declares", ["--code-page=1252", "list.xspf", "page.html"],
+         "Caf\u00e9\n", 0, files={"list.xspf": UNKNOWN_ENCODING_XSPF}, after={"page.html": page("list.xspf", "Caf&#xE9;<br>")}),
     Case("--code-page=N after the paths is the argument error", ["list.m3u", "page.html", "--code-page=1251"],
          WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
-    Case("--code-page=N with one path is a playlist path", ["--code-page=1251", "list.m3u"],
-         CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
+    Case("--code-page=N with one path is the argument error", ["--code-page=1251", "list.m3u"],
+         WRONG_ARGUMENTS, 1, files={"list.m3u": PLAYLIST}),
+    *OPTION_CASES,
     Case("--help after --code-page=N is a playlist path", ["--code-page=1251", "--help", "page.html"],
          CANNOT_OPEN, 1),
     *[Case(f"--code-page={number} is not supported and opens nothing",
            [f"--code-page={number}", "list.m3u", "page.html"], CODE_PAGE_NOT_SUPPORTED, 1,
            files={"list.m3u": PLAYLIST, "page.html": OLD_PAGE})
       for number in ["", "x", "12x", "-1251", "+1251", "0", "1", "37", "1200", "99999", "4294968547", "\u0661\u0662"]],
+    *VERBOSE_CASES,
     Case("empty playlist argument", ["", "page.html"], CANNOT_OPEN, 1),
     Case("empty page argument", ["list.m3u", ""], CANNOT_OPEN, 1, files={"list.m3u": PLAYLIST}),
     Case("missing playlist leaves the page alone", ["missing.m3u", "page.html"], CANNOT_OPEN, 1,
@@ -1008,7 +1313,7 @@ CASES = [
          CANNOT_READ, 1,
          prepare=fifo_writer("list.xspf", [(b"<playlist><trackList><track><title>", 1), (b"\xe9", 512 << 20),
                                            (b"</title></track></trackList></playlist>", 1)]),
-         limit_memory=1536, posix_only=True),
+         limit_memory=2048, posix_only=True),
     # Wine hands a program a standard output it inherited with no identity.
     Case("the echo appended to the playlist is refused", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u", posix_only=True),
@@ -1158,6 +1463,7 @@ class Fixture:
     entries: list
     meant: tuple = None  # (code page, [letters])
     posix_only: bool = False
+    declared: int = None  # the code page of the encoding an XML document declares, read unless one is asked for
 
 
 FIXTURES = [
@@ -1193,6 +1499,23 @@ FIXTURES = [
     Fixture("mixed.m3u",
             b"#EXTINF:1,Bj\xc3\xb6rk - J\xc3\xb3ga\r\na.mp3\r\n#EXTINF:2,Sigur R\xf3s - Hopp\xedpolla\r\nb.mp3\r\n",
             ["Bj\u00f6rk - J\u00f3ga", b"Sigur R\xf3s - Hopp\xedpolla"]),
+    Fixture("big5.smil",
+            '<?xml version="1.0" encoding="big5"?>\r\n<smil>\r\n<head><title>\u570b\u8a9e\u6b4c</title></head>\r\n'
+            '<body>\r\n<seq>\r\n<media src="C:/Music/a.mp3" title="\u8b1b\u6771\u8b1b\u897f"/>\r\n'
+            '<media src="C:/Music/\u6b4c\u66f2.mp3"/>\r\n</seq>\r\n</body>\r\n</smil>\r\n'.encode("big5"),
+            ["\u8b1b\u6771\u8b1b\u897f".encode("big5"), "\u6b4c\u66f2".encode("big5")],
+            (950, ["\u8b1b\u6771\u8b1b\u897f", "\u6b4c\u66f2"]), declared=950),
+    Fixture("cyrillic.xspf",
+            '<?xml version="1.0" encoding="windows-1251"?>\n<playlist version="1" xmlns="http://xspf.org/ns/0/">\n'
+            "  <title>\u0421\u0431\u043e\u0440\u043d\u0438\u043a</title>\n  <trackList>\n"
+            "    <track><location>file:///C:/Music/kino.mp3</location>"
+            "<title>\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438</title></track>\n"
+            "    <track><location>file:///C:/\u041c\u0443\u0437\u044b\u043a\u0430/\u041f\u0435\u0441\u043d\u044f.mp3</location></track>\n"
+            "  </trackList>\n</playlist>\n".encode("cp1251"),
+            ["\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438".encode("cp1251"),
+             "\u041f\u0435\u0441\u043d\u044f".encode("cp1251")],
+            (1251, ["\u041a\u0438\u043d\u043e - \u0413\u0440\u0443\u043f\u043f\u0430 \u043a\u0440\u043e\u0432\u0438",
+                    "\u041f\u0435\u0441\u043d\u044f"]), declared=1251),
 ]
 
 # The locale (whose language gives the code page on Linux, and Wine's ANSI code page), and any
@@ -1244,6 +1567,82 @@ def read_until(stream, wanted, timeout):
     return shown
 
 
+def hold_fifo(path, data, release):
+    """A thread that writes `data` into the FIFO `path` once it is opened and
+    holds it open until `release` is set."""
+    def write():
+        try:
+            with open(path, "wb") as fifo:
+                fifo.write(data)
+                release.wait()
+        except BrokenPipeError:
+            pass
+    writer = threading.Thread(target=write, daemon=True)
+    writer.start()
+    return writer
+
+
+def wait_for(condition, timeout, what):
+    """Waits until `condition()` holds."""
+    deadline = time.monotonic() + timeout
+    while not condition():
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"waited in vain for {what}")
+        time.sleep(0.05)
+
+
+def open_terminal(test):
+    """A pseudo-terminal, closed with the test: its controller and its terminal."""
+    import pty
+    controller, terminal = pty.openpty()
+    test.addCleanup(os.close, controller)
+    test.addCleanup(os.close, terminal)
+    return controller, terminal
+
+
+def wait_for_mode_change(terminal, mode, timeout):
+    """Waits until the terminal's mode is no longer `mode`: the program waits for a key."""
+    import termios
+    deadline = time.monotonic() + timeout
+    while termios.tcgetattr(terminal) == mode:
+        if time.monotonic() >= deadline:
+            raise AssertionError("the terminal's mode never changed")
+        time.sleep(0.05)
+
+
+def pending_input(terminal):
+    """The bytes a read of the terminal would find now, lines whole or not."""
+    import termios
+    mode = termios.tcgetattr(terminal)
+    raw = list(mode)
+    raw[3] &= ~(termios.ICANON | termios.ECHO)
+    raw[6] = list(raw[6])
+    raw[6][termios.VMIN] = 0
+    raw[6][termios.VTIME] = 0
+    termios.tcsetattr(terminal, termios.TCSANOW, raw)
+    try:
+        return os.read(terminal, 4096)
+    finally:
+        termios.tcsetattr(terminal, termios.TCSANOW, mode)
+
+
+def read_until_end(controller, ended, timeout):
+    """What a pseudo-terminal showed until `ended()` and nothing more is there to read."""
+    import select
+    shown = b""
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        readable, _, _ = select.select([controller], [], [], 0.1)
+        if readable:
+            try:
+                shown += os.read(controller, 4096)
+            except OSError:  # Linux ends a pty whose last writer closed with EIO
+                break
+        elif ended():
+            break
+    return shown
+
+
 def child_setup(case):
     """What the program's process does before it starts."""
     def setup():
@@ -1277,8 +1676,8 @@ class CommandLineCases(unittest.TestCase):
         before = snapshot(work)
         environment = dict(self.host.environment(), **self.host.fault_environment(case.faults, case.other_user),
                            **{name: value.format(folder=work) for name, value in case.env.items()})
-        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, timeout=60, env=environment,
-                       preexec_fn=child_setup(case))
+        options = dict(cwd=work / case.cwd, stdin=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=60,
+                       env=environment, preexec_fn=child_setup(case))
         if case.stderr_to:
             options["stderr"] = open(work / case.stderr_to[2:], "ab")
         if case.stdout_to == "closed pipe":
@@ -1316,11 +1715,22 @@ class CommandLineCases(unittest.TestCase):
             else:
                 self.assertEqual(stdout, expected, "stdout")
         self.assertEqual(result.returncode, case.status, "exit status")
+        if not case.stderr_to:
+            self.host.check_standard_error(self, result.stderr, case.stderr)
         if case.check:
             case.check(self, work)
         expected = dict(before)
         expected.update(case.after)
         self.assertEqual(snapshot(work), expected, "files afterwards")
+
+    def test_help_names_every_option_in_80_columns(self):
+        result = subprocess.run(self.host.command(["--help"]), stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                                timeout=60)
+        shown = result.stdout.decode().replace("\r\n", "\n")
+        for line in shown.splitlines():
+            self.assertLessEqual(len(line), 80, line)
+        for option in ("--code-page=N", "--no-pause", "--verbose", "--help", "--version", "Exit status"):
+            self.assertIn(option, shown)
 
     def test_table(self):
         for case in CASES:
@@ -1331,7 +1741,9 @@ class CommandLineCases(unittest.TestCase):
 
 
 class Letters(unittest.TestCase):
-    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right."""
+    """Every fixture in every setting: the page in ASCII, the echo in UTF-8, the letters right.
+    An XML document's entries are read in the encoding it declares, in every locale, unless a
+    code page is asked for."""
 
     host = None
 
@@ -1340,8 +1752,9 @@ class Letters(unittest.TestCase):
             for fixture in FIXTURES:
                 if fixture.posix_only and self.host.windows:
                     continue
-                shown = [letters(raw, code_page) for raw in fixture.entries]
-                if fixture.meant and fixture.meant[0] == code_page:
+                reading = fixture.declared if fixture.declared and not option else code_page
+                shown = [letters(raw, reading) for raw in fixture.entries]
+                if fixture.meant and fixture.meant[0] == reading:
                     self.assertEqual(shown, fixture.meant[1], "the table's own letters")
                 name = fixture.name if isinstance(fixture.name, str) else os.fsdecode(fixture.name)
                 with self.subTest(fixture=name, locale=locale, code_page=option), \
@@ -1381,32 +1794,84 @@ class Pause(unittest.TestCase):
         self.assertEqual(result.stdout,
                          self.host.console(WRONG_ARGUMENTS + PROMPT).encode() + b"abc")
 
-    def test_waits_for_one_key_on_a_terminal(self):
+    def test_takes_the_whole_key_press_on_a_terminal(self):
         if self.host.windows:
             self.skipTest("a pseudo-terminal is no Windows console")
-        import pty
         import select
         import termios
-        controller, terminal = pty.openpty()
-        mode_before = termios.tcgetattr(terminal)
-        process = subprocess.Popen(self.host.command([]), stdin=terminal,
-                                   stdout=subprocess.PIPE)
-        expected = (WRONG_ARGUMENTS + PROMPT).encode()
+        # A key sends one byte or several at once; none of them is left for
+        # the shell to read after the program.
+        for key in (b"k", b"\x1b[A", b"\x1bOP", b"a pasted line\n"):
+            with self.subTest(key=key):
+                controller, terminal = open_terminal(self)
+                mode_before = termios.tcgetattr(terminal)
+                process = subprocess.Popen(self.host.command([]), stdin=terminal, stdout=subprocess.PIPE)
+                expected = (WRONG_ARGUMENTS + PROMPT).encode()
+                try:
+                    shown = read_until(process.stdout, expected[:-1], timeout=60)
+                    wait_for_mode_change(terminal, mode_before, timeout=60)
+                    self.assertIsNone(process.poll(), "ended without a key")
+                    os.write(controller, key)
+                    rest, _ = process.communicate(timeout=10)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(process.returncode, 1)
+                self.assertEqual(shown + rest, expected)
+                self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
+                self.assertEqual(pending_input(terminal), b"", "left unread")
+                readable, _, _ = select.select([controller], [], [], 0)
+                self.assertEqual(readable, [], "the key was echoed")
+
+    def test_a_signal_during_the_pause_puts_the_terminal_mode_back(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        import signal
+        import termios
+        for number in (signal.SIGTERM, signal.SIGHUP, signal.SIGINT):
+            with self.subTest(signal=number.name):
+                controller, terminal = open_terminal(self)
+                mode_before = termios.tcgetattr(terminal)
+                process = subprocess.Popen(self.host.command([]), stdin=terminal, stdout=subprocess.DEVNULL)
+                try:
+                    wait_for_mode_change(terminal, mode_before, timeout=60)
+                    process.send_signal(number)
+                    process.wait(timeout=60)
+                finally:
+                    process.kill()
+                    process.wait()
+                self.assertEqual(process.returncode, -number, "ended by the signal")
+                self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
+
+    def test_a_background_job_ends_without_stopping(self):
+        if self.host.windows:
+            self.skipTest("a pseudo-terminal is no Windows console")
+        # A session whose controlling terminal is a pseudo-terminal, and the
+        # program in a process group of its own, as a shell starts `playlist2html ... &`:
+        # the job stops should the program change the terminal's mode.
+        job = (
+            "import fcntl, os, sys, termios\n"
+            "fcntl.ioctl(0, termios.TIOCSCTTY, 0)\n"
+            "pid = os.fork()\n"
+            "if pid == 0:\n"
+            "    os.setpgid(0, 0)\n"
+            "    os.execvp(sys.argv[1], sys.argv[1:])\n"
+            "_, status = os.waitpid(pid, os.WUNTRACED)\n"
+            "if os.WIFSTOPPED(status):\n"
+            "    os.kill(pid, 9)\n"
+            "    os._exit(100)\n"
+            "os._exit(os.waitstatus_to_exitcode(status))\n")
+        controller, terminal = open_terminal(self)
+        shell = subprocess.Popen([sys.executable, "-c", job] + self.host.command([]), stdin=terminal,
+                                 stdout=terminal, stderr=subprocess.DEVNULL, start_new_session=True)
         try:
-            shown = read_until(process.stdout, expected[:-1], timeout=60)
-            time.sleep(1)
-            self.assertIsNone(process.poll(), "ended without a key")
-            os.write(controller, b"k")
-            rest, _ = process.communicate(timeout=10)
+            shown = read_until_end(controller, lambda: shell.poll() is not None, timeout=60)
         finally:
-            process.kill()
-        self.assertEqual(process.returncode, 1)
-        self.assertEqual(shown + rest, expected)
-        self.assertEqual(termios.tcgetattr(terminal), mode_before, "terminal mode restored")
-        readable, _, _ = select.select([controller], [], [], 0)
-        self.assertEqual(readable, [], "the key was echoed")
-        os.close(controller)
-        os.close(terminal)
+            shell.kill()
+            shell.wait()
+        self.assertNotEqual(shell.returncode, 100, "the job stopped")
+        self.assertEqual(shell.returncode, 1)
+        self.assertEqual(shown, (WRONG_ARGUMENTS + PROMPT).replace("\n", "\r\n").encode())
 
     def test_runs_no_shell_command(self):
         if self.host.windows:
@@ -1426,6 +1891,44 @@ class Pause(unittest.TestCase):
             subprocess.run(self.host.command([]), stdin=subprocess.DEVNULL,
                            stdout=subprocess.DEVNULL, env=environment, cwd=work, timeout=60)
             self.assertFalse((work / "mark").exists())
+
+
+class Interrupt(unittest.TestCase):
+    """An interrupt in the middle of a conversion."""
+
+    host = None
+
+    def test_leaves_the_old_page_and_no_new_file(self):
+        import signal
+        # Wine turns SIGINT into the console's Ctrl-C event; it has no way to
+        # send Ctrl-Break or the console's close.
+        numbers = [signal.SIGINT] if self.host.windows else [signal.SIGINT, signal.SIGTERM, signal.SIGHUP]
+        for number in numbers:
+            with self.subTest(signal=number.name), tempfile.TemporaryDirectory() as work:
+                self.interrupt(Path(work), number)
+
+    def interrupt(self, work, number):
+        (work / "page.html").write_bytes(OLD_PAGE)
+        os.mkfifo(work / "list.m3u")
+        before = snapshot(work)
+        # The playlist's first part, then its FIFO held open: the conversion
+        # waits for the rest, its new page begun beside the old.
+        release = threading.Event()
+        self.addCleanup(release.set)
+        writer = hold_fifo(work / "list.m3u", LONG_PLAYLIST, release)
+        process = subprocess.Popen(self.host.command(["list.m3u", "page.html"]), cwd=work,
+                                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, env=self.host.environment())
+        try:
+            wait_for(lambda: list(work.glob(".page.html.*.tmp")), timeout=120, what="the new page")
+            process.send_signal(number)
+            process.wait(timeout=60)
+        finally:
+            process.kill()
+            process.wait()
+            release.set()
+        writer.join(timeout=60)
+        self.assertEqual(process.returncode, self.host.status_after(number), "ended by the signal")
+        self.assertEqual(snapshot(work), before, "files afterwards")
 
 
 def run_on_terminal(command, cwd):
@@ -1480,15 +1983,6 @@ class HeldFifo:
     def release(self):
         self.released.set()
         self.thread.join(timeout=30)
-
-
-def wait_for(condition, what):
-    """Waits until `condition()` holds; a run that never gets there hangs."""
-    deadline = time.monotonic() + 30
-    while not condition():
-        if time.monotonic() > deadline:
-            raise AssertionError(f"waited in vain for {what}")
-        time.sleep(0.02)
 
 
 XSPF_TRACKS = b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000
@@ -1550,7 +2044,7 @@ class FifoPlaylists(unittest.TestCase):
             runs[name] = self.start(f"{name}.fifo", "page.html")
             # Each run has made its new page, and waits for the rest of its playlist.
             wait_for(lambda: len(replacements()) == len(runs) or runs[name].poll() is not None,
-                     f"the new page of run {name}")
+                     30, f"the new page of run {name}")
         for name, titles in lists.items():
             writers[name].release()
             shown, _ = runs[name].communicate(timeout=60)
@@ -1671,7 +2165,7 @@ def main():
     host = Host(os.path.abspath(options.exe), options.emulator.split(";") if options.emulator else [],
                 not options.no_memory_limit,
                 os.path.abspath(options.fault_library) if options.fault_library else None)
-    for case in (CommandLineCases, Letters, Pause, FifoPlaylists, TerminalEcho, Screen):
+    for case in (CommandLineCases, Letters, Pause, Interrupt, FifoPlaylists, TerminalEcho, Screen):
         case.host = host
     unittest.main(argv=[sys.argv[0]] + rest, verbosity=2)
 

@@ -21,14 +21,15 @@ struct Outcome {
     std::optional<FailureCode> failure;
 };
 
-inline Outcome convert(const std::string& playlistBytes, const std::string& title = "list")
+inline Outcome convert(const std::string& playlistBytes, const std::string& title = "list",
+                       const playlist2html::ReadOptions& options = {})
 {
     std::istringstream playlist(playlistBytes);
     std::ostringstream page;
     std::ostringstream echo;
     Outcome outcome;
     try {
-        playlist2html::convertStream(playlist, title, page, echo);
+        playlist2html::convertStream(playlist, title, page, echo, options);
     } catch (const Failure& failure) {
         outcome.failure = failure.code;
     }

@@ -106,8 +106,7 @@ TEST_F(ConvertPlaylist, FailuresNameTheFileAndTheCause)
     for (const Case& c : cases) {
         Echo echo(c.echoRefused);
         try {
-            playlist2html::convertPlaylist(argument(c.playlist), argument(c.page), echo,
-                                           playlist2html::windows1252Decoder());
+            playlist2html::convertPlaylist(argument(c.playlist), argument(c.page), echo, {});
             ADD_FAILURE() << c.what << ": no failure";
         } catch (const Failure& failure) {
             EXPECT_EQ(failure.code, c.failure.code) << c.what;

@@ -126,7 +126,7 @@ Outcome convert(const std::string& playlistBytes, const std::string& title = "li
     std::ostream echoStream(&echo);
     Outcome outcome;
     try {
-        convertStream(playlist, title, pageStream, echoStream, legacy);
+        convertStream(playlist, title, pageStream, echoStream, {.legacy = &legacy});
     } catch (const Failure& failure) {
         outcome.failure = failure.code;
         outcome.error = failure.error;
@@ -551,7 +551,7 @@ Failure failureOf(playlist2html::ByteSource& source, playlist2html::ReadAhead re
     std::ostringstream page;
     std::ostringstream echo;
     try {
-        playlist2html::PlaylistConversion conversion(source, playlist2html::windows1252Decoder(), readAhead);
+        playlist2html::PlaylistConversion conversion(source, {}, readAhead);
         conversion.writePage("list", page, echo);
     } catch (const Failure& failure) {
         return failure;

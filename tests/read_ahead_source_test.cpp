@@ -154,7 +154,7 @@ TEST(ReadAheadSource, ConversionsReadTheSame)
         playlist2html::StreamSource source(in);
         std::ostringstream page;
         std::ostringstream echo;
-        playlist2html::PlaylistConversion conversion(source, playlist2html::windows1252Decoder(), ReadAhead::yes);
+        playlist2html::PlaylistConversion conversion(source, {}, ReadAhead::yes);
         ASSERT_TRUE(conversion.writePage("list", page, echo));
         std::istringstream directly(*playlist);
         std::ostringstream expectedPage;

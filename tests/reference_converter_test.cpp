@@ -5,9 +5,11 @@
 #include "binary_playlist_bytes.h"
 #include "playlist_conversion.h"
 #include "reference_converter.h"
+#include "stand_in_encodings.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -17,25 +19,53 @@ namespace {
 
 using reference::Outcome;
 
-reference::Conversion converted(const std::string& playlist, const std::string& title)
+// How the command line asks for the playlist to be read: whether the XML
+// declarations are read (no code page was asked for), in both converters'
+// terms.
+struct BothOptions {
+    bool declarationsRead = false;
+    std::optional<std::string> playlistName = std::nullopt;
+
+    playlist2html::ReadOptions fast(const standIn::Encodings& encodings) const
+    {
+        return {.declaredEncodings = declarationsRead ? &encodings : nullptr, .playlistName = playlistName};
+    }
+    reference::Options truth() const
+    {
+        return {.declaredEncodings = declarationsRead ? standIn::characters : nullptr, .playlistName = playlistName};
+    }
+};
+
+reference::Conversion converted(const std::string& playlist, const std::string& title, const BothOptions& options = {})
 {
     std::istringstream in(playlist);
     std::ostringstream page;
     std::ostringstream echo;
     Outcome outcome = Outcome::written;
+    const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(in, title, page, echo);
+        playlist2html::convertStream(in, title, page, echo, options.fast(encodings));
     } catch (const playlist2html::Failure& failure) {
-        EXPECT_EQ(failure.code, playlist2html::FailureCode::cannotRead);
-        outcome = Outcome::cannotRead;
+        switch (failure.code) {
+        case playlist2html::FailureCode::codePageNotSupported:
+            outcome = Outcome::codePageNotSupported;
+            break;
+        case playlist2html::FailureCode::playlistNotFound:
+            outcome = Outcome::playlistNotFound;
+            break;
+        default:
+            EXPECT_EQ(failure.code, playlist2html::FailureCode::cannotRead);
+            outcome = Outcome::cannotRead;
+        }
     }
     return {page.str(), echo.str(), outcome};
 }
 
-void expectSame(const std::string& playlist, const std::string& what, const std::string& title = "list")
+void expectSame(const std::string& playlist, const std::string& what, const std::string& title = "list",
+                const BothOptions& options = {})
 {
-    const reference::Conversion truth = reference::convert(playlist, title);
-    const reference::Conversion fast = converted(playlist, title);
+    const reference::Conversion truth = reference::convert(playlist, title, options.truth());
+    const reference::Conversion fast = converted(playlist, title, options);
     EXPECT_EQ(fast.page, truth.page) << what;
     EXPECT_EQ(fast.echo, truth.echo) << what;
     EXPECT_EQ(fast.outcome, truth.outcome) << what;
@@ -239,6 +269,120 @@ TEST(ReferenceConverter, ReadsTheManualExamples)
         EXPECT_EQ(truth.echo, c.echo) << c.what;
         EXPECT_EQ(truth.outcome, c.outcome) << c.what;
         expectSame(c.playlist, c.what);
+    }
+}
+
+// The encoding an XML document declares reads what is not UTF-8, where the
+// declarations are read; one the host does not read refuses the document.
+TEST(ReferenceConverter, TheEncodingsDocumentsDeclare)
+{
+    const std::string smil = "<smil><body><media src='x' title='caf\xE9 &#xE9;'/><media src='\xC3\xA9'/></body></smil>";
+    struct Case {
+        const char* what;
+        std::string playlist;
+        bool declarationsRead;
+        std::string echo;
+        Outcome outcome = Outcome::written;
+    };
+    const Case cases[] = {
+        {"read in it", "<?xml version='1.0' encoding='X-Shifted'?>" + smil, true, "caf\xCF\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"not read: a code page was asked for", "<?xml version='1.0' encoding='x-shifted'?>" + smil, false,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"UTF-8 is not looked up", "<?xml version=\"1.0\" encoding=\"utf8\"?>" + smil, true,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"after other markup it is no declaration", "<?pi?><?xml version='1.0' encoding='big5'?>" + smil, true,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"a byte-order mark tells the encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='big5'?>" + smil, true,
+         "caf\xC3\xA9 \xC3\xA9\n\xC3\xA9\n"},
+        {"one the host does not read", "<?xml version='1.0' encoding='big5'?>" + smil, true, "",
+         Outcome::codePageNotSupported},
+        {"a declaration cut short", "<?xml version='1.0' encoding='big5'", true, "", Outcome::cannotRead},
+    };
+    for (const Case& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list", BothOptions{c.declarationsRead}.truth());
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what, "list", {c.declarationsRead});
+    }
+}
+
+// A library gives the first playlist of the name asked for, or else the
+// first that gives an entry; a name no playlist has writes nothing.
+TEST(ReferenceConverter, ThePlaylistChosenInALibrary)
+{
+    const std::string track = "<dict><key>Track ID</key><integer>1</integer><key>Name</key><string>One</string></dict>";
+    const auto playlist = [](const std::string& name, const std::string& ids) {
+        std::string items;
+        for (const char id : ids) {
+            items += "<dict><key>Track ID</key><integer>" + std::string(1, id) + "</integer></dict>";
+        }
+        return "<dict><key>Name</key><string>" + name + "</string><key>Playlist Items</key><array>" + items + "</array></dict>";
+    };
+    const std::string rhythmbox = "<rhythmdb-playlists><playlist name='Smart' type='automatic'><like/></playlist>"
+                                  "<playlist name='Road' type='static'><location>a.mp3</location><location/>"
+                                  "<location>http://x/b</location></playlist><playlist name='Mix' type='static'>"
+                                  "<location>c.ogg</location></playlist><playlist name='Q' type='queue'>"
+                                  "<location>d.ogg</location></playlist></rhythmdb-playlists>";
+    const std::string traktorTracks = "<NML><COLLECTION><ENTRY TITLE='One' ARTIST=' A '><LOCATION VOLUME='C:' "
+                                      "DIR='/:m/:' FILE='a.mp3'/></ENTRY><ENTRY><LOCATION VOLUME='C:' DIR='/:m/:' "
+                                      "FILE='b.mp3'/></ENTRY><ENTRY/></COLLECTION>";
+    const std::string traktor = traktorTracks +
+                                "<PLAYLISTS><NODE TYPE='FOLDER' NAME='$ROOT'><NODE TYPE='PLAYLIST' NAME='Set'><PLAYLIST>"
+                                "<ENTRY><PRIMARYKEY TYPE='TRACK' KEY='C:/:m/:a.mp3'/></ENTRY><ENTRY><PRIMARYKEY "
+                                "TYPE='TRACK' KEY='D:/:x/:Gone.mp3'/></ENTRY></PLAYLIST><NODE TYPE='PLAYLIST' "
+                                "NAME='Inner'/></NODE></NODE></PLAYLISTS></NML>";
+    const std::string traktorBare = traktorTracks + "<PLAYLISTS><NODE TYPE='PLAYLIST' NAME='Mix'/></PLAYLISTS></NML>";
+    const std::string rekordboxTracks = "<DJ_PLAYLISTS><COLLECTION><TRACK TrackID='1' Name='Song' Artist='Band' "
+                                        "Location='file://localhost/C:/a.mp3'/><TRACK TrackID='2' "
+                                        "Location='file://localhost/C:/c.mp3'/></COLLECTION>";
+    const std::string rekordbox = rekordboxTracks +
+                                  "<PLAYLISTS><NODE Type='0' Name='ROOT'><NODE Type='1' Name='Set'><TRACK Key='1'/>"
+                                  "<TRACK Key='9'/><TRACK Key='2'/></NODE><NODE Type='1' Name='Mix' KeyType='1'>"
+                                  "<TRACK Key='file://localhost/C:/c.mp3'/></NODE></NODE></PLAYLISTS></DJ_PLAYLISTS>";
+    const std::string rekordboxBare = rekordboxTracks + "</DJ_PLAYLISTS>";
+    const std::string spotify = R"({"playlists": [{"name": "Mix", "items": []}, {"items": [], "name": "Late"},
+        {"name": 1, "name": "Road", "items": [{"track": {"trackName": "One", "artistName": "A"}}]},
+        {"description": null, "name": "No items"}]})";
+    const std::string itunes = "<plist><dict><key>Tracks</key><dict>" + track + "</dict><key>Playlists</key><array>" +
+                               playlist("Library", "9") + playlist("Mix", "") + playlist("Caf\xC3\xA9", "11") +
+                               "</array></dict></plist>";
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::optional<std::string> wanted;
+        std::string echo;
+        Outcome outcome = Outcome::written;
+    };
+    const Case cases[] = {
+        {"iTunes: the first that gives an entry", itunes, std::nullopt, "One\nOne\n"},
+        {"iTunes: the one named, though it gives none", itunes, "Mix", ""},
+        {"iTunes: a name in Windows-1252", itunes, "Caf\xE9", "One\nOne\n"},
+        {"iTunes: no playlist of the name", itunes, "A", "", Outcome::playlistNotFound},
+        {"iTunes, broken: no playlist of the name is a read failure", itunes.substr(0, itunes.size() - 8), "A", "",
+         Outcome::cannotRead},
+        {"one playlist in the file: the name does not count", "<asx><entry><title>T</title></entry></asx>", "A", "T\n"},
+        {"Rhythmbox: static playlists only", rhythmbox, std::nullopt, "a\nhttp://x/b\n"},
+        {"Rhythmbox: the queue is none", rhythmbox, "Q", "", Outcome::playlistNotFound},
+        {"Rhythmbox: by name", rhythmbox, "Mix", "c\n"},
+        {"Traktor: tracks by key, a key naming none by its file", traktor, std::nullopt, "A - One\nGone\n"},
+        {"Traktor: by name, a playlist inside another is none", traktor, "Inner", "", Outcome::playlistNotFound},
+        {"Traktor: no playlist gives an entry: the collection", traktorBare, std::nullopt, "A - One\nb\n"},
+        {"Traktor: not where a name is asked for", traktorBare, "Mix", ""},
+        {"Traktor, broken: no collection", traktorBare.substr(0, traktorBare.size() - 6), std::nullopt, "",
+         Outcome::cannotRead},
+        {"rekordbox: by TrackID", rekordbox, std::nullopt, "Band - Song\nc\n"},
+        {"rekordbox: by Location", rekordbox, "Mix", "c\n"},
+        {"rekordbox: without playlists, the collection", rekordboxBare, std::nullopt, "Band - Song\nc\n"},
+        {"Spotify: the first that gives an entry", spotify, std::nullopt, "A - One\n"},
+        {"Spotify: by its name before its items", spotify, "Mix", ""},
+        {"Spotify: a name after the items names nothing", spotify, "Late", "", Outcome::playlistNotFound},
+        {"Spotify: without items, by its name anywhere", spotify, "No items", ""},
+    };
+    for (const Case& c : cases) {
+        const reference::Conversion truth = reference::convert(c.playlist, "list", {.playlistName = c.wanted});
+        EXPECT_EQ(truth.echo, c.echo) << c.what;
+        EXPECT_EQ(truth.outcome, c.outcome) << c.what;
+        expectSame(c.playlist, c.what, "list", {.playlistName = c.wanted});
     }
 }
 

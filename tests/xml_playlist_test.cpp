@@ -1,11 +1,15 @@
 #include "conversion_outcome.h"
+#include "stand_in_encodings.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace {
 
@@ -182,16 +186,241 @@ TEST(XmlPlaylist, ItunesLibrary)
              playlistOf("Second", "1") + "\t</array>\n" + tail,
          "Alone\nBand - Song & Dance\n02 Untitled\n"},
         {"an export without playlists", libraryHead + tail, ""},
-        {"a playlist without items, and values that are not what their key names",
+        {"a playlist without items gives none, so the next that gives one counts; values that are not what their "
+         "key names",
          libraryHead + "\t<key>Playlists</key>\n\t<array>\n\t\t<dict><key>Name</key><string>Empty</string></dict>\n" +
              playlistOf("Later", "1") + "\t</array>\n\t<key>Tracks</key><string>x</string>\n" + tail,
-         ""},
+         "Band - Song & Dance\n"},
         {"an item without a Track ID names no track, and a track without one is none, but an empty ID is one",
          "<plist><dict><key>Tracks</key><dict><dict><key>Name</key><string>No ID</string></dict>"
          "<dict><key>Track ID</key><integer/><key>Name</key><string>Empty ID</string></dict></dict>"
          "<key>Playlists</key><array><dict><key>Playlist Items</key><array><dict/><dict><key>Name</key><string/></dict>"
          "<dict><key>Track ID</key><string></string></dict></array></dict></array></dict></plist>",
          "Empty ID\n"},
+    });
+}
+
+// Without a name asked for, the first playlist that gives an entry; with
+// one, the first of that name, named before its items, whatever it gives;
+// no playlist of the name writes nothing and fails once the whole library
+// is read.
+TEST(XmlPlaylist, ItunesLibraryPlaylistChosen)
+{
+    const std::string tail = "</dict>\n</plist>\n";
+    const std::string nameAfterItems = "\t\t<dict>\n\t\t\t<key>Playlist Items</key>\n\t\t\t<array><dict><key>Track ID</key>"
+                                       "<integer>101</integer></dict></array>\n\t\t\t<key>Name</key><string>Late</string>\n"
+                                       "\t\t</dict>\n";
+    const std::string library = libraryHead + "\t<key>Playlists</key>\n\t<array>\n" + playlistOf("Library", "9") +
+                                playlistOf("Summer", "3") + playlistOf(" Road trip ", "") + nameAfterItems +
+                                playlistOf("Summer", "2") + playlistOf("Caf\xC3\xA9", "1") + "\t</array>\n" + tail;
+    struct Case {
+        const char* what;
+        std::optional<std::string> wanted;
+        std::string echo;
+        std::optional<FailureCode> failure = std::nullopt;
+    };
+    const Case cases[] = {
+        {"none asked for: the first whose items name a track", std::nullopt, "Alone\n"},
+        {"the first of the name", "Summer", "Alone\n"},
+        {"outer blanks do not count, and a playlist that gives nothing is chosen", "Road trip\t", ""},
+        {"a name in the legacy code page", "Caf\xE9", "Band - Song & Dance\n"},
+        {"a name after the items names nothing", "Late", "", FailureCode::playlistNotFound},
+        {"letter case counts", "summer", "", FailureCode::playlistNotFound},
+    };
+    for (const Case& c : cases) {
+        const Outcome outcome = convert(library, "list", {.playlistName = c.wanted});
+        EXPECT_EQ(outcome.failure, c.failure) << c.what;
+        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        if (c.failure) {
+            EXPECT_EQ(outcome.body, "") << c.what;
+        }
+    }
+    // A library broken before its end fails to read, not to find.
+    const Outcome broken = convert(library.substr(0, library.size() - tail.size()), "list", {.playlistName = "None"});
+    EXPECT_EQ(broken.failure, FailureCode::cannotRead);
+}
+
+struct LibraryCase {
+    const char* what;
+    std::string library;
+    std::optional<std::string> wanted;
+    std::string echo;
+    std::optional<FailureCode> failure = std::nullopt;
+};
+
+// Each case's library, with the playlist asked for, gives its entries, or
+// fails with nothing written.
+void expectLibraries(const std::vector<LibraryCase>& cases)
+{
+    for (const LibraryCase& c : cases) {
+        for (const std::string& library : asShortAndLong(c.library)) {
+            const Outcome outcome = convert(library, "list", {.playlistName = c.wanted});
+            EXPECT_EQ(outcome.failure, c.failure) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+            if (c.failure) {
+                EXPECT_EQ(outcome.body, "") << c.what << ": nothing written";
+            }
+        }
+    }
+}
+
+// As Rhythmbox writes playlists.xml: a query first, then static playlists,
+// and the play queue.
+const std::string rhythmboxPlaylists =
+    "<?xml version=\"1.0\"?>\n<rhythmdb-playlists>\n"
+    "  <playlist name=\"My Top Rated\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"automatic\" sort-key=\"Rating\" sort-direction=\"1\">\n"
+    "    <conjunction>\n      <equals prop=\"type\">song</equals>\n      <greater prop=\"rating\">4</greater>\n"
+    "    </conjunction>\n  </playlist>\n"
+    "  <playlist name=\"Empty\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" type=\"static\"/>\n"
+    "  <playlist name=\"Road &amp; Trip\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"static\">\n"
+    "    <location>file:///home/me/Music/Artist/01%20Song%20%231.mp3</location>\n"
+    "    <location> </location>\n"
+    "    <location>http://example.com/stream.ogg</location>\n  </playlist>\n"
+    "  <playlist name=\"Caf\xC3\xA9\" show-browser=\"true\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"static\">\n    <location>file:///home/me/Music/Bj%C3%B6rk/03%20J%C3%B3ga.flac</location>\n  </playlist>\n"
+    "  <playlist name=\"Play Queue\" show-browser=\"false\" browser-position=\"180\" search-type=\"search-match\" "
+    "type=\"queue\">\n    <location>file:///home/me/Music/queued.mp3</location>\n  </playlist>\n"
+    "</rhythmdb-playlists>\n";
+
+TEST(XmlPlaylist, RhythmboxPlaylists)
+{
+    expectLibraries({
+        {"the first static playlist that gives an entry: its locations' names", rhythmboxPlaylists, std::nullopt,
+         "01 Song #1\nhttp://example.com/stream.ogg\n"},
+        {"one asked for by name", rhythmboxPlaylists, "Caf\xC3\xA9", "03 J\xC3\xB3ga\n"},
+        {"a static playlist that gives none, asked for", rhythmboxPlaylists, "Empty", ""},
+        {"the queue is no playlist of its own", rhythmboxPlaylists, "Play Queue", "", FailureCode::playlistNotFound},
+        {"nor is a query", rhythmboxPlaylists, "My Top Rated", "", FailureCode::playlistNotFound},
+        {"only the root's playlists and their own locations count",
+         "<rhythmdb-playlists><x><playlist type='static' name='A'><location>a.mp3</location></playlist></x>"
+         "<playlist type='static' name='B'><x><location>b.mp3</location></x><location>c.mp3</location></playlist>"
+         "</rhythmdb-playlists>",
+         std::nullopt, "c\n"},
+    });
+}
+
+// As Traktor writes an NML file: the collection's tracks, then a tree of
+// folders, playlists and smart lists.
+std::string traktorCollection(const std::string& playlists)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\" ?>\n<NML VERSION=\"19\">"
+           "<HEAD COMPANY=\"www.native-instruments.com\" PROGRAM=\"Traktor\"></HEAD>\n"
+           "<MUSICFOLDERS></MUSICFOLDERS>\n<COLLECTION ENTRIES=\"4\">\n"
+           "<ENTRY MODIFIED_DATE=\"2024/7/30\" MODIFIED_TIME=\"64041\" AUDIO_ID=\"AYMAEiEzRGZ3\" "
+           "TITLE=\"The Global Village\" ARTIST=\"Nickodemus\"><LOCATION DIR=\"/:Music to Spin/:Nickodemus/:\" "
+           "FILE=\"12 The Global Village.m4a\" VOLUME=\"Music\" VOLUMEID=\"Music\"></LOCATION>\n"
+           "<ALBUM TRACK=\"12\" TITLE=\"Sun People\"></ALBUM><INFO BITRATE=\"256000\" GENRE=\"World\" PLAYTIME=\"331\" "
+           "FLAGS=\"12\" FILESIZE=\"10344\"></INFO><TEMPO BPM=\"118.000000\" BPM_QUALITY=\"100.000000\"></TEMPO>"
+           "</ENTRY>\n"
+           "<ENTRY MODIFIED_DATE=\"2024/7/30\" TITLE=\"Untitled &amp; Alone\"><LOCATION DIR=\"/:Users/:me/:\" "
+           "FILE=\"b.mp3\" VOLUME=\"C:\"></LOCATION></ENTRY>\n"
+           "<ENTRY ARTIST=\"Nobody\"><LOCATION DIR=\"/:Users/:me/:\" FILE=\"03 No Title.mp3\" VOLUME=\"C:\"></LOCATION>"
+           "</ENTRY>\n"
+           "<ENTRY><LOCATION DIR=\"/:Users/:me/:\" FILE=\" \" VOLUME=\"C:\"></LOCATION></ENTRY>\n"
+           "</COLLECTION>\n<SETS ENTRIES=\"0\"></SETS>\n" +
+           playlists + "<INDEXING></INDEXING>\n</NML>\n";
+}
+
+std::string traktorEntry(const std::string& key)
+{
+    return "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"" + key + "\"></PRIMARYKEY></ENTRY>\n";
+}
+
+TEST(XmlPlaylist, TraktorLibrary)
+{
+    const std::string playlists =
+        "<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES COUNT=\"4\">\n"
+        "<NODE TYPE=\"SMARTLIST\" NAME=\"Smart\"><SMARTLIST UUID=\"x\"><SEARCH_EXPRESSION VERSION=\"1\" "
+        "QUERY=\"$ARTIST % &quot;a&quot;\"></SEARCH_EXPRESSION></SMARTLIST></NODE>\n"
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"_LOOPS\"><PLAYLIST ENTRIES=\"0\" TYPE=\"LIST\" UUID=\"1\"></PLAYLIST></NODE>\n"
+        "<NODE TYPE=\"FOLDER\" NAME=\"Gigs\"><SUBNODES COUNT=\"2\">\n"
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"Warmup\"><PLAYLIST ENTRIES=\"5\" TYPE=\"LIST\" UUID=\"2\">\n" +
+        traktorEntry("C:/:Users/:me/:03 No Title.mp3") +
+        traktorEntry("Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a") +
+        traktorEntry("D:/:Gone/:Missing Track.mp3") +
+        "<ENTRY><PRIMARYKEY TYPE=\"STEM\" KEY=\"C:/:Users/:me/:b.mp3\"></PRIMARYKEY>"
+        "<PRIMARYKEY TYPE=\"TRACK\" KEY=\"C:/:Users/:me/:b.mp3\"></PRIMARYKEY>"
+        "<PRIMARYKEY TYPE=\"TRACK\" KEY=\"Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a\"></PRIMARYKEY>"
+        "</ENTRY>\n" +
+        traktorEntry("C:/:Users/:me/: ") + "<ENTRY><PRIMARYKEY TYPE=\"TRACK\"></PRIMARYKEY></ENTRY>\n" +
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"Inside\"><PLAYLIST>" + traktorEntry("C:/:Users/:me/:b.mp3") +
+        "</PLAYLIST></NODE>\n</PLAYLIST></NODE>\n"
+        "<NODE TYPE=\"PLAYLIST\" NAME=\"Peak &amp; Time\"><PLAYLIST ENTRIES=\"1\" TYPE=\"LIST\" UUID=\"3\">" +
+        traktorEntry("C:/:Users/:me/:b.mp3") + "</PLAYLIST></NODE>\n</SUBNODES></NODE>\n</SUBNODES></NODE></PLAYLISTS>\n";
+    const std::string history =
+        "<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES COUNT=\"1\"><NODE TYPE=\"PLAYLIST\" NAME=\"HISTORY\">"
+        "<PLAYLIST ENTRIES=\"2\" TYPE=\"PROTOCOL\" UUID=\"h\">\n"
+        "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"C:/:Users/:me/:b.mp3\"></PRIMARYKEY><EXTENDEDDATA DECK=\"1\" "
+        "DURATION=\"241.700394\" EXTENDEDTYPE=\"HistoryData\" PLAYEDPUBLIC=\"1\" STARTDATE=\"132319762\" "
+        "STARTTIME=\"68839\"></EXTENDEDDATA></ENTRY>\n"
+        "<ENTRY><PRIMARYKEY TYPE=\"TRACK\" KEY=\"Music/:Music to Spin/:Nickodemus/:12 The Global Village.m4a\">"
+        "</PRIMARYKEY><EXTENDEDDATA DECK=\"2\" EXTENDEDTYPE=\"HistoryData\"></EXTENDEDDATA></ENTRY>\n"
+        "</PLAYLIST></NODE></SUBNODES></NODE></PLAYLISTS>\n";
+    const std::string emptyPlaylists = "<PLAYLISTS><NODE TYPE=\"FOLDER\" NAME=\"$ROOT\"><SUBNODES>"
+                                       "<NODE TYPE=\"PLAYLIST\" NAME=\"_RECORDINGS\"><PLAYLIST/></NODE>"
+                                       "</SUBNODES></NODE></PLAYLISTS>\n";
+    const std::string collection = "Nickodemus - The Global Village\nUntitled & Alone\n03 No Title\n";
+    expectLibraries({
+        {"the first playlist that gives an entry: tracks by their keys, a key that names none by its file",
+         traktorCollection(playlists), std::nullopt,
+         "03 No Title\nNickodemus - The Global Village\nMissing Track\nUntitled & Alone\n"},
+        {"a playlist asked for by name, anywhere in the tree", traktorCollection(playlists), "Peak & Time",
+         "Untitled & Alone\n"},
+        {"a playlist inside another is none of its own", traktorCollection(playlists), "Inside", "",
+         FailureCode::playlistNotFound},
+        {"nor is a smart list", traktorCollection(playlists), "Smart", "", FailureCode::playlistNotFound},
+        {"a history file", traktorCollection(history), std::nullopt, "Untitled & Alone\nNickodemus - The Global Village\n"},
+        {"a bare collection shows every track that gives an entry, in order", traktorCollection(""), std::nullopt,
+         collection},
+        {"so does one whose playlists give none", traktorCollection(emptyPlaylists), std::nullopt, collection},
+        {"but not when a playlist is asked for", traktorCollection(emptyPlaylists), "_RECORDINGS", ""},
+        {"nor when none has the name", traktorCollection(""), "Warmup", "", FailureCode::playlistNotFound},
+    });
+}
+
+// As rekordbox exports its collection: the tracks, then a tree of folders
+// (Type 0) and playlists (Type 1) that name tracks by TrackID or Location.
+std::string rekordboxExport(const std::string& playlists)
+{
+    return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n\n<DJ_PLAYLISTS Version=\"1.0.0\">\n"
+           "  <PRODUCT Name=\"rekordbox\" Version=\"6.8.4\" Company=\"AlphaTheta\"/>\n  <COLLECTION Entries=\"3\">\n"
+           "    <TRACK TrackID=\"12\" Name=\"Song &amp; Dance\" Artist=\"Band\" Composer=\"\" Album=\"Al\" Grouping=\"\" "
+           "Genre=\"House\" Kind=\"MP3 File\" Size=\"100\" TotalTime=\"300\" DiscNumber=\"0\" TrackNumber=\"1\" "
+           "Year=\"2019\" AverageBpm=\"120.00\" DateAdded=\"2024-01-01\" BitRate=\"320\" SampleRate=\"44100\" "
+           "Comments=\"\" PlayCount=\"7\" Rating=\"204\" Location=\"file://localhost/C:/Music/a.mp3\" Remixer=\"\" "
+           "Tonality=\"Am\" Label=\"\" Mix=\"\">\n"
+           "      <TEMPO Inizio=\"0.025\" Bpm=\"120.00\" Metro=\"4/4\" Battito=\"1\"/>\n"
+           "      <POSITION_MARK Name=\"\" Type=\"0\" Start=\"12.3\" Num=\"-1\"/>\n    </TRACK>\n"
+           "    <TRACK TrackID=\"13\" Name=\"\" Artist=\"Nobody\" Location=\"file://localhost/Users/dj/Music/track%20one.mp3\"/>\n"
+           "    <TRACK TrackID=\"14\" Name=\"Alone\" Artist=\" \" Location=\"file://localhost/Users/dj/Music/c.mp3\"/>\n"
+           "  </COLLECTION>\n  <PLAYLISTS>\n" +
+           playlists + "  </PLAYLISTS>\n</DJ_PLAYLISTS>\n";
+}
+
+TEST(XmlPlaylist, RekordboxLibrary)
+{
+    const std::string playlists =
+        "    <NODE Type=\"0\" Name=\"ROOT\" Count=\"3\">\n      <NODE Type=\"0\" Name=\"Gigs\" Count=\"2\">\n"
+        "        <NODE Name=\"Empty\" Type=\"1\" KeyType=\"0\" Entries=\"0\"/>\n"
+        "        <NODE Name=\"Warmup\" Type=\"1\" KeyType=\"0\" Entries=\"4\">\n"
+        "          <TRACK Key=\"14\"/>\n          <TRACK Key=\"99\"/>\n          <TRACK/>\n          <TRACK Key=\"12\"/>\n"
+        "          <NODE Name=\"Inside\" Type=\"1\"><TRACK Key=\"13\"/></NODE>\n"
+        "        </NODE>\n      </NODE>\n"
+        "      <NODE Name=\"ByPath\" Type=\"1\" KeyType=\"1\" Entries=\"2\">\n"
+        "        <TRACK Key=\"file://localhost/Users/dj/Music/track%20one.mp3\"/>\n        <TRACK Key=\"12\"/>\n"
+        "      </NODE>\n      <NODE Name=\"NoKeyType\" Type=\"1\"><TRACK Key=\"13\"/></NODE>\n    </NODE>\n";
+    expectLibraries({
+        {"the first playlist that gives an entry: its tracks by TrackID; a key that names none gives none",
+         rekordboxExport(playlists), std::nullopt, "Alone\nBand - Song & Dance\n"},
+        {"by Location where the KeyType is 1", rekordboxExport(playlists), "ByPath", "track one\n"},
+        {"by TrackID without a KeyType", rekordboxExport(playlists), "NoKeyType", "track one\n"},
+        {"a playlist that gives none, asked for", rekordboxExport(playlists), "Empty", ""},
+        {"a folder is no playlist", rekordboxExport(playlists), "Gigs", "", FailureCode::playlistNotFound},
+        {"nor is a playlist inside another", rekordboxExport(playlists), "Inside", "", FailureCode::playlistNotFound},
+        {"an export without playlists shows its collection", rekordboxExport(""), std::nullopt,
+         "Band - Song & Dance\ntrack one\nAlone\n"},
     });
 }
 
@@ -408,6 +637,69 @@ TEST(XmlPlaylist, Letters)
     });
 }
 
+// A text or attribute that is not UTF-8 is read in the encoding the XML
+// declaration names, where the declarations are read (no code page was
+// asked for) and no byte-order mark tells the encoding; UTF-8 and UTF-16
+// are not looked up, and an encoding the host cannot read refuses the
+// document before anything is written.
+TEST(XmlPlaylist, TheEncodingTheDocumentDeclares)
+{
+    struct Case {
+        const char* what;
+        std::string playlist;
+        bool declarationsRead;
+        std::string echo;
+        std::vector<std::string> asked;
+        std::optional<FailureCode> failure = std::nullopt;
+    };
+    const std::string smil = "<smil><body><seq><media src='a' title='\xC0 &#xE9;'/><media src='b' title='\xCF\x80 ok'/>"
+                             "</seq></body></smil>";
+    const std::string pi = "\xCF\x80 \xC3\xA9\n\xCF\x80 ok\n";          // in x-shifted
+    const std::string agrave = "\xC3\x80 \xC3\xA9\n\xCF\x80 ok\n";      // in Windows-1252
+    const Case cases[] = {
+        {"declared: texts and attributes that are not UTF-8 read in it",
+         "<?xml version=\"1.0\" encoding=\"x-shifted\"?>\n" + smil, true, pi, {"x-shifted"}},
+        {"and XSPF's texts", "<?xml version=\"1.0\" encoding=\"x-shifted\"?><playlist><trackList><track><title>\xE0"
+                             "</title></track></trackList></playlist>", true, "\xCF\xA0\n", {"x-shifted"}},
+        {"any letter case, either quote, white space around '=', any order of the pseudo-attributes",
+         "<?xml version='1.0' standalone = 'yes'\tencoding = 'X-Shifted' ?>" + smil, true, pi, {"X-Shifted"}},
+        {"a code page asked for wins: the declaration is not read",
+         "<?xml version=\"1.0\" encoding=\"x-shifted\"?>" + smil, false, agrave, {}},
+        {"UTF-8 and UTF-16 are not looked up", "<?xml version='1.0' encoding='UTF-8'?>" + smil, true, agrave, {}},
+        {"nor utf-16", "<?xml version='1.0' encoding='utf-16'?>" + smil, true, agrave, {}},
+        {"a byte-order mark tells the encoding", "\xEF\xBB\xBF<?xml version='1.0' encoding='x-shifted'?>" + smil, true,
+         agrave, {}},
+        {"only the first markup is the declaration", "<!-- c --><?xml version='1.0' encoding='x-shifted'?>" + smil,
+         true, agrave, {}},
+        {"white space may stand before it", "\r\n  <?xml version='1.0' encoding='x-shifted'?>" + smil, true, pi,
+         {"x-shifted"}},
+        {"a value without quotes names none", "<?xml version='1.0' encoding=x-shifted?>" + smil, true, agrave, {}},
+        {"nor does a pseudo-attribute past one without quotes",
+         "<?xml version=1.0 encoding='x-shifted'?>" + smil, true, agrave, {}},
+        {"an encoding the host cannot read refuses the document",
+         "<?xml version='1.0' encoding='big5'?>" + smil, true, "", {"big5"}, FailureCode::codePageNotSupported},
+        {"an empty one too", "<?xml version='1.0' encoding=''?>" + smil, true, "", {""},
+         FailureCode::codePageNotSupported},
+        {"every XML format: an iTunes library",
+         "<?xml version='1.0' encoding='x-shifted'?><plist><dict><key>Tracks</key><dict><dict><key>Track ID</key>"
+         "<integer>1</integer><key>Name</key><string>\xC0</string></dict></dict><key>Playlists</key><array><dict>"
+         "<key>Playlist Items</key><array><dict><key>Track ID</key><integer>1</integer></dict></array></dict></array>"
+         "</dict></plist>",
+         true, "\xCF\x80\n", {"x-shifted"}},
+    };
+    for (const Case& c : cases) {
+        const standIn::Encodings encodings;
+        const Outcome outcome =
+            convert(c.playlist, "list", {.declaredEncodings = c.declarationsRead ? &encodings : nullptr});
+        EXPECT_EQ(outcome.failure, c.failure) << c.what;
+        EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        EXPECT_EQ(encodings.asked, c.asked) << c.what;
+        if (c.failure) {
+            EXPECT_EQ(outcome.body, "") << c.what << ": nothing written";
+        }
+    }
+}
+
 // Documents at the edges of well-formedness, and what each gives: its
 // entries, and whether it reads (a break before the root is no playlist).
 TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
@@ -483,6 +775,46 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
         {"Ctrl-Z after the root, then anything", xspf + xspfEnd + "\x1A<x> &#;", "T\n", true},
         {"Ctrl-Z inside the root", xspf + "\x1A" + xspfEnd, "T\n", false},
         {"Ctrl-Z in a title", xspf + "<track><title>a\x1A" "b</title></track>" + xspfEnd, "T\n", false},
+    };
+    for (const Case& c : cases) {
+        for (const std::string& playlist : asShortAndLong(c.playlist)) {
+            const Outcome outcome = convert(playlist);
+            EXPECT_EQ(outcome.failure, c.reads ? std::nullopt : std::optional(FailureCode::cannotRead)) << c.what;
+            EXPECT_EQ(outcome.echo, c.echo) << c.what;
+        }
+    }
+}
+
+// Attributes of every shape, each read where the usual ones are read at
+// once and the others by the general scan: their values as written, the
+// other quote and '>' among them, and a name given twice found among many.
+TEST(XmlPlaylist, AttributesOfEveryShape)
+{
+    std::string many;  // distinct names of letters, more than a tag's bits for names
+    for (char first = 'a'; first <= 'z'; ++first) {
+        for (const char second : {'x', 'y', 'z', 'w', 'v', 'u', 't', 's', 'r', 'q'}) {
+            many += std::string(" ") + first + second + "='" + first + "'";
+        }
+    }
+    const std::string seq = "<smil><body><seq>";
+    const std::string seqEnd = "</seq></body></smil>";
+    struct Case {
+        const char* what;
+        std::string playlist;
+        std::string echo;
+        bool reads = true;
+    };
+    const Case cases[] = {
+        {"the other quote and '>' in a value",
+         seq + "<media src=\"Don't.mp3\"/><media src='a' title='Say \"Hi\" &gt; bye'/><media src='b' title=\"a > b\"/>" + seqEnd,
+         "Don't\nSay \"Hi\" > bye\na > b\n"},
+        {"blanks around '=', and names of digits, colons and letters past ASCII",
+         seq + "<media src = 'a.mp3' title =\t\"T\" x1='1' data-x='2' p:title='3' xmlns:p='u' t\xC3\xAFtle='4'/>" + seqEnd, "T\n"},
+        {"an empty value, and a value of references", seq + "<media src='' title='x'/><media src='&#x41;&amp;' title=''/>" + seqEnd,
+         "A&\n"},
+        {"hundreds of attributes", seq + "<media" + many + " src='a.mp3' title='Many'/>" + seqEnd, "Many\n"},
+        {"a name given twice among hundreds", seq + "<media" + many + " src='a.mp3' mq='again'/>" + seqEnd, "", false},
+        {"a '<' in a value after the other quote", seq + "<media src='a\"<b'/>" + seqEnd, "", false},
     };
     for (const Case& c : cases) {
         for (const std::string& playlist : asShortAndLong(c.playlist)) {

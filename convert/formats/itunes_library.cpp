@@ -1,16 +1,17 @@
 #include "formats/itunes_library.h"
 
-#include "failure.h"
 #include "formats/artist_title.h"
-#include "io/growable_buffer.h"
+#include "formats/library_playlist.h"
+#include "formats/playlist_choice.h"
+#include "formats/track_table.h"
 #include "formats/xml_entry_part.h"
 #include "page/page_writer.h"
 #include "readers/xml_reader.h"
 #include "text/display_name.h"
 
 #include <array>
+#include <optional>
 #include <string>
-#include <unordered_map>
 
 namespace playlist2html {
 namespace {
@@ -52,7 +53,10 @@ struct Track {
 
 class Library {
 public:
-    Library(XmlReader& xml, PageWriter& page) : xml_(xml), page_(page) {}
+    Library(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
+        : xml_(xml), page_(page), choice_(choice), playlist_(choice)
+    {
+    }
 
     void start()
     {
@@ -75,6 +79,11 @@ public:
         } else if (regions_[depth] == Region::item) {
             itemId_.clear();
             idGiven_ = false;
+        } else if (regions_[depth] == Region::playlist) {
+            playlist_.start(depth);
+            itemsStarted_ = false;
+        } else if (regions_[depth] == Region::items) {
+            itemsStarted_ = true;
         }
     }
 
@@ -90,6 +99,9 @@ public:
         const std::size_t depth = xml_.depth() + 1;  // of the element that ended
         if (captured_ != nullptr && depth == captureDepth_) {
             clean(*captured_);
+            if (captured_ == &playlistName_ && !itemsStarted_) {
+                playlist_.name(playlistName_);
+            }
             captured_ = nullptr;
             xml_.wantTexts(false);
         }
@@ -97,21 +109,22 @@ public:
             return;
         }
         if (regions_[depth] == Region::track) {
-            if (std::string entry = track_.entry(); idGiven_ && !entry.empty()) {
-                holdEntry(std::move(entry));
+            if (const std::string entry = track_.entry(); idGiven_ && !entry.empty()) {
+                tracks_.add(entry, {track_.id});
             }
         } else if (regions_[depth] == Region::item) {
-            if (const auto found = entries_.find(itemId_); idGiven_ && found != entries_.end()) {
-                page_.write(found->second);
+            if (const auto entry = playlist_.reading() && idGiven_ ? tracks_.find(0, itemId_) : std::nullopt) {
+                playlist_.write(page_, *entry);
             }
-        } else if (regions_[depth] == Region::playlist) {
-            firstPlaylistRead_ = true;
         }
+        playlist_.endAt(xml_.depth());
         // The key named the value that ended: the next value needs its own.
         if (xml_.localName() != "key") {
             keys_[depth].clear();
         }
     }
+
+    void finish() {}
 
 private:
     static bool isDictionary(Region region)
@@ -134,7 +147,7 @@ private:
         case Region::tracks:
             return name == "dict" ? Region::track : Region::elsewhere;
         case Region::playlists:
-            return name == "dict" && !firstPlaylistRead_ ? Region::playlist : Region::elsewhere;
+            return name == "dict" && !choice_.made() ? Region::playlist : Region::elsewhere;
         case Region::playlist:
             return key == "Playlist Items" && name == "array" ? Region::items : Region::elsewhere;
         case Region::items:
@@ -163,20 +176,10 @@ private:
                 return &track_.location;
             }
         }
-        return parent == Region::item && key == "Track ID" ? &itemId_ : nullptr;
-    }
-
-    // The table is held until the playlist comes, and bounded as a text is:
-    // each entry counts with its ID and what the table spends on it.
-    void holdEntry(std::string entry)
-    {
-        constexpr std::size_t spentOnEach = 64;
-        const auto [held, added] = entries_.try_emplace(track_.id);
-        heldBytes_ = heldBytes_ - held->second.size() + entry.size() + (added ? track_.id.size() + spentOnEach : 0);
-        if (isTooLongToHold(heldBytes_)) {
-            throw Failure{FailureCode::cannotRead};
+        if (parent == Region::playlist && key == "Name") {
+            return &playlistName_;
         }
-        held->second = std::move(entry);
+        return parent == Region::item && key == "Track ID" ? &itemId_ : nullptr;
     }
 
     void capture(std::string& into)
@@ -189,6 +192,7 @@ private:
 
     XmlReader& xml_;
     PageWriter& page_;
+    PlaylistChoice& choice_;
     std::array<Region, deepest + 1> regions_{};  // of the element open at each depth
     std::array<std::string, deepest + 1> keys_;  // the last key read among each depth's children
     std::string* captured_ = nullptr;            // the text being read, of the element at captureDepth_
@@ -196,32 +200,18 @@ private:
     Track track_;
     std::string itemId_;
     bool idGiven_ = false;  // whether the track or item open names its Track ID, maybe an empty one
-    bool firstPlaylistRead_ = false;
-    std::unordered_map<std::string, std::string> entries_;  // by Track ID
-    std::size_t heldBytes_ = 0;
+    std::string playlistName_;
+    LibraryPlaylist playlist_;
+    bool itemsStarted_ = false;  // the playlist open has come to its items, so its name is known
+    TrackTable tracks_{1};  // the tracks that give an entry, by Track ID
 };
 
 }  // namespace
 
-void readItunesLibrary(XmlReader& xml, PageWriter& page)
+void readItunesLibrary(XmlReader& xml, PageWriter& page, PlaylistChoice& choice)
 {
-    Library library(xml, page);
-    xml.wantTexts(false);
-    while (!page.pageFailed()) {
-        switch (xml.next()) {
-        case XmlReader::Event::end:
-            return;
-        case XmlReader::Event::startTag:
-            library.start();
-            break;
-        case XmlReader::Event::text:
-            library.text();
-            break;
-        case XmlReader::Event::endTag:
-            library.end();
-            break;
-        }
-    }
+    Library library(xml, page, choice);
+    readLibrary(xml, page, library);
 }
 
 }  // namespace playlist2html

@@ -24,6 +24,9 @@ public:
     bool ended(std::size_t entries);
 
     bool made() const { return made_; }
+    // Whether a name is asked for: then a playlist is wanted only once its
+    // name is known.
+    bool byName() const { return wanted_.has_value(); }
 
     // At the end of the file: raises playlistNotFound where a name was asked
     // for and no playlist had it.

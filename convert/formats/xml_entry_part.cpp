@@ -6,30 +6,49 @@
 #include <algorithm>
 
 namespace playlist2html {
-// Most texts have neither white space at their ends nor a line end.
-std::string_view clean(std::span<char> text)
+namespace {
+
+std::string_view withoutWhiteSpaceAround(std::string_view text)
 {
-    char* const begin = text.data();
-    char* end = begin + text.size();
-    // The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
-    if (findLineEndOrCtrlZ(begin, end) != end) {
-        const char* const stop = end;
-        end = joinLines(begin, stop);
-        std::fill(end, begin + text.size(), ' ');
-    }
-    const char* const first = std::find_if_not(static_cast<const char*>(begin), static_cast<const char*>(end), isWhiteSpace);
-    while (end != first && isWhiteSpace(end[-1])) {
+    const auto first = static_cast<std::size_t>(std::find_if_not(text.begin(), text.end(), isWhiteSpace) - text.begin());
+    std::size_t end = text.size();
+    while (end > first && isWhiteSpace(text[end - 1])) {
         --end;
     }
-    return {first, static_cast<std::size_t>(end - first)};
+    return text.substr(first, end - first);
 }
 
+// The scan finds Ctrl-Z too, which never stands in a text: it ended the data.
+bool holdsLineEnd(std::string_view text)
+{
+    return findLineEndOrCtrlZ(text.data(), text.data() + text.size()) != text.data() + text.size();
+}
+
+}  // namespace
+
+std::string_view cleaned(std::string_view text, std::string& scratch)
+{
+    text = withoutWhiteSpaceAround(text);
+    if (!holdsLineEnd(text)) {
+        return text;
+    }
+    scratch.assign(text);
+    joinLines(scratch);
+    return scratch;
+}
+
+// Most texts have neither white space at their ends nor a line end.
 void clean(std::string& text)
 {
-    const std::string_view cleaned = clean(std::span<char>(text));
-    const auto first = static_cast<std::size_t>(cleaned.data() - text.data());
-    text.resize(first + cleaned.size());
-    text.erase(0, first);
+    const std::string_view kept = withoutWhiteSpaceAround(text);
+    if (kept.size() != text.size()) {
+        const auto first = static_cast<std::size_t>(kept.data() - text.data());
+        text.resize(first + kept.size());
+        text.erase(0, first);
+    }
+    if (holdsLineEnd(text)) {
+        joinLines(text);
+    }
 }
 
 }  // namespace playlist2html

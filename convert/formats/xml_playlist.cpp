@@ -2,6 +2,10 @@
 
 #include "failure.h"
 #include "formats/itunes_library.h"
+#include "formats/playlist_choice.h"
+#include "formats/rekordbox_library.h"
+#include "formats/rhythmbox_playlists.h"
+#include "formats/traktor_library.h"
 #include "formats/xml_entry_part.h"
 #include "page/page_writer.h"
 #include "readers/xml_name.h"
@@ -14,23 +18,13 @@
 namespace playlist2html {
 namespace {
 
-// Takes the attribute `name` of the tag just read into `part`, when it has one.
-void takeAttribute(XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
+// Takes the attribute `name` of the tag just read into `part`, when it has
+// one (the rules leave `name` empty where they name none).
+void takeAttribute(const XmlReader& xml, std::string_view name, bool anyCase, XmlPart& part)
 {
-    if (name.empty()) {
-        return;  // the rules name no such attribute
+    if (const std::optional<std::string_view> value = attributeNamed(xml, name, anyCase)) {
+        part.take(*value);
     }
-    if (const auto value = xml.attribute(name, anyCase)) {
-        part.take(std::string_view(value->data(), value->size()));
-    }
-}
-
-// The attribute `name` of the tag just read, cleaned where it stands; empty
-// when it has none or a blank one.
-std::string_view cleanedAttribute(XmlReader& xml, std::string_view name, bool anyCase)
-{
-    const auto value = xml.attribute(name, anyCase);
-    return value ? clean(*value) : std::string_view();
 }
 
 bool namesOneOf(std::string_view name, std::span<const std::string_view> wanted, bool anyCase)
@@ -38,23 +32,38 @@ bool namesOneOf(std::string_view name, std::span<const std::string_view> wanted,
     return std::ranges::any_of(wanted, [&](std::string_view one) { return namesAre(name, one, anyCase); });
 }
 
-// The rules for a root, or null for an iTunes library.
-const XmlEntryRules* rulesForRoot(std::string_view root, bool trackTableAhead)
+// How a root's document is read: by the rules of a playlist, or by the
+// reader of a library.
+struct XmlFormat {
+    const XmlEntryRules* rules = nullptr;
+    LibraryReader library = nullptr;
+};
+
+XmlFormat formatOfRoot(std::string_view root, bool trackTableAhead)
 {
     if (root == "playlist") {
-        return &xspfRules;
+        return {.rules = &xspfRules};
     }
     if (root == "smil") {
-        return &smilRules;
+        return {.rules = &smilRules};
     }
     if (equalsIgnoringCase(root, "asx")) {
-        return &asxRules;
+        return {.rules = &asxRules};
     }
     if (root == "WinampXML") {
-        return &b4sRules;
+        return {.rules = &b4sRules};
     }
     if (root == "plist" && trackTableAhead) {
-        return nullptr;
+        return {.library = readItunesLibrary};
+    }
+    if (root == "rhythmdb-playlists") {
+        return {.library = readRhythmboxPlaylists};
+    }
+    if (root == "NML") {
+        return {.library = readTraktorLibrary};
+    }
+    if (root == "DJ_PLAYLISTS") {
+        return {.library = readRekordboxLibrary};
     }
     Failure failure{FailureCode::cannotRead};
     failure.cause = root == "plist" ? "no playlist: a <plist> that names no <key>Tracks</key> in its first 4,096 bytes"
@@ -84,22 +93,26 @@ struct EntryParts {
 };
 
 // A media element, whole in its attributes: its source, and the first of its
-// titles that is not blank. They are read where they stand in the tag.
-void writeMedia(XmlReader& xml, const XmlEntryRules& rules, PageWriter& page)
+// titles that is not blank. They are read where they stand in the tag, or
+// where the reader decoded them, and copied only to join their lines.
+void writeMedia(const XmlReader& xml, const XmlEntryRules& rules, PageWriter& page)
 {
-    const std::optional<std::span<char>> source = xml.attribute(rules.mediaSource, rules.anyCase);
-    const std::string_view cleanedSource = source ? clean(*source) : std::string_view();
-    if (cleanedSource.empty()) {
+    std::string sourceLines;
+    const std::string_view source =
+        cleaned(attributeNamed(xml, rules.mediaSource, rules.anyCase).value_or(std::string_view()), sourceLines);
+    if (source.empty()) {
         return;
     }
+    std::string titleLines;
     for (const std::string_view titleAttribute : rules.mediaTitles) {
-        if (const std::string_view title = cleanedAttribute(xml, titleAttribute, rules.anyCase); !title.empty()) {
+        const std::string_view title =
+            cleaned(attributeNamed(xml, titleAttribute, rules.anyCase).value_or(std::string_view()), titleLines);
+        if (!title.empty()) {
             page.write(title);
             return;
         }
     }
-    char* const sourceFrom = source->data() + (cleanedSource.data() - source->data());
-    page.write(displayName(std::span<char>(sourceFrom, cleanedSource.size())));
+    page.write(displayName(source, titleLines));
 }
 
 // Where an element that media elements count in, or of which only the first
@@ -128,25 +141,32 @@ struct OpenRegion {
 
 }  // namespace
 
-XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead)
-    : xml_(text, legacy)
+XmlPlaylist::XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const DeclaredEncodings* declared,
+                         bool trackTableAhead)
+    : xml_(text, legacy, declared)
 {
     // Before the root only a failure ends the reads.
     if (xml_.next() != XmlReader::Event::startTag) {
         throw xml_.failure();
     }
-    rules_ = rulesForRoot(xml_.localName(), trackTableAhead);
+    const XmlFormat format = formatOfRoot(xml_.localName(), trackTableAhead);
+    rules_ = format.rules;
+    library_ = format.library;
     if (rules_ && rules_->anyCase) {
         xml_.matchEndTagsInAnyCase();
     }
 }
 
-void XmlPlaylist::readInto(PageWriter& page)
+void XmlPlaylist::readInto(PageWriter& page, PlaylistChoice& choice)
 {
     if (rules_) {
         readEntries(page);
-    } else {
-        readItunesLibrary(xml_, page);
+        return;
+    }
+    library_(xml_, page, choice);
+    // Only a document read to its end tells that no playlist has the name.
+    if (!xml_.failed() && !page.pageFailed()) {
+        choice.finish();
     }
 }
 

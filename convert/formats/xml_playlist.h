@@ -11,6 +11,7 @@
 namespace playlist2html {
 
 class PageWriter;
+class PlaylistChoice;
 
 // Which elements and attributes of an XML playlist name what. Entries are
 // of two kinds, and a playlist may hold both:
@@ -63,18 +64,27 @@ inline constexpr XmlEntryRules asxRules{.entry = "entry",
 inline constexpr XmlEntryRules b4sRules{
     .entry = "entry", .entryParent = "playlist", .titleElement = "Name", .nameAttribute = "Playstring"};
 
+// Reads a library, a file of several playlists, of which `choice` makes one,
+// from the root's start tag on.
+using LibraryReader = void (*)(XmlReader& xml, PageWriter& page, PlaylistChoice& choice);
+
 // An XML playlist. Made, it has read the prolog and the root's start tag,
 // which tells the format by its local name: `playlist` is XSPF, `smil`
-// SMIL (WPL, ZPL), `asx` in any letter case ASX, `WinampXML` B4S, and
-// `plist` an iTunes or Apple Music library when `trackTableAhead`, when the
-// first block named its track table. It raises cannotRead for any other
+// SMIL (WPL, ZPL), `asx` in any letter case ASX, `WinampXML` B4S, `plist`
+// an iTunes or Apple Music library when `trackTableAhead`, when the first
+// block named its track table, `rhythmdb-playlists` Rhythmbox's playlists,
+// `NML` a Traktor collection and `DJ_PLAYLISTS` a rekordbox library. It
+// raises cannotRead for any other
 // root, a document type with an internal subset, or a document that ends or
-// breaks before its root.
+// breaks before its root; codePageNotSupported for an encoding it declares
+// that `declared` has no decoder for.
 class XmlPlaylist {
 public:
-    XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, bool trackTableAhead);
+    XmlPlaylist(ByteSource& text, const LegacyDecoder& legacy, const DeclaredEncodings* declared, bool trackTableAhead);
 
-    void readInto(PageWriter& page);
+    // A library (a file of several playlists) gives the playlist `choice`
+    // makes; the other formats hold one, and leave it alone.
+    void readInto(PageWriter& page, PlaylistChoice& choice);
     bool failed() const { return xml_.failed(); }
     const Failure& failure() const { return xml_.failure(); }
 
@@ -82,7 +92,8 @@ private:
     void readEntries(PageWriter& page);
 
     XmlReader xml_;
-    const XmlEntryRules* rules_ = nullptr;  // none for an iTunes library
+    const XmlEntryRules* rules_ = nullptr;  // a playlist's, or else
+    LibraryReader library_ = nullptr;       // a library's reader
 };
 
 }  // namespace playlist2html

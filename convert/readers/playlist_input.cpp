@@ -63,7 +63,8 @@ void PlaylistInput::tellTextFormat()
 // mark becomes once decoded; a second one is text.
 void PlaylistInput::skipByteOrderMark()
 {
-    if (text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark) {
+    byteOrderMarked_ = text_->peek(utf8ByteOrderMark.size()) == utf8ByteOrderMark;
+    if (byteOrderMarked_) {
         char skipped[utf8ByteOrderMark.size()];
         skipped_ += text_->read(skipped, sizeof skipped);
     }

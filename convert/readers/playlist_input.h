@@ -28,6 +28,9 @@ public:
     PlaylistInput& operator=(const PlaylistInput&) = delete;
 
     PlaylistFormat format() const { return format_; }
+    // Whether the text began with a byte-order mark, UTF-8's or UTF-16's,
+    // which tells its encoding.
+    bool byteOrderMarked() const { return byteOrderMarked_; }
     ByteSource& text() { return *text_; }
     const ByteSource& text() const { return *text_; }
 
@@ -53,6 +56,7 @@ private:
     std::uint64_t skipped_ = 0;
     bool blanksDropped_ = false;
     std::size_t firstAt_ = 0;  // where the first block starts after them
+    bool byteOrderMarked_ = false;
 };
 
 }  // namespace playlist2html

@@ -1,5 +1,6 @@
 #include "readers/xml_name.h"
 
+#include "scan/byte_scan.h"
 #include "text/utf8.h"
 
 #include <array>
@@ -45,6 +46,14 @@ constexpr bool goesOnName(char32_t c)
 
 ScannedName scanName(const char* from, const char* to)
 {
+    // Most names are ASCII letters and '_' up to a byte that goes on no
+    // name, which one scan tells.
+    if (from != to && nameBytes[static_cast<unsigned char>(*from)] == NameByte::starts) {
+        const char* const end = findNonLetter(from, to);
+        if (end != to && nameBytes[static_cast<unsigned char>(*end)] == NameByte::none) {
+            return {end, from, true};
+        }
+    }
     const char* p = from;
     const char* local = from;
     bool wellFormed = true;

@@ -12,6 +12,8 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace playlist2html {
 namespace {
@@ -114,9 +116,9 @@ template <typename Run, typename Character>
 void forEachRunAndReference(std::string_view raw, Run run, Character character)
 {
     while (!raw.empty()) {
-        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
+        const std::size_t ampersand = raw.find('&');
         run(raw.substr(0, ampersand));
-        if (ampersand == raw.size()) {
+        if (ampersand == std::string_view::npos) {
             return;
         }
         const Reference reference = referenceAt(raw.substr(ampersand));
@@ -133,10 +135,7 @@ std::size_t decodeInPlace(char* text, std::size_t size)
     forEachRunAndReference(
         std::string_view(text, size),
         [&out](std::string_view run) {
-            // Before the first reference the bytes are where they stay.
-            if (out != run.data()) {
-                std::copy(run.begin(), run.end(), out);
-            }
+            std::memmove(out, run.data(), run.size());
             out += run.size();
         },
         [&out](char32_t character) {
@@ -160,15 +159,49 @@ std::uint32_t hashOfName(std::string_view name)
     return hash ^ (hash >> 12);
 }
 
-// Whether `name`, a qualified name, has the local part `wanted`, told from
-// its end: a name holds one colon at most.
-bool hasLocalName(std::string_view name, std::string_view wanted, bool anyCase)
+// The value of the pseudo-attribute `encoding` among those of an XML
+// declaration (`version="1.0" encoding='big5'`): each a name of letters, '='
+// and a quoted value, with white space around them. Nothing where the
+// declaration names none, as far as it reads so.
+std::optional<std::string_view> declaredEncoding(std::string_view pseudoAttributes)
 {
-    if (name.size() < wanted.size()) {
-        return false;
+    const auto skipWhiteSpace = [&] {
+        while (!pseudoAttributes.empty() && isWhiteSpace(pseudoAttributes.front())) {
+            pseudoAttributes.remove_prefix(1);
+        }
+    };
+    while (true) {
+        skipWhiteSpace();
+        std::size_t nameEnd = 0;
+        while (nameEnd < pseudoAttributes.size() && isAsciiLetter(pseudoAttributes[nameEnd])) {
+            ++nameEnd;
+        }
+        const std::string_view name = pseudoAttributes.substr(0, nameEnd);
+        pseudoAttributes.remove_prefix(nameEnd);
+        skipWhiteSpace();
+        if (name.empty() || !pseudoAttributes.starts_with('=')) {
+            return std::nullopt;
+        }
+        pseudoAttributes.remove_prefix(1);
+        skipWhiteSpace();
+        if (!pseudoAttributes.starts_with('"') && !pseudoAttributes.starts_with('\'')) {
+            return std::nullopt;
+        }
+        const std::size_t valueEnd = pseudoAttributes.find(pseudoAttributes.front(), 1);
+        if (valueEnd == std::string_view::npos) {
+            return std::nullopt;
+        }
+        if (name == "encoding") {
+            return pseudoAttributes.substr(1, valueEnd - 1);
+        }
+        pseudoAttributes.remove_prefix(valueEnd + 1);
     }
-    const std::size_t prefix = name.size() - wanted.size();
-    return (prefix == 0 || name[prefix - 1] == ':') && sameName(name.substr(prefix), wanted, anyCase);
+}
+
+bool isUnicodeEncoding(std::string_view name)
+{
+    constexpr std::string_view unicode[] = {"utf-8", "utf8", "utf-16", "utf-16le", "utf-16be"};
+    return std::ranges::any_of(unicode, [&](std::string_view one) { return equalsIgnoringCase(name, one); });
 }
 
 // Where character data holds "]]>", which only ends a CDATA section, or
@@ -218,8 +251,8 @@ std::string_view localName(std::string_view qualifiedName)
     return colon == std::string_view::npos ? qualifiedName : qualifiedName.substr(colon + 1);
 }
 
-XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy)
-    : buffer_(source, firstReadSize + readAlignment + slack, "markup", slack), legacy_(legacy)
+XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy, const DeclaredEncodings* declared)
+    : buffer_(source, firstReadSize + readAlignment + slack, "markup", slack), legacy_(&legacy), declared_(declared)
 {
 }
 
@@ -295,17 +328,22 @@ XmlReader::Scan XmlReader::broken(const char* at, std::string cause)
 }
 
 // Where the byte at `at`, among those held, lies in the text: its offset
-// always, and its line and column while every byte before it is held as it
-// was read, as in most documents that fail. The lines are not counted as the
-// bytes pass: that would slow every document for the few that fail.
+// always, and its line and column while every byte before it is held, as in
+// most documents that fail. The lines are not counted as the bytes pass:
+// that would slow every document for the few that fail.
 void XmlReader::place(const char* at)
 {
+    placeIn(failure_, at);
+}
+
+void XmlReader::placeIn(Failure& failure, const char* at) const
+{
     const auto index = static_cast<std::size_t>(at - buffer_.data());
-    failure_.byte = buffer_.offsetOf(index) + 1;
-    if (buffer_.offsetOf(buffer_.begin()) == 0 && !bytesChanged_) {
+    failure.byte = buffer_.offsetOf(index) + 1;
+    if (buffer_.offsetOf(buffer_.begin()) == 0) {
         const TextPlace where = placeAfter(std::string_view(buffer_.data() + buffer_.begin(), index - buffer_.begin()));
-        failure_.line = where.line;
-        failure_.column = where.column;
+        failure.line = where.line;
+        failure.column = where.column;
     }
 }
 
@@ -387,6 +425,9 @@ XmlReader::Event XmlReader::markupOrText()
         const char second = at_ + 1 < end_ ? buffer_.data()[at_ + 1] : '\0';
         if (second == '?' || second == '!') {
             endTextPiece();
+        }
+        if (second != '?') {
+            declarationMayCome_ = false;
         }
         if (second == '?') {
             scan = processingInstruction();
@@ -488,15 +529,22 @@ void XmlReader::endTextPiece()
 // bytes are UTF-8, and else read in the legacy code page, whose characters
 // may take three times its bytes. Both are held: raises cannotRead once
 // they come, with the `held` bytes they were read from, to longestHeld.
-void XmlReader::appendDecoded(std::string& into, std::string_view raw, std::size_t held)
+void XmlReader::appendDecoded(std::string& into, std::string_view raw, std::size_t held) const
 {
     const bool legacy = !isValidUtf8(raw);
+    // Room for the most it may come to, at once: a string that doubled as it
+    // grew would hold its old bytes and twice as many new ones a while.
+    // No character takes more than three bytes for each byte it is read from.
+    const std::size_t most = (legacy ? 3 : 1) * raw.size();
+    const std::size_t room = longestHeld - std::min(longestHeld, held + into.size());
+    into.reserve(into.size() + std::min(most, room));
     std::string piece;
     const auto append = [this, &into, held](std::string_view characters) {
         if (isTooLongToHold(held + into.size() + characters.size())) {
-            failure_.cause = "a text or tag of 1 GiB or more with its letters decoded";
-            place(buffer_.data() + at_);
-            throw failure_;
+            Failure failure{FailureCode::cannotRead};
+            failure.cause = "a text or tag of 1 GiB or more with its letters decoded";
+            placeIn(failure, buffer_.data() + at_);
+            throw failure;
         }
         into.append(characters);
     };
@@ -504,7 +552,7 @@ void XmlReader::appendDecoded(std::string& into, std::string_view raw, std::size
         raw,
         [&](std::string_view run) {
             if (legacy) {
-                decodeInPieces(legacy_, run, piece, append);
+                decodeInPieces(*legacy_, run, piece, append);
             } else {
                 append(run);
             }
@@ -575,11 +623,38 @@ XmlReader::Scan XmlReader::processingInstruction()
         return Scan::needMore;
     }
     if (!target.wellFormed || !(isWhiteSpace(*target.end) || (*target.end == '?' && target.end[1] == '>'))) {
-        const std::string shown = nameShownAt(buffer_.data() + at_ + 2, to);
+        const std::string target = nameShownAt(buffer_.data() + at_ + 2, to);
         return broken(buffer_.data() + at_,
-                      causeOf("<?", shown, ": a processing instruction's target against the name rules"));
+                      causeOf("<?", target, ": a processing instruction's target against the name rules"));
     }
-    return skipPast(static_cast<std::size_t>(target.end - buffer_.data()), "?>");
+    const char* const targetFrom = buffer_.data() + at_ + 2;
+    const bool declaration = declarationMayCome_ && std::string_view(targetFrom, target.end) == "xml";
+    const auto contentFrom = static_cast<std::size_t>(target.end - buffer_.data());
+    const Scan scan = skipPast(contentFrom, "?>");
+    if (scan == Scan::done) {
+        declarationMayCome_ = false;
+        if (declaration) {
+            readDeclaration(std::string_view(buffer_.data() + contentFrom, at_ - 2 - contentFrom));
+        }
+    }
+    return scan;
+}
+
+// The XML declaration, which only the document's first markup is: the
+// decoder of the encoding it names, where one is asked for. UTF-8 and UTF-16
+// read as though none were named (a byte-order mark, or the bytes, tell
+// those).
+void XmlReader::readDeclaration(std::string_view pseudoAttributes)
+{
+    const std::optional<std::string_view> encoding = declaredEncoding(pseudoAttributes);
+    if (declared_ == nullptr || !encoding || isUnicodeEncoding(*encoding)) {
+        return;
+    }
+    declaredDecoder_ = declared_->decoderFor(*encoding);
+    if (!declaredDecoder_) {
+        throw Failure{FailureCode::codePageNotSupported, {}, {}, "the encoding '" + std::string(*encoding) + "' it declares"};
+    }
+    legacy_ = declaredDecoder_.get();
 }
 
 // The document type declaration, the only one: white space and the root's
@@ -642,11 +717,11 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
 // so that a long tag costs one reading however often the bytes held end.
 XmlReader::Scan XmlReader::startTag()
 {
-    const char* const tag = buffer_.data() + at_;
+    const char* const lessThan = buffer_.data() + at_;
     const char* const to = buffer_.data() + end_;
-    const char* const nameFrom = tag + 1;
+    const char* const nameFrom = lessThan + 1;
     if (rootEnded()) {
-        return broken(tag, causeOf("a second root element <", nameShownAt(nameFrom, to), ">"));
+        return broken(lessThan, causeOf("a second root element <", nameShownAt(nameFrom, to), ">"));
     }
     if (tagScanned_ == 0) {
         const ScannedName name = scanName(nameFrom, to);
@@ -654,20 +729,29 @@ XmlReader::Scan XmlReader::startTag()
             return Scan::needMore;
         }
         if (name.end == nameFrom) {
-            return broken(tag, "< in text");  // a '<' that begins no tag
+            return broken(lessThan, "< in text");  // a '<' that begins no tag
         }
         if (!name.wellFormed) {
-            return broken(tag, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
+            return broken(lessThan, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
         }
-        tagLocal_ = static_cast<std::size_t>(name.local - tag);
-        tagNameEnd_ = static_cast<std::size_t>(name.end - tag);
+        tagLocal_ = static_cast<std::size_t>(name.local - lessThan);
+        tagNameEnd_ = static_cast<std::size_t>(name.end - lessThan);
         tagScanned_ = tagNameEnd_;
-        attributes_.clear();
+        attributeCount_ = 0;
+    } else if (lessThan != scannedTag_) {
+        // The bytes held moved since, and the attributes read with them.
+        const std::ptrdiff_t moved = lessThan - scannedTag_;
+        for (std::size_t i = 0; i < attributeCount_; ++i) {
+            Attribute& attribute = attributes_[i];
+            attribute.name = {attribute.name.data() + moved, attribute.name.size()};
+            attribute.raw = {attribute.raw.data() + moved, attribute.raw.size()};
+        }
     }
+    scannedTag_ = lessThan;
     const std::string_view element(nameFrom, tagNameEnd_ - 1);
-    const char* p = tag + tagScanned_;
+    const char* p = lessThan + tagScanned_;
     while (true) {
-        tagScanned_ = static_cast<std::size_t>(p - tag);
+        tagScanned_ = static_cast<std::size_t>(p - lessThan);
         const char* const afterName = p;
         p = skipSpaces(p, to);
         if (p == to) {
@@ -687,29 +771,33 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName) {
             return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
-        if (const Scan scan = attribute(p, to, tag); scan != Scan::done) {
+        if (plainAttribute(p, to)) {
+            continue;
+        }
+        if (const Scan scan = attribute(p, to, element); scan != Scan::done) {
             return scan;
         }
     }
     tagScanned_ = 0;
-    if (isTooLongToHold(static_cast<std::size_t>(p - tag))) {
-        return broken(tag, causeOf("the tag <", shownName(element), "> of 1 GiB or more"));
+    const auto size = static_cast<std::size_t>(p - lessThan);
+    if (isTooLongToHold(size)) {
+        return broken(lessThan, causeOf("the tag <", shownName(element), "> of 1 GiB or more"));
     }
-    if (const std::size_t twice = attributeGivenTwice(); twice != attributes_.size()) {
-        const char* const name = tag + attributes_[twice].name;
-        return broken(name, causeOf("attribute ", shownName(std::string_view(name, attributes_[twice].nameSize)), " of <",
-                                    shownName(element), "> given twice"));
+    if (const std::size_t twice = attributeGivenTwice(); twice != attributeCount_) {
+        const std::string_view name = attributes_[twice].name;
+        return broken(name.data(), causeOf("attribute ", shownName(name), " of <", shownName(element), "> given twice"));
     }
-    tagBegin_ = at_;
-    decodeAttributeValues(static_cast<std::size_t>(p - tag));
-    openElement(nameFrom, tag + tagLocal_, tag + tagNameEnd_);
+    tagSize_ = size;
+    decodedValues_.clear();
+    decodedBytes_ = 0;
+    openElement(nameFrom, lessThan + tagLocal_, lessThan + tagNameEnd_);
     at_ = static_cast<std::size_t>(p - buffer_.data());
     return Scan::done;
 }
 
-// The attribute at `p`, in the start tag at `tag`; moves `p` past its
-// value. Its name is a name.
-XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char* tag)
+// The attribute at `p` of the start tag of `element`; moves `p` past its
+// value. Its name is a name, and its value holds no '<'.
+XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string_view element)
 {
     const char* const attributeFrom = p;
     const ScannedName name = scanName(p, to);
@@ -719,7 +807,6 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char*
     const std::string_view attributeName(attributeFrom, static_cast<std::size_t>(name.end - attributeFrom));
     const auto brokenAttribute = [&](const char* at, std::string_view what) {
         const std::string attribute = attributeName.empty() ? nameShownAt(attributeFrom, to) : shownName(attributeName);
-        const std::string_view element(tag + 1, tagNameEnd_ - 1);
         return broken(at, causeOf("attribute ", attribute, " of <", shownName(element), "> ", what));
     };
     if (!name.wellFormed) {
@@ -736,30 +823,27 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char*
     if (at == to) {
         return Scan::needMore;
     }
-    if (*at != '"' && *at != '\'') {
+    const char quote = *at;
+    if (quote != '"' && quote != '\'') {
         return brokenAttribute(at, "with a value in no quotes");
     }
     const char* const valueFrom = at + 1;
-    const auto* const valueTo = static_cast<const char*>(std::memchr(valueFrom, *at, static_cast<std::size_t>(to - valueFrom)));
-    if (valueTo == nullptr) {
+    const char* valueTo = findQuoteOrLessThan(valueFrom, to);
+    while (valueTo != to && *valueTo != quote && *valueTo != '<') {
+        valueTo = findQuoteOrLessThan(valueTo + 1, to);  // the other quote, which is text here
+    }
+    if (valueTo == to) {
         return Scan::needMore;
     }
-    // The quick test for a value that needs no decoding finds a '<' too.
-    const char* mark = findAngleBracketAmpersandOrNonAscii(valueFrom, valueTo);
-    while (mark != valueTo && *mark == '>') {
-        mark = findAngleBracketAmpersandOrNonAscii(mark + 1, valueTo);
+    if (*valueTo == '<') {
+        // Broken once the value's end is held, so that a value cut short
+        // reads on.
+        if (std::memchr(valueTo, quote, static_cast<std::size_t>(to - valueTo)) == nullptr) {
+            return Scan::needMore;
+        }
+        return brokenAttribute(valueTo, "with a < in its value");
     }
-    if (const char* const lessThan = findLessThan(mark, valueTo); lessThan != valueTo) {
-        return brokenAttribute(lessThan, "with a < in its value");
-    }
-    attributes_.push() = TagAttribute{
-        .name = static_cast<std::uint32_t>(attributeFrom - tag),
-        .nameSize = static_cast<std::uint32_t>(attributeName.size()),
-        .value = static_cast<std::uint32_t>(valueFrom - tag),
-        .valueSize = static_cast<std::uint32_t>(valueTo - valueFrom),
-        .plain = mark == valueTo,
-        .decoded = false,
-    };
+    keepAttribute(attributeName, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
     p = valueTo + 1;
     return Scan::done;
 }
@@ -769,30 +853,27 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, const char*
 // them, so that a tag of many attributes costs each no more than one of few.
 std::size_t XmlReader::attributeGivenTwice() const
 {
-    if (attributes_.size() < 2) {
-        return attributes_.size();
+    if (attributeCount_ < 2) {
+        return attributeCount_;
     }
     std::size_t slots = 8;
-    while (slots < 2 * attributes_.size()) {
+    while (slots < 2 * attributeCount_) {
         slots *= 2;
     }
     // A slot holds an attribute's number after one, and its name's hash.
     attributeSlots_.assign(slots, 0);
-    const char* const tag = buffer_.data() + at_;
-    const auto nameOf = [&](std::size_t i) {
-        return std::string_view(tag + attributes_[i].name, attributes_[i].nameSize);
-    };
+    const auto nameOf = [&](std::size_t i) { return attributes_[i].name; };
     // The slots of the next few names are asked for ahead: a large table
     // is read at scattered places.
     constexpr std::size_t ahead = 32;
     std::array<std::uint64_t, ahead> hashes{};
-    for (std::size_t i = 0; i < std::min(ahead, attributes_.size()); ++i) {
+    for (std::size_t i = 0; i < std::min(ahead, attributeCount_); ++i) {
         hashes[i] = hashOfName(nameOf(i));
         prefetch(&attributeSlots_[hashes[i] & (slots - 1)]);
     }
-    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+    for (std::size_t i = 0; i < attributeCount_; ++i) {
         const std::uint64_t hash = hashes[i % ahead];
-        if (i + ahead < attributes_.size()) {
+        if (i + ahead < attributeCount_) {
             hashes[i % ahead] = hashOfName(nameOf(i + ahead));
             prefetch(&attributeSlots_[hashes[i % ahead] & (slots - 1)]);
         }
@@ -805,48 +886,23 @@ std::size_t XmlReader::attributeGivenTwice() const
         }
         attributeSlots_[slot] = hash << 32 | (i + 1);
     }
-    return attributes_.size();
+    return attributeCount_;
 }
 
-// Decodes the values of the tag just read that need it (references, or
-// bytes that are not UTF-8) into decodedValues_, beside the tag: the bytes
-// held stay as they were read, and every value stays where attribute()
-// finds it until the next tag. Decoded, they count with the tag toward the
-// limit, as both are held.
-void XmlReader::decodeAttributeValues(std::size_t tagSize)
+// Most values are ASCII with no reference, and stand as they are. The
+// others are decoded beside the tag, and count with it toward the limit:
+// both are held.
+std::string_view XmlReader::value(const Attribute& attribute) const
 {
-    decodedValues_.clear();
-    const char* const tag = buffer_.data() + tagBegin_;
-    for (TagAttribute& attribute : attributes_) {
-        if (attribute.plain) {
-            continue;
-        }
-        const std::string_view raw(tag + attribute.value, attribute.valueSize);
-        const std::size_t from = decodedValues_.size();
-        appendDecoded(decodedValues_, raw, tagSize);
-        attribute.value = static_cast<std::uint32_t>(from);
-        attribute.valueSize = static_cast<std::uint32_t>(decodedValues_.size() - from);
-        attribute.decoded = true;
+    const char* const end = attribute.raw.data() + attribute.raw.size();
+    const char* const mark = findAngleBracketAmpersandOrNonAscii(attribute.raw.data(), end);
+    if (mark == end) {
+        return attribute.raw;
     }
-}
-
-std::optional<std::span<char>> XmlReader::attribute(std::string_view wanted, bool anyCase)
-{
-    char* const tag = buffer_.data() + tagBegin_;
-    for (const TagAttribute& attribute : attributes_) {
-        if (hasLocalName(std::string_view(tag + attribute.name, attribute.nameSize), wanted, anyCase)) {
-            char* const values = attribute.decoded ? decodedValues_.data() : tag;
-            const std::span<char> value(values + attribute.value, attribute.valueSize);
-            // The caller may change the bytes it is handed: cleaned, a line
-            // end in them becomes a space, and the lines before a failure
-            // could no longer be counted.
-            bytesChanged_ = bytesChanged_ ||
-                            (!attribute.decoded && findLineEndOrCtrlZ(value.data(), value.data() + value.size()) !=
-                                                       value.data() + value.size());
-            return value;
-        }
-    }
-    return std::nullopt;
+    std::string& decoded = decodedValues_.emplace_back();
+    appendDecoded(decoded, attribute.raw, tagSize_ + decodedBytes_);
+    decodedBytes_ += decoded.size();
+    return decoded;
 }
 
 // Whether the name at `name` is that of the element open last, matched in

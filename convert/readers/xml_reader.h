@@ -2,17 +2,18 @@
 
 #include "failure.h"
 #include "io/byte_sources.h"
-#include "io/growing_list.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
 #include "readers/xml_name.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <optional>
+#include <deque>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -59,23 +60,37 @@ inline bool sameName(std::string_view first, std::string_view second, bool anyCa
 // attributes, texts and end tags, in one pass and with no tree, so memory is
 // bounded by the longest text, name or tag (and the names of the elements
 // open). It declares, expands and fetches no entity: a document type
-// declaration with an internal subset is refused. The declared encoding is
-// not converted: a text or attribute value whose bytes, before its
-// references are decoded, are not UTF-8 is read in the legacy code page, and
-// its references still give their own characters. A Ctrl-Z ends the data,
+// declaration with an internal subset is refused. A text or attribute value
+// whose bytes, before its references are decoded, are not UTF-8 is read in
+// the encoding the XML declaration names, where it names one the reader is
+// handed decoders for, and else in the legacy code page; its references
+// still give their own characters. A Ctrl-Z ends the data,
 // as in every format. Two tolerances real playlists need: a '&' that begins
 // no reference is a literal '&', and, once asked for, end tags match their
 // start tags in any letter case.
 class XmlReader {
 public:
     enum class Event {
-        startTag,  // localName() and attribute(); an empty element also gives its endTag
+        startTag,  // name() and attributes(); an empty element also gives its endTag
         endTag,    // name()
         text,      // text() and moveTextTo(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
         end,       // the document ended, or failure() says why not
     };
 
-    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder());
+    // An attribute of the tag just read, as it stands in the bytes held:
+    // most attributes are never looked at, so their values are decoded only
+    // when asked for.
+    struct Attribute {
+        std::string_view name;
+        std::string_view raw;  // the value's bytes between its quotes
+    };
+
+    // `declared` finds the decoder for the encoding the document declares;
+    // without it, or for a declaration of UTF-8 or UTF-16, `legacy` reads.
+    // An encoding it cannot find raises codePageNotSupported, before the
+    // root.
+    explicit XmlReader(ByteSource& source, const LegacyDecoder& legacy = windows1252Decoder(),
+                       const DeclaredEncodings* declared = nullptr);
 
     // Most events are a plain tag, or a plain text that is wanted, with
     // plenty held: those are read here, in the caller's loop.
@@ -93,8 +108,15 @@ public:
             } else if (buffer_.data()[at_] != '<' && plainText()) {
                 return Event::text;
             }
-            if (end_ - at_ >= window && buffer_.data()[at_] == '<' && plainTag()) {
-                return lastWasEnd_ ? Event::endTag : Event::startTag;
+            if (end_ - at_ >= window && buffer_.data()[at_] == '<') {
+                if (plainTag()) {
+                    return lastWasEnd_ ? Event::endTag : Event::startTag;
+                }
+                // Most other tags are start tags with attributes, held whole.
+                const char second = buffer_.data()[at_ + 1];
+                if (second != '/' && second != '!' && second != '?' && startTag() == Scan::done) {
+                    return Event::startTag;
+                }
             }
         }
         text_.clear();
@@ -105,11 +127,9 @@ public:
     // Valid until the next call of next(): the name of the element just
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
-    // The value of the first attribute of the tag just read whose name,
-    // after its namespace prefix, is `wanted` (in any letter case when
-    // `anyCase`): its references decoded, in UTF-8, where the caller may
-    // change its bytes in place. None when no attribute has that name.
-    std::optional<std::span<char>> attribute(std::string_view wanted, bool anyCase);
+    std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    // The value of one of those attributes, its references decoded, in UTF-8.
+    std::string_view value(const Attribute& attribute) const;
     std::string_view text() const { return textView_; }
     // Appends the text just read to `into`, and leaves none to read: into an
     // empty `into` it moves whole, without being copied.
@@ -167,6 +187,7 @@ private:
     Event fail();
     Scan broken(const char* at, std::string cause);
     void place(const char* at);
+    void placeIn(Failure& failure, const char* at) const;
     std::string unfinished() const;
 
     Event textEvent();
@@ -230,7 +251,7 @@ private:
         if (end == name + slack || *end != '>' || end == name || rootEnded()) {
             return false;
         }
-        attributes_.clear();
+        attributeCount_ = 0;
         openElement(name, name, end);
         at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
         return true;
@@ -269,43 +290,66 @@ private:
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
     Scan processingInstruction();
+    void readDeclaration(std::string_view pseudoAttributes);
     Scan documentType();
     Scan cdata();
     Scan startTag();
-    Scan attribute(const char*& p, const char* to, const char* tag);
+    // The usual attribute, name="value" (or 'value'): a name of letters and
+    // '_', no blank around the '=', and a value without the other quote,
+    // held whole. Most tags are made of those, told by two scans. False,
+    // with nothing read, for any other: the general scan reads those.
+    bool plainAttribute(const char*& p, const char* to)
+    {
+        const char* const nameEnd = findNonLetter(p, to);
+        if (nameEnd == p || to - nameEnd < 2 || *nameEnd != '=' || (nameEnd[1] != '"' && nameEnd[1] != '\'')) {
+            return false;
+        }
+        const char* const valueFrom = nameEnd + 2;
+        const char* const valueTo = findQuoteOrLessThan(valueFrom, to);
+        const std::string_view name(p, static_cast<std::size_t>(nameEnd - p));
+        if (valueTo == to || *valueTo != nameEnd[1]) {
+            return false;
+        }
+        keepAttribute(name, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
+        p = valueTo + 1;
+        return true;
+    }
+
+    Scan attribute(const char*& p, const char* to, std::string_view element);
+
+    void keepAttribute(std::string_view name, std::string_view raw)
+    {
+        if (attributeCount_ == attributes_.size()) {
+            attributes_.emplace_back();
+        }
+        attributes_[attributeCount_++] = {name, raw};
+    }
+
     std::size_t attributeGivenTwice() const;
-    void decodeAttributeValues(std::size_t tagSize);
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
-    void appendDecoded(std::string& into, std::string_view raw, std::size_t held);
+    void appendDecoded(std::string& into, std::string_view raw, std::size_t held) const;
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
-    const LegacyDecoder& legacy_;
+    const LegacyDecoder* legacy_;
+    const DeclaredEncodings* declared_;
+    std::unique_ptr<LegacyDecoder> declaredDecoder_;  // of the encoding the document declares
     std::size_t at_ = 0;
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
-    // An attribute of the tag just read: where its name and its value stand,
-    // from the tag's '<', or for a value decoded in decodedValues_. A tag is
-    // shorter than longestHeld.
-    struct TagAttribute {
-        std::uint32_t name;
-        std::uint32_t nameSize;
-        std::uint32_t value;
-        std::uint32_t valueSize : 30;
-        std::uint32_t plain : 1;    // ASCII without references: its bytes are its value
-        std::uint32_t decoded : 1;  // decoded into decodedValues_
-    };
-
-    GrowingList<TagAttribute> attributes_;
-    std::size_t tagBegin_ = 0;    // the tag just read, in the buffer
+    std::vector<Attribute> attributes_;
+    std::size_t attributeCount_ = 0;
     std::size_t tagScanned_ = 0;  // how far a start tag cut short by the bytes held was read; 0 for none
+    const char* scannedTag_ = nullptr;  // where that tag stood then
     std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
     std::size_t tagNameEnd_ = 0;
-    mutable std::vector<std::uint64_t> attributeSlots_;  // a hash table of attributes_, to find one given twice
-    std::string decodedValues_;
+    std::size_t tagSize_ = 0;     // of the tag just read
+    mutable std::vector<std::uint64_t> attributeSlots_;  // a hash table of the attributes, to find one given twice
+    mutable std::deque<std::string> decodedValues_;  // the values of the tag just read that value() decoded
+    mutable std::size_t decodedBytes_ = 0;
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
     std::size_t pieceBegin_ = 0;  // where in text_ the character data since the last markup begins
     std::string decodedText_;  // a text read in the legacy code page
@@ -316,11 +360,11 @@ private:
     bool lastWasEnd_ = false;
     bool pendingEnd_ = false;  // an empty element's end tag is due
     bool rootStarted_ = false;  // all before the root was a prolog
+    bool declarationMayCome_ = true;  // no markup came yet
     bool documentTypeRead_ = false;
     bool anyCase_ = false;
     bool textsWanted_ = true;
     bool failed_ = false;
-    bool bytesChanged_ = false;  // some held bytes are no longer as read (see place())
     Failure failure_{FailureCode::cannotRead};
 };
 

@@ -120,6 +120,13 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
     return scan::findCommaOrQuote(from, to);
 }
 
+// The first '"', '\'' or '<' in [from, to), or `to`: where an attribute's
+// value ends, or breaks.
+inline const char* findQuoteOrLessThan(const char* from, const char* to)
+{
+    return scan::findQuoteOrLessThan(from, to);
+}
+
 // How many '"' there are in [from, to).
 inline std::size_t countQuotes(const char* from, const char* to)
 {

@@ -239,6 +239,14 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
         [](char c) { return c == ',' || c == '"'; });
 }
 
+// The first '"', '\'' or '<' in [from, to), or `to`.
+inline const char* findQuoteOrLessThan(const char* from, const char* to)
+{
+    return findMarked(
+        from, to, [](std::uint64_t w) { return bytesEqualTo(w, '"') | bytesEqualTo(w, '\'') | bytesEqualTo(w, '<'); },
+        [](char c) { return c == '"' || c == '\'' || c == '<'; });
+}
+
 // How many '"' there are in [from, to): each word's marks counted at once.
 inline std::size_t countQuotes(const char* from, const char* to)
 {

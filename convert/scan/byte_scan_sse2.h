@@ -349,6 +349,14 @@ inline const char* findCommaOrQuote(const char* from, const char* to)
         portable::findCommaOrQuote);
 }
 
+inline const char* findQuoteOrLessThan(const char* from, const char* to)
+{
+    return findMarked(
+        from, to,
+        [](__m128i b) { return _mm_or_si128(_mm_or_si128(bytesEqualTo(b, '"'), bytesEqualTo(b, '\'')), bytesEqualTo(b, '<')); },
+        portable::findQuoteOrLessThan);
+}
+
 inline std::size_t countQuotes(const char* from, const char* to)
 {
     std::size_t count = 0;

@@ -16,6 +16,8 @@ std::string_view verbOf(FailureCode code)
         return "cannot write";
     case FailureCode::playlistNotFound:
         return "cannot find the playlist in";
+    case FailureCode::codePageNotSupported:
+        return "cannot decode";
     }
     return "cannot convert";
 }

@@ -1,103 +1,25 @@
 #include "cli/command_line.h"
+#include "cli/failure_description.h"
 #include "cli/messages.h"
 #include "code_pages/code_page.h"
 #include "console/console_pause.h"
 #include "console/echo_output.h"
+#include "console/interrupt.h"
 #include "console/standard_output.h"
 #include "files/convert_files.h"
 #include "files/host_file.h"
+#include "playlist_conversion.h"
 
-#include <algorithm>
 #include <charconv>
 #include <cstdlib>
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <system_error>
-#include <vector>
 
 namespace {
 
 using namespace playlist2html;
-
-// Whether a command-line argument is `option`, which is ASCII.
-template <typename Char>
-bool argumentIs(std::basic_string_view<Char> argument, std::string_view option)
-{
-    return std::ranges::equal(argument, option, [](Char a, char b) { return a == static_cast<Char>(b); });
-}
-
-template <typename Char>
-bool argumentIs(const Char* argument, std::string_view option)
-{
-    return argumentIs(std::basic_string_view<Char>(argument), option);
-}
-
-// What a lone --help or --version asks for. With two arguments either is a
-// path like any other.
-template <typename Char>
-std::optional<std::string_view> answerToRequest(int argc, Char* argv[])
-{
-    if (argc != 2) {
-        return std::nullopt;
-    }
-#ifdef _WIN32
-    const bool windowsHelp = argumentIs(argv[1], "/?");
-#else
-    const bool windowsHelp = false;
-#endif
-    if (argumentIs(argv[1], "--help") || argumentIs(argv[1], "-h") || windowsHelp) {
-        return messages::usage;
-    }
-    if (argumentIs(argv[1], "--version")) {
-        return messages::version;
-    }
-    return std::nullopt;
-}
-
-constexpr std::string_view codePageOption = "--code-page=";
-
-// The N of --code-page=N, each character that is not a digit as '?' (which
-// no number reads), or nothing for any other argument.
-template <typename Char>
-std::optional<std::string> codePageAsked(const Char* argument)
-{
-    const std::basic_string_view<Char> text(argument);
-    if (text.size() < codePageOption.size() || !argumentIs(text.substr(0, codePageOption.size()), codePageOption)) {
-        return std::nullopt;
-    }
-    std::string number;
-    for (const Char c : text.substr(codePageOption.size())) {
-        number += c >= '0' && c <= '9' ? static_cast<char>(c) : '?';
-    }
-    return number;
-}
-
-// Every playlist format is read as ASCII before any entry is decoded, so a
-// code page that reads ASCII otherwise (EBCDIC, UTF-7) is of no use.
-bool readsAsciiAsAscii(const LegacyDecoder& decoder)
-{
-    std::string ascii;
-    for (char c = 1; c != 0x7F; ++c) {
-        ascii += c;
-    }
-    std::string decoded;
-    decoder.appendDecoded(decoded, ascii);
-    return decoded == ascii;
-}
-
-// The decoder for Windows code page `codePage`, or null when it is not
-// supported. Windows-1252 is the conversion's own table on every host, so
-// that both read it alike.
-std::unique_ptr<LegacyDecoder> decoderFor(unsigned codePage)
-{
-    if (codePage == 1252) {
-        return std::make_unique<Windows1252Decoder>();
-    }
-    std::unique_ptr<LegacyDecoder> decoder = hostDecoder(codePage);
-    return decoder && readsAsciiAsAscii(*decoder) ? std::move(decoder) : nullptr;
-}
 
 // The decoder for N of --code-page=N: digits, at most 65535.
 std::unique_ptr<LegacyDecoder> decoderForNumber(std::string_view number)
@@ -107,39 +29,45 @@ std::unique_ptr<LegacyDecoder> decoderForNumber(std::string_view number)
     if (number.empty() || error != std::errc() || end != number.data() + number.size() || codePage > 0xFFFF) {
         return nullptr;
     }
-    return decoderFor(codePage);
+    return decoderForCodePage(codePage);
 }
 
 // The system's code page, or Windows-1252 when the host cannot decode it.
 std::unique_ptr<LegacyDecoder> systemDecoder()
 {
-    std::unique_ptr<LegacyDecoder> decoder = decoderFor(systemCodePage());
+    std::unique_ptr<LegacyDecoder> decoder = decoderForCodePage(systemCodePage());
     return decoder ? std::move(decoder) : std::make_unique<Windows1252Decoder>();
 }
 
-// Runs the conversion for the command line and reports how it ended.
-template <typename Char>
-int convertArguments(int argc, Char* argv[])
+// Runs the conversion the command line asks for and reports how it ended:
+// the fixed message, and with --verbose which file and why.
+int convert(const CommandLine& command)
 {
-    const std::optional<std::string> codePage = argc == 4 ? codePageAsked(argv[1]) : std::nullopt;
-    if (argc != 3 && !codePage) {
+    if (command.request != Request::convert) {
         writeStandardOutput(messages::wrongArguments);
         return EXIT_FAILURE;
     }
     try {
-        const std::unique_ptr<LegacyDecoder> legacy = codePage ? decoderForNumber(*codePage) : systemDecoder();
+        const std::unique_ptr<LegacyDecoder> legacy =
+            command.codePage ? decoderForNumber(*command.codePage) : systemDecoder();
         if (!legacy) {
             writeStandardOutput(messages::codePageNotSupported);
             return EXIT_FAILURE;
         }
-        const int skipped = codePage ? 1 : 0;
-        const std::vector<PathArgument> paths = pathArguments(argc - skipped, argv + skipped);
-        const PathArgument& playlist = paths[0];
-        const PathArgument& page = paths[1];
-        convertPlaylist(playlist, page, echoOutput(), *legacy);
+        // A code page asked for wins over the encoding a document declares.
+        const HostEncodings hostEncodings;
+        const ReadOptions options{.legacy = legacy.get(),
+                                  .declaredEncodings = command.codePage ? nullptr : &hostEncodings,
+                                  .playlistName = command.playlistName};
+        convertPlaylist(command.playlist, command.page, echoOutput(), options);
         return EXIT_SUCCESS;
     } catch (const Failure& failure) {
         writeStandardOutput(messages::forFailure(failure.code));
+        if (command.verbose) {
+            // Shown after the message it explains; the status is a failure already.
+            flushStandardOutput();
+            static_cast<void>(writeStandardError(describeFailure(failure)));
+        }
     } catch (...) {
         writeStandardOutput(messages::unexpectedFailure);
     }
@@ -152,14 +80,22 @@ int run(int argc, Char* argv[])
     keepStandardDescriptorsTaken();
     keepRunningWhenOutputCloses();
     int status = EXIT_SUCCESS;
-    if (const auto answer = answerToRequest(argc, argv)) {
-        const std::error_code notShown = writeStandardOutput(*answer);
-        status = notShown ? EXIT_FAILURE : EXIT_SUCCESS;
-    } else {
-        status = convertArguments(argc, argv);
-        if (!pauseConsole(messages::pausePrompt)) {
-            status = EXIT_FAILURE;
+    try {
+        const CommandLine command = readCommandLine(pathArguments(argc, argv));
+        if (command.request == Request::help) {
+            status = writeStandardOutput(messages::usage) ? EXIT_FAILURE : EXIT_SUCCESS;
+        } else if (command.request == Request::version) {
+            status = writeStandardOutput(messages::version) ? EXIT_FAILURE : EXIT_SUCCESS;
+        } else {
+            catchInterrupts();
+            status = convert(command);
+            if (command.pause && !pauseConsole(messages::pausePrompt)) {
+                status = EXIT_FAILURE;
+            }
         }
+    } catch (...) {
+        writeStandardOutput(messages::unexpectedFailure);
+        status = EXIT_FAILURE;
     }
     // The last bytes may fail only here, as on a full disk.
     return finishStandardOutput() ? status : EXIT_FAILURE;

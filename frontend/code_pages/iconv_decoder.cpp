@@ -5,12 +5,11 @@
 #include <cerrno>
 #include <iconv.h>
 #include <string>
+#include <utility>
 
 namespace playlist2html {
 namespace {
 
-// glibc names every Windows code page CP and its number, in at least three
-// digits: IBM's EBCDIC code page 37 is CP037.
 class IconvDecoder final : public LegacyDecoder {
 public:
     explicit IconvDecoder(iconv_t conversion) : conversion_(conversion) {}
@@ -71,13 +70,32 @@ private:
     iconv_t conversion_;
 };
 
+// glibc's name for a Windows code page: CP and its number, but for those
+// that stand for an encoding of its own name.
+std::string iconvName(unsigned codePage)
+{
+    constexpr std::pair<unsigned, const char*> ownNames[] = {
+        {20866, "KOI8-R"}, {21866, "KOI8-U"}, {20932, "EUC-JP"}, {54936, "GB18030"}, {10000, "MACINTOSH"},
+        {28591, "ISO-8859-1"}, {28592, "ISO-8859-2"}, {28593, "ISO-8859-3"}, {28594, "ISO-8859-4"},
+        {28595, "ISO-8859-5"}, {28596, "ISO-8859-6"}, {28597, "ISO-8859-7"}, {28598, "ISO-8859-8"},
+        {28599, "ISO-8859-9"}, {28603, "ISO-8859-13"}, {28605, "ISO-8859-15"},
+    };
+    for (const auto& [number, name] : ownNames) {
+        if (number == codePage) {
+            return name;
+        }
+    }
+    // CP and the number in at least three digits: IBM's EBCDIC code page 37
+    // is CP037.
+    const std::string number = std::to_string(codePage);
+    return "CP" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
+}
+
 }  // namespace
 
 std::unique_ptr<LegacyDecoder> hostDecoder(unsigned codePage)
 {
-    const std::string number = std::to_string(codePage);
-    const std::string name = "CP" + std::string(number.size() < 3 ? 3 - number.size() : 0, '0') + number;
-    const iconv_t conversion = iconv_open("UTF-8", name.c_str());
+    const iconv_t conversion = iconv_open("UTF-8", iconvName(codePage).c_str());
     if (conversion == reinterpret_cast<iconv_t>(-1)) {
         return nullptr;
     }

@@ -1,5 +1,6 @@
 #include "console/console_pause.h"
 
+#include "console/interrupt.h"
 #include "console/standard_output.h"
 
 #ifdef _WIN32
@@ -44,9 +45,37 @@ void readOneByte()
     }
 }
 
+// A job started with & is not in its terminal's foreground process group:
+// changing the terminal's mode, or reading it, would stop it. A terminal
+// that is not the process's own (tcgetpgrp fails) stops nothing.
+bool inBackground()
+{
+    const pid_t foreground = tcgetpgrp(STDIN_FILENO);
+    return foreground != -1 && foreground != getpgrp();
+}
+
+// The bytes that come with the first (the rest of an arrow key's escape
+// sequence, a pasted text) belong to the same key press: they are read until
+// the terminal stays quiet for a tenth of a second.
+void readRestOfKey(termios mode)
+{
+    mode.c_cc[VMIN] = 0;
+    mode.c_cc[VTIME] = 1;
+    if (tcsetattr(STDIN_FILENO, TCSANOW, &mode) != 0) {
+        return;
+    }
+    char bytes[256];
+    for (;;) {
+        const ssize_t count = read(STDIN_FILENO, bytes, sizeof bytes);
+        if (count == 0 || (count < 0 && errno != EINTR)) {
+            return;
+        }
+    }
+}
+
 void waitForKey()
 {
-    if (!isatty(STDIN_FILENO)) {
+    if (!isatty(STDIN_FILENO) || inBackground()) {
         return;
     }
     termios saved{};
@@ -55,17 +84,24 @@ void waitForKey()
         return;
     }
     // One key without Enter and without echo. Ctrl-C counts as a key too, so
-    // the terminal's mode is always restored.
+    // the terminal's mode is always restored; a signal from elsewhere puts it
+    // back as it ends the process.
     termios oneKey = saved;
     oneKey.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ISIG);
     oneKey.c_cc[VMIN] = 1;
     oneKey.c_cc[VTIME] = 0;
+    restoreModeOnInterrupt(saved);
     if (tcsetattr(STDIN_FILENO, TCSANOW, &oneKey) != 0) {
+        forgetModeOnInterrupt();
         readOneByte();
         return;
     }
     readOneByte();
-    tcsetattr(STDIN_FILENO, TCSANOW, &saved);
+    readRestOfKey(oneKey);
+    // What is still unread goes with the mode, so that nothing of the key
+    // reaches the shell.
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    forgetModeOnInterrupt();
 }
 
 #endif

@@ -33,23 +33,11 @@ bool outputIsTerminal()
     return GetConsoleMode(GetStdHandle(STD_OUTPUT_HANDLE), &mode) != 0;
 }
 
-std::wstring decoded(std::string_view title)
-{
-    const int length = static_cast<int>(title.size());
-    const int wideLength = MultiByteToWideChar(CP_UTF8, 0, title.data(), length, nullptr, 0);
-    if (wideLength <= 0) {
-        return {};
-    }
-    std::wstring text(static_cast<std::size_t>(wideLength), L'\0');
-    MultiByteToWideChar(CP_UTF8, 0, title.data(), length, text.data(), wideLength);
-    return text;
-}
-
 // A title, which the conversion hands over in UTF-8, as the console shows
 // it: as its letters, each control character shown as '?'.
 std::wstring consoleText(std::string_view title)
 {
-    std::wstring text = decoded(title);
+    std::wstring text = consoleCharacters(title);
     for (wchar_t& c : text) {
         if (isControl(c)) {
             c = static_cast<wchar_t>(shownForControl);

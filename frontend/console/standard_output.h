@@ -2,6 +2,7 @@
 
 #include "console/write_through_buffer.h"
 
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -25,7 +26,14 @@ std::error_code flushStandardOutput();
 #ifdef _WIN32
 // Writes `text` to the console as characters, in blocks it takes whole.
 std::error_code writeConsole(std::wstring_view text);
+
+// UTF-8 as the console's characters; nothing for bytes that are not UTF-8.
+std::wstring consoleCharacters(std::string_view utf8);
 #endif
+
+// Writes `line`, UTF-8, to standard error: a Windows console shows it as its
+// letters.
+std::error_code writeStandardError(std::string_view line);
 
 // writeStandardOutput as a stream buffer, for the echo.
 WriteThroughBuffer& standardOutputBuffer();

@@ -43,7 +43,7 @@ Failure namedForPlaylist(Failure failure, const PathArgument& playlist)
 }  // namespace
 
 void convertPlaylist(const PathArgument& playlist, const PathArgument& page, WriteThroughBuffer& echo,
-                     const LegacyDecoder& legacy)
+                     const ReadOptions& options)
 {
     HostFile playlistFile = openPlaylist(playlist);
     const std::optional<FileIdentity> identity = playlistFile.identity();
@@ -56,7 +56,7 @@ void convertPlaylist(const PathArgument& playlist, const PathArgument& page, Wri
     const ReadAhead readAhead = playlistFile.isRegular() ? ReadAhead::yes : ReadAhead::no;
     std::optional<PlaylistConversion> conversion;
     try {
-        conversion.emplace(source, legacy, readAhead);
+        conversion.emplace(source, options, readAhead);
     } catch (const Failure& failure) {
         throw namedForPlaylist(failure, playlist);
     }

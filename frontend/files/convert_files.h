@@ -3,7 +3,7 @@
 #include "console/write_through_buffer.h"
 #include "failure.h"
 #include "files/path_argument.h"
-#include "legacy_decoder.h"
+#include "playlist_conversion.h"
 
 namespace playlist2html {
 
@@ -12,11 +12,11 @@ namespace playlist2html {
 // is opened, and its format told from its first block, before the page. A
 // page that is the playlist, and standard output that is, are refused
 // (cannotOpen); a page is replaced only when whole. Where the page is
-// standard output's own file, the echo is not written. An entry, or the title,
-// that is not UTF-8 is read with `legacy`. Raises a Failure when the
-// conversion fails, which names the file that failed as the user did (none
-// for standard output) and the system's error.
+// standard output's own file, the echo is not written. The playlist is read
+// as `options` say. Raises a Failure when the conversion fails, which names
+// the file that failed as the user did (none for standard output) and the
+// system's error.
 void convertPlaylist(const PathArgument& playlist, const PathArgument& page, WriteThroughBuffer& echo,
-                     const LegacyDecoder& legacy);
+                     const ReadOptions& options);
 
 }  // namespace playlist2html

@@ -91,13 +91,16 @@ std::optional<HostFile> HostFile::openOwnDescriptor([[maybe_unused]] const std::
 
 // A new file takes its access rights, owner among them, from its folder, as
 // a new page does: there is nothing of `like` to copy. CREATE_NEW makes the
-// file or fails, and follows no link at `path`.
+// file or fails, and follows no link at `path`. No other program may open
+// it, but it may be deleted while open, as an interrupt does from its own
+// thread.
 std::optional<HostFile> HostFile::create(const std::filesystem::path& path, [[maybe_unused]] const HostFile* like,
                                          Lifetime lifetime, std::error_code& error)
 {
     const DWORD attributes =
         lifetime == Lifetime::named ? FILE_ATTRIBUTE_NORMAL : FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE;
-    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, CREATE_NEW, attributes, nullptr);
+    const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr, CREATE_NEW,
+                                      attributes, nullptr);
     if (handle == INVALID_HANDLE_VALUE) {
         error = lastError();
         return std::nullopt;

@@ -1,5 +1,7 @@
 #include "files/page_file.h"
 
+#include "console/interrupt.h"
+
 #include "text/ascii_text.h"
 
 #include <algorithm>
@@ -160,7 +162,7 @@ PageFile::~PageFile()
 {
     if (replacement_ && !replacementPath_.empty()) {
         replacement_.reset();
-        static_cast<void>(removeFile(replacementPath_));
+        static_cast<void>(goneFromInterrupt([&] { return removeFile(replacementPath_); }));
     }
 }
 
@@ -216,7 +218,12 @@ std::error_code PageFile::makeReplacementIn(const std::filesystem::path& folder,
     for (int attempt = 0; attempt < namesToTry; ++attempt) {
         error.clear();
         replacementPath_ = replacementName(folder, target_);
-        replacement_ = HostFile::create(replacementPath_, like, lifetime, error);
+        const auto create = [&] {
+            replacement_ = HostFile::create(replacementPath_, like, lifetime, error);
+            return error;
+        };
+        // A file with a name is one an interrupt must not leave behind.
+        error = lifetime == Lifetime::named ? madeRemovedOnInterrupt(replacementPath_, create) : create();
         if (replacement_ || error != std::errc::file_exists) {
             break;
         }
@@ -253,9 +260,10 @@ void PageFile::putInPlace()
     if (notWritten || pageNotClosed) {
         raise(FailureCode::cannotWrite, notWritten ? notWritten : pageNotClosed);
     }
-    if (const std::error_code notReplaced = replaceFile(replacementPath_, target_); !notReplaced) {
+    const auto replace = [&] { return replaceFile(replacementPath_, target_); };
+    if (const std::error_code notReplaced = goneFromInterrupt(replace); !notReplaced) {
         replacement_.reset();  // its name is the page's now
-    } else if (const std::error_code notCopied = copyIntoPage()) {
+    } else if (const std::error_code notCopied = goneFromInterrupt([&] { return copyIntoPage(); })) {
         raise(FailureCode::cannotWrite, notCopied);
     }
 }

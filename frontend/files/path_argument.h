@@ -5,8 +5,9 @@
 
 namespace playlist2html {
 
-// A path from the command line: the file it names, and its text as the page's
-// title and a failure show it.
+// An argument from the command line: the file it names, where it is a path,
+// and its text, as the page's title and a failure show a path and as an
+// option's value is read.
 struct PathArgument {
     std::filesystem::path path;
     std::string text;  // the bytes as given; UTF-8 on Windows
