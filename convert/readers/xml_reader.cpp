@@ -737,11 +737,11 @@ XmlReader::Scan XmlReader::startTag()
         tagLocal_ = static_cast<std::size_t>(name.local - lessThan);
         tagNameEnd_ = static_cast<std::size_t>(name.end - lessThan);
         tagScanned_ = tagNameEnd_;
-        attributeCount_ = 0;
+        attributes_.clear();
     } else if (lessThan != scannedTag_) {
         // The bytes held moved since, and the attributes read with them.
         const std::ptrdiff_t moved = lessThan - scannedTag_;
-        for (std::size_t i = 0; i < attributeCount_; ++i) {
+        for (std::size_t i = 0; i < attributes_.size(); ++i) {
             Attribute& attribute = attributes_[i];
             attribute.name = {attribute.name.data() + moved, attribute.name.size()};
             attribute.raw = {attribute.raw.data() + moved, attribute.raw.size()};
@@ -783,7 +783,7 @@ XmlReader::Scan XmlReader::startTag()
     if (isTooLongToHold(size)) {
         return broken(lessThan, causeOf("the tag <", shownName(element), "> of 1 GiB or more"));
     }
-    if (const std::size_t twice = attributeGivenTwice(); twice != attributeCount_) {
+    if (const std::size_t twice = attributeGivenTwice(); twice != attributes_.size()) {
         const std::string_view name = attributes_[twice].name;
         return broken(name.data(), causeOf("attribute ", shownName(name), " of <", shownName(element), "> given twice"));
     }
@@ -853,11 +853,11 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string
 // them, so that a tag of many attributes costs each no more than one of few.
 std::size_t XmlReader::attributeGivenTwice() const
 {
-    if (attributeCount_ < 2) {
-        return attributeCount_;
+    if (attributes_.size() < 2) {
+        return attributes_.size();
     }
     std::size_t slots = 8;
-    while (slots < 2 * attributeCount_) {
+    while (slots < 2 * attributes_.size()) {
         slots *= 2;
     }
     // A slot holds an attribute's number after one, and its name's hash.
@@ -867,13 +867,13 @@ std::size_t XmlReader::attributeGivenTwice() const
     // is read at scattered places.
     constexpr std::size_t ahead = 32;
     std::array<std::uint64_t, ahead> hashes{};
-    for (std::size_t i = 0; i < std::min(ahead, attributeCount_); ++i) {
+    for (std::size_t i = 0; i < std::min(ahead, attributes_.size()); ++i) {
         hashes[i] = hashOfName(nameOf(i));
         prefetch(&attributeSlots_[hashes[i] & (slots - 1)]);
     }
-    for (std::size_t i = 0; i < attributeCount_; ++i) {
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
         const std::uint64_t hash = hashes[i % ahead];
-        if (i + ahead < attributeCount_) {
+        if (i + ahead < attributes_.size()) {
             hashes[i % ahead] = hashOfName(nameOf(i + ahead));
             prefetch(&attributeSlots_[hashes[i % ahead] & (slots - 1)]);
         }
@@ -886,7 +886,7 @@ std::size_t XmlReader::attributeGivenTwice() const
         }
         attributeSlots_[slot] = hash << 32 | (i + 1);
     }
-    return attributeCount_;
+    return attributes_.size();
 }
 
 // Most values are ASCII with no reference, and stand as they are. The

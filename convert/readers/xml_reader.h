@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "io/byte_sources.h"
+#include "io/growing_list.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
 #include "readers/xml_name.h"
@@ -127,7 +128,7 @@ public:
     // Valid until the next call of next(): the name of the element just
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
-    std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    std::span<const Attribute> attributes() const { return {attributes_.begin(), attributes_.size()}; }
     // The value of one of those attributes, its references decoded, in UTF-8.
     std::string_view value(const Attribute& attribute) const;
     std::string_view text() const { return textView_; }
@@ -251,7 +252,7 @@ private:
         if (end == name + slack || *end != '>' || end == name || rootEnded()) {
             return false;
         }
-        attributeCount_ = 0;
+        attributes_.clear();
         openElement(name, name, end);
         at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
         return true;
@@ -319,10 +320,7 @@ private:
 
     void keepAttribute(std::string_view name, std::string_view raw)
     {
-        if (attributeCount_ == attributes_.size()) {
-            attributes_.emplace_back();
-        }
-        attributes_[attributeCount_++] = {name, raw};
+        attributes_.push() = {name, raw};
     }
 
     std::size_t attributeGivenTwice() const;
@@ -340,8 +338,7 @@ private:
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
-    std::vector<Attribute> attributes_;
-    std::size_t attributeCount_ = 0;
+    GrowingList<Attribute> attributes_;  // a tag may have a million
     std::size_t tagScanned_ = 0;  // how far a start tag cut short by the bytes held was read; 0 for none
     const char* scannedTag_ = nullptr;  // where that tag stood then
     std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
