@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <istream>
-#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -41,17 +39,12 @@ int outcomeOf(playlist2html::FailureCode code)
 
 Result converted(std::string_view playlist, std::string_view title, const playlist2html::ReadOptions& options)
 {
-    BytesSource playlistBytes(playlist);
-    std::istream in(&playlistBytes);
     static std::string pageText;
     static std::string echoText;
-    TextSink pageSink(pageText);
-    TextSink echoSink(echoText);
-    std::ostream page(&pageSink);
-    std::ostream echo(&echoSink);
+    FuzzStreams streams(playlist, pageText, echoText);
     int outcome = static_cast<int>(reference::Outcome::written);
     try {
-        playlist2html::convertStream(in, title, page, echo, options);
+        playlist2html::convertStream(streams.playlist, title, streams.page, streams.echo, options);
     } catch (const playlist2html::Failure& failure) {
         outcome = outcomeOf(failure.code);
     } catch (const std::exception&) {

@@ -9,7 +9,9 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <istream>
 #include <optional>
+#include <ostream>
 #include <streambuf>
 #include <string>
 #include <string_view>
@@ -66,4 +68,20 @@ protected:
 
 private:
     std::string& text_;
+};
+
+// The streams of one conversion: the playlist read where its bytes stand,
+// and page and echo into `pageText` and `echoText`.
+struct FuzzStreams {
+    FuzzStreams(std::string_view playlistBytes, std::string& pageText, std::string& echoText)
+        : source(playlistBytes), pageSink(pageText), echoSink(echoText)
+    {
+    }
+
+    BytesSource source;
+    TextSink pageSink;
+    TextSink echoSink;
+    std::istream playlist{&source};
+    std::ostream page{&pageSink};
+    std::ostream echo{&echoSink};
 };

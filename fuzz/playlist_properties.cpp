@@ -13,9 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <istream>
 #include <memory>
-#include <ostream>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -239,18 +237,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [title, playlistBytes, codePageAsked, playlistName] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
-    BytesSource playlistSource(playlistBytes);
-    std::istream playlist(&playlistSource);
     static std::string pageText;
     static std::string echoText;
-    TextSink pageSink(pageText);
-    TextSink echoSink(echoText);
-    std::ostream page(&pageSink);
-    std::ostream echo(&echoSink);
+    FuzzStreams streams(playlistBytes, pageText, echoText);
     bool complete = true;
     const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(playlist, title, page, echo,
+        playlist2html::convertStream(streams.playlist, title, streams.page, streams.echo,
                                      {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
     } catch (const playlist2html::Failure& failure) {
         // Only a binary file, a text that names no tracks, XML or JSON not well-formed, an XML document in an

@@ -1,6 +1,8 @@
 #include "readers/line_reader.h"
 #include "readers/playlist_input.h"
 
+#include "placement_source.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -8,39 +10,6 @@
 #include <string>
 
 namespace {
-
-using playlist2html::readAlignment;
-
-// A file that counts the large reads whose destination lies 1 to 31 bytes
-// past the place of their bytes in a 64-byte line of the file: some CPUs copy
-// those up to three times as slowly. (A few bytes before it, as after a
-// byte-order mark, costs nothing.) The small reads are the format's look at
-// the first block, copied where they go.
-class PlacementSource final : public playlist2html::ByteSource {
-public:
-    explicit PlacementSource(std::string data) : data_(std::move(data)) {}
-
-    std::size_t read(char* into, std::size_t size) override
-    {
-        const std::size_t count = std::min(size, data_.size() - position_);
-        if (count >= 64 * 1024) {
-            ++large;
-            const std::size_t past = (reinterpret_cast<std::uintptr_t>(into) - position_) % readAlignment;
-            misplaced += past > 0 && past < readAlignment / 2 ? 1 : 0;
-        }
-        std::memcpy(into, data_.data() + position_, count);
-        position_ += count;
-        return count;
-    }
-    std::error_code error() const override { return {}; }
-
-    int misplaced = 0;
-    int large = 0;
-
-private:
-    std::string data_;
-    std::size_t position_ = 0;
-};
 
 std::string manyTracks()
 {
@@ -68,7 +37,7 @@ TEST(ReadPlacement, BlanksBeforeTheTextKeepReadsInPlace)
             }
             EXPECT_EQ(lines, 80000u) << blanks;
             EXPECT_GT(file.large, 0) << blanks;
-            EXPECT_EQ(file.misplaced, 0) << blanks << (start.empty() ? "" : " after a byte-order mark");
+            EXPECT_EQ(file.largeAndPast, 0) << blanks << (start.empty() ? "" : " after a byte-order mark");
         }
     }
 }
