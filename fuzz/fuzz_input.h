@@ -16,6 +16,15 @@
 #include <string>
 #include <string_view>
 
+// The targets' own checks guide no search: compiled without coverage, their
+// branches add nothing to what the fuzzer tracks for each input, and it runs
+// more inputs in its time.
+#if defined(__clang__)
+#define CHECKS_UNTRACKED __attribute__((no_sanitize("coverage")))
+#else
+#define CHECKS_UNTRACKED
+#endif
+
 struct FuzzInput {
     std::string_view title;
     std::string_view playlist;

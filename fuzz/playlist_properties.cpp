@@ -27,13 +27,13 @@ constexpr std::string_view bodyStart = "</TITLE><BODY>";
 constexpr std::string_view lineBreak = "<br>";
 constexpr std::string_view tail = "</BODY></HTML>";
 
-[[noreturn]] void broken(const char* property)
+[[noreturn]] CHECKS_UNTRACKED void broken(const char* property)
 {
     std::fprintf(stderr, "property broken: %s\n", property);
     std::abort();
 }
 
-void require(bool holds, const char* property)
+CHECKS_UNTRACKED void require(bool holds, const char* property)
 {
     if (!holds) {
         broken(property);
@@ -42,7 +42,7 @@ void require(bool holds, const char* property)
 
 // Reads a reference such as &#x1F3B9; at the start of `text`: a character
 // outside ASCII, in upper-case hexadecimal. Returns its length, or 0.
-std::size_t characterReference(std::string_view text, std::string& out)
+CHECKS_UNTRACKED std::size_t characterReference(std::string_view text, std::string& out)
 {
     if (!text.starts_with("&#x")) {
         return 0;
@@ -63,7 +63,7 @@ std::size_t characterReference(std::string_view text, std::string& out)
 
 // Undoes the four escapes and the character references; anything else that
 // looks like markup breaks the page.
-std::string unescaped(std::string_view entry)
+CHECKS_UNTRACKED std::string unescaped(std::string_view entry)
 {
     constexpr std::pair<std::string_view, char> entities[] = {
         {"&amp;"sv, '&'}, {"&lt;"sv, '<'}, {"&gt;"sv, '>'}, {"&quot;"sv, '"'}};
@@ -94,14 +94,14 @@ std::string unescaped(std::string_view entry)
     return out;
 }
 
-bool isAscii(std::string_view bytes)
+CHECKS_UNTRACKED bool isAscii(std::string_view bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The title's characters: its bytes when they are UTF-8, else their letters
 // in Windows-1252, the legacy code page the conversion reads by default.
-std::string titleCharacters(std::string_view title)
+CHECKS_UNTRACKED std::string titleCharacters(std::string_view title)
 {
     if (playlist2html::isValidUtf8(title)) {
         return std::string(title);
@@ -111,7 +111,7 @@ std::string titleCharacters(std::string_view title)
     return characters;
 }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator)
+CHECKS_UNTRACKED std::vector<std::string_view> split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string_view> pieces;
     for (std::size_t at; (at = text.find(separator)) != std::string_view::npos;) {
@@ -144,7 +144,7 @@ private:
 // An escaping reads an ASCII text whole, and any other up to at most a block
 // before its first byte outside ASCII; what it wrote is what the portable
 // escaping writes for what it read, which is ASCII.
-void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, std::string_view escaped)
+CHECKS_UNTRACKED void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, std::string_view escaped)
 {
     const auto nonAscii = static_cast<std::size_t>(
         std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
@@ -161,7 +161,7 @@ void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, std::s
 
 // The masks, the escaping with its copy, the count of quotes and the
 // narrowing of UTF-16 in use give what the portable ones give.
-void requireBlockScansAgree(std::string_view bytes)
+CHECKS_UNTRACKED void requireBlockScansAgree(std::string_view bytes)
 {
     const char* const end = bytes.data() + bytes.size();
     for (std::size_t at = 0; at + playlist2html::lineEndMaskSize <= bytes.size(); ++at) {
@@ -198,7 +198,7 @@ void requireBlockScansAgree(std::string_view bytes)
 }
 
 // The scan in use finds each byte the portable one finds, one after another.
-void requireScansAgree(std::string_view bytes)
+CHECKS_UNTRACKED void requireScansAgree(std::string_view bytes)
 {
     using Scan = const char* (*)(const char*, const char*);
     constexpr std::pair<Scan, Scan> scans[] = {
