@@ -506,6 +506,14 @@ TEST(ConvertStream, ReadsOfAnySizeConvertAlike)
             "<key>Playlists</key><array><dict><key>Playlist Items</key><array><dict><key>Track ID</key>"
             "<integer>1</integer></dict></array></dict></array></dict></plist>",
         "<playlist><!--" + pad + "--><trackList><track><title>Done</title></track><track><title>a < b</title>",
+        // Tokens longer than many reads, read on where each read ended: a
+        // document type with a '>' in its quotes, a comment of dashes, CDATA
+        // whose end follows a ']', a processing instruction of '?'s, and
+        // long attribute values.
+        "<!DOCTYPE playlist SYSTEM 'a>" + pad + "'><!-- -" + pad + "- --><?pi ?" + pad + "?\?><playlist><trackList>"
+            "<track><title><![CDATA[" + pad + "]]]>x</title></track></trackList></playlist>",
+        "<smil><body><seq><media src='" + pad + "&amp;.wma' trackTitle=\"T " + pad + " &#146;'\"/><media src=\"" + pad +
+            "'\" title='" + pad + "\"'/></seq></body></smil>",
     };
     for (const std::string& playlistBytes : playlists) {
         const Outcome whole = convert(playlistBytes);

@@ -440,6 +440,8 @@ XmlReader::Event XmlReader::markupOrText()
                 scan = documentType();
             } else if (holdsAtStart("<!DOCTYPE")) {
                 scan = broken(buffer_.data() + at_, "a document type declaration inside the root element");
+            } else if (!exhausted_ && end_ - at_ < std::string_view("<![CDATA[").size()) {
+                scan = Scan::needMore;  // too few bytes held to tell which it begins
             } else {
                 scan = broken(buffer_.data() + at_, "<! begins no comment, CDATA section or document type declaration");
             }
@@ -571,7 +573,7 @@ XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminato
 {
     const char* const data = buffer_.data();
     const std::size_t before = terminator.size() - 1;
-    for (std::size_t at = from + before; at < end_;) {
+    for (std::size_t at = std::max(from + before, at_ + tokenReadTo()); at < end_;) {
         const auto* const last = static_cast<const char*>(std::memchr(data + at, terminator.back(), end_ - at));
         if (last == nullptr) {
             break;
@@ -582,7 +584,24 @@ XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminato
         }
         at = static_cast<std::size_t>(last + 1 - data);
     }
+    tokenReadUpTo(end_);
     return Scan::needMore;
+}
+
+// How far past at_ an earlier call read the token that starts there, cut
+// short by the bytes held; 0 when none did. A FIFO hands its bytes over a
+// few at a time: a long token read again from its start at each read would
+// cost its length at each.
+std::size_t XmlReader::tokenReadTo() const
+{
+    return buffer_.offsetOf(at_) == tokenAt_ ? tokenRead_ : 0;
+}
+
+// The token at at_ holds no end before `to`, where the next call goes on.
+void XmlReader::tokenReadUpTo(std::size_t to)
+{
+    tokenAt_ = buffer_.offsetOf(at_);
+    tokenRead_ = to - at_;
 }
 
 XmlReader::Scan XmlReader::cdata()
@@ -592,8 +611,10 @@ XmlReader::Scan XmlReader::cdata()
     }
     const std::string_view held(buffer_.data() + at_, end_ - at_);
     constexpr std::string_view opening = "<![CDATA[";
-    const std::size_t close = held.find("]]>", opening.size());
+    const std::size_t close = held.find("]]>", std::max(opening.size(), tokenReadTo()));
     if (close == std::string_view::npos) {
+        // The last two bytes may begin its end.
+        tokenReadUpTo(std::max(end_ - std::min<std::size_t>(end_ - at_, 2), at_ + opening.size()));
         return Scan::needMore;
     }
     if (textsWanted_) {
@@ -677,8 +698,8 @@ XmlReader::Scan XmlReader::documentType()
         !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
         return broken(declaration, "a document type declaration without a name");
     }
-    char quote = 0;
-    for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
+    char quote = tokenReadTo() != 0 ? documentTypeQuote_ : 0;
+    for (auto i = std::max(static_cast<std::size_t>(name.end - buffer_.data()), at_ + tokenReadTo()); i < end_; ++i) {
         const char c = buffer_.data()[i];
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
@@ -692,6 +713,8 @@ XmlReader::Scan XmlReader::documentType()
             return Scan::done;
         }
     }
+    documentTypeQuote_ = quote;
+    tokenReadUpTo(end_);
     return Scan::needMore;
 }
 
@@ -771,7 +794,9 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName) {
             return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
-        if (plainAttribute(p, to)) {
+        // An attribute whose value an earlier call read part of goes on where
+        // it stopped, which the quick path does not.
+        if (tokenReadTo() <= tagScanned_ && plainAttribute(p, to)) {
             continue;
         }
         if (const Scan scan = attribute(p, to, element); scan != Scan::done) {
@@ -828,11 +853,15 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string
         return brokenAttribute(at, "with a value in no quotes");
     }
     const char* const valueFrom = at + 1;
-    const char* valueTo = findQuoteOrLessThan(valueFrom, to);
+    // A long value goes on from where the bytes held last ended: it has no
+    // quote of its own nor '<' before.
+    const char* const tag = buffer_.data() + at_;
+    const char* valueTo = findQuoteOrLessThan(std::max(valueFrom, tag + tokenReadTo()), to);
     while (valueTo != to && *valueTo != quote && *valueTo != '<') {
         valueTo = findQuoteOrLessThan(valueTo + 1, to);  // the other quote, which is text here
     }
     if (valueTo == to) {
+        tokenReadUpTo(end_);
         return Scan::needMore;
     }
     if (*valueTo == '<') {

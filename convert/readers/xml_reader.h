@@ -290,6 +290,8 @@ private:
     bool skipTextToTheEnd();
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
+    std::size_t tokenReadTo() const;
+    void tokenReadUpTo(std::size_t to);
     Scan processingInstruction();
     void readDeclaration(std::string_view pseudoAttributes);
     Scan documentType();
@@ -339,6 +341,9 @@ private:
     bool exhausted_ = false;
 
     GrowingList<Attribute> attributes_;  // a tag may have a million
+    std::uint64_t tokenAt_ = static_cast<std::uint64_t>(-1);  // where in the text a token cut short by the bytes held starts
+    std::size_t tokenRead_ = 0;  // how far past its start it was read (see tokenReadTo())
+    char documentTypeQuote_ = 0;  // the quote a document type cut short was inside
     std::size_t tagScanned_ = 0;  // how far a start tag cut short by the bytes held was read; 0 for none
     const char* scannedTag_ = nullptr;  // where that tag stood then
     std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
