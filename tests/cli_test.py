@@ -1985,16 +1985,18 @@ class HeldFifo:
         self.thread.join(timeout=30)
 
 
-XSPF_TRACKS = b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000
-# Past the first block, and for the two XSPF past what a file on a disk
-# would have read directly before reading ahead: what the conversion has
-# when the writer stops sending, and the outcome it then gives at once.
+# An XSPF past what a file on a disk would have read directly before
+# reading ahead, broken, and then just over the 256 bytes the XML reader
+# holds ahead of where it reads: so little that a read which waited to fill
+# its block would wait for the writer.
+BROKEN_LONG_XSPF = (b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000 +
+                    b"<track><title>a < b" + b" " * 300)
+# What the conversion has when the writer stops sending, past the first
+# block, and the outcome it then gives at once.
 WRITER_STOPS = [
-    ("an XSPF broken before the writer stops", XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096, "page.html",
-     CANNOT_READ),
-    ("a UTF-16 XSPF broken before the writer stops",
-     b"\xff\xfe" + (XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096).decode().encode("utf-16-le"), "page.html",
-     CANNOT_READ),
+    ("an XSPF broken before the writer stops", BROKEN_LONG_XSPF, "page.html", CANNOT_READ),
+    ("a UTF-16 XSPF broken before the writer stops", b"\xff\xfe" + BROKEN_LONG_XSPF.decode().encode("utf-16-le"),
+     "page.html", CANNOT_READ),
     ("an M3U on a page that fails, its writer stopped", many_tracks(800), "/dev/full", CANNOT_WRITE),
 ]
 
