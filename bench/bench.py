@@ -59,6 +59,12 @@ def make_playlists(work):
     directives = work / "directives.m3u"
     subprocess.run(make + [str(directives), "--directive-bytes", str(64 << 20)], check=True)
     playlists["a title waiting over 64 MiB of directive lines"] = directives
+    attributes = work / "attributes.wpl"
+    subprocess.run(make + [str(attributes), "--attributes", "1000000"], check=True)
+    playlists["one element of a million attributes"] = attributes
+    pieces = work / "pieces.xspf"
+    subprocess.run(make + [str(pieces), "--comment-pieces", "200000"], check=True)
+    playlists["one title of 200,000 pieces split by comments"] = pieces
     for name, option, what in (("history.nml", "--traktor-history", "a Traktor history"),
                                ("rekordbox.xml", "--rekordbox", "a rekordbox export")):
         label = f"{what} of a million tracks"

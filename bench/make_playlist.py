@@ -5,9 +5,10 @@ and "<" and some letters outside ASCII, the same as XSPF; or N tracks shaped lik
 long as most, half of them with markup or letters outside ASCII, Windows
 paths) as M3U, XSPF, PLS, an Audacious playlist, an Exportify CSV, a Traktor
 history file or a rekordbox export, or as playlists of Spotify's data
-download of N MiB; one track whose title is N bytes (mixed, plain or
-dense markup), or one title waiting for its track over N bytes of directive
-lines."""
+download of N MiB; one track whose title is N bytes (mixed, plain or dense
+markup), one title waiting for its track over N bytes of directive lines,
+one WPL media element with N attributes, or one XSPF title of N pieces that
+comments split."""
 
 import argparse
 import json
@@ -233,6 +234,18 @@ def xspf(count):
     return b"".join(out)
 
 
+def many_attributes(count):
+    """One media element with `count` attributes besides its source, each named apart."""
+    attributes = b"".join(b' a%d="1"' % i for i in range(count))
+    return b'<?wpl version="1.0"?>\r\n<smil><body><seq><media src="a.mp3"' + attributes + b"/></seq></body></smil>\r\n"
+
+
+def comment_pieces(count):
+    """One title of `count` pieces, each a letter and the comment that ends it."""
+    return (b"<playlist><trackList><track><title>" + b"x<!---->" * count
+            + b"</title></track></trackList></playlist>\n")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("path")
@@ -241,6 +254,8 @@ def main():
     parser.add_argument("--title-text", choices=["mixed", "plain", "markup"], default="mixed",
                         help="what the long title repeats")
     parser.add_argument("--directive-bytes", type=int, help="a title, then this many bytes of directive lines")
+    parser.add_argument("--attributes", type=int, help="one WPL media element with this many attributes")
+    parser.add_argument("--comment-pieces", type=int, help="one XSPF title of this many pieces split by comments")
     parser.add_argument("--line-end", choices=["crlf", "cr", "lf"], default="crlf")
     parser.add_argument("--xspf", action="store_true", help="the tracks as an XSPF playlist")
     parser.add_argument("--library", action="store_true", help="tracks shaped like a real library")
@@ -267,6 +282,10 @@ def main():
             for _ in range(options.directive_bytes // len(chunk) + 1):
                 f.write(chunk)
             f.write(b"waiting.mp3\r\n")
+        elif options.attributes:
+            f.write(many_attributes(options.attributes))
+        elif options.comment_pieces:
+            f.write(comment_pieces(options.comment_pieces))
         elif options.traktor_history:
             f.write(traktor_history(options.tracks))
         elif options.rekordbox:

@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <sstream>
 #include <string>
 #include <string_view>
 
@@ -40,18 +39,18 @@ int outcomeOf(playlist2html::FailureCode code)
 
 Result converted(std::string_view playlist, std::string_view title, const playlist2html::ReadOptions& options)
 {
-    std::istringstream in{std::string(playlist)};
-    std::ostringstream page;
-    std::ostringstream echo;
+    static std::string pageText;
+    static std::string echoText;
+    FuzzStreams streams(playlist, pageText, echoText);
     int outcome = static_cast<int>(reference::Outcome::written);
     try {
-        playlist2html::convertStream(in, title, page, echo, options);
+        playlist2html::convertStream(streams.playlist, title, streams.page, streams.echo, options);
     } catch (const playlist2html::Failure& failure) {
         outcome = outcomeOf(failure.code);
     } catch (const std::exception&) {
         outcome = 200;
     }
-    return {page.str(), echo.str(), outcome};
+    return {pageText, echoText, outcome};
 }
 
 // Bytes as a C string literal would spell them, so that every one shows.

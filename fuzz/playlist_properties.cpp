@@ -13,7 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <sstream>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,13 +27,13 @@ constexpr std::string_view bodyStart = "</TITLE><BODY>";
 constexpr std::string_view lineBreak = "<br>";
 constexpr std::string_view tail = "</BODY></HTML>";
 
-[[noreturn]] void broken(const char* property)
+[[noreturn]] CHECKS_UNTRACKED void broken(const char* property)
 {
     std::fprintf(stderr, "property broken: %s\n", property);
     std::abort();
 }
 
-void require(bool holds, const char* property)
+CHECKS_UNTRACKED void require(bool holds, const char* property)
 {
     if (!holds) {
         broken(property);
@@ -42,7 +42,7 @@ void require(bool holds, const char* property)
 
 // Reads a reference such as &#x1F3B9; at the start of `text`: a character
 // outside ASCII, in upper-case hexadecimal. Returns its length, or 0.
-std::size_t characterReference(std::string_view text, std::string& out)
+CHECKS_UNTRACKED std::size_t characterReference(std::string_view text, std::string& out)
 {
     if (!text.starts_with("&#x")) {
         return 0;
@@ -63,7 +63,7 @@ std::size_t characterReference(std::string_view text, std::string& out)
 
 // Undoes the four escapes and the character references; anything else that
 // looks like markup breaks the page.
-std::string unescaped(std::string_view entry)
+CHECKS_UNTRACKED std::string unescaped(std::string_view entry)
 {
     constexpr std::pair<std::string_view, char> entities[] = {
         {"&amp;"sv, '&'}, {"&lt;"sv, '<'}, {"&gt;"sv, '>'}, {"&quot;"sv, '"'}};
@@ -94,14 +94,14 @@ std::string unescaped(std::string_view entry)
     return out;
 }
 
-bool isAscii(std::string_view bytes)
+CHECKS_UNTRACKED bool isAscii(std::string_view bytes)
 {
     return std::all_of(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
 // The title's characters: its bytes when they are UTF-8, else their letters
 // in Windows-1252, the legacy code page the conversion reads by default.
-std::string titleCharacters(std::string_view title)
+CHECKS_UNTRACKED std::string titleCharacters(std::string_view title)
 {
     if (playlist2html::isValidUtf8(title)) {
         return std::string(title);
@@ -111,7 +111,7 @@ std::string titleCharacters(std::string_view title)
     return characters;
 }
 
-std::vector<std::string_view> split(std::string_view text, std::string_view separator)
+CHECKS_UNTRACKED std::vector<std::string_view> split(std::string_view text, std::string_view separator)
 {
     std::vector<std::string_view> pieces;
     for (std::size_t at; (at = text.find(separator)) != std::string_view::npos;) {
@@ -122,26 +122,46 @@ std::vector<std::string_view> split(std::string_view text, std::string_view sepa
     return pieces;
 }
 
+// Room the checks write into, kept from one input to the next: its
+// allocation and clearing would cost the sanitizers more than most inputs'
+// conversion.
+class Room {
+public:
+    char* of(std::size_t size)
+    {
+        if (size > size_) {
+            bytes_ = std::make_unique_for_overwrite<char[]>(size);
+            size_ = size;
+        }
+        return bytes_.get();
+    }
+
+private:
+    std::unique_ptr<char[]> bytes_;
+    std::size_t size_ = 0;
+};
+
 // An escaping reads an ASCII text whole, and any other up to at most a block
 // before its first byte outside ASCII; what it wrote is what the portable
 // escaping writes for what it read, which is ASCII.
-void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, const std::string& escaped)
+CHECKS_UNTRACKED void requireEscapedUpToNonAscii(std::string_view bytes, std::size_t read, std::string_view escaped)
 {
     const auto nonAscii = static_cast<std::size_t>(
         std::find_if(bytes.begin(), bytes.end(), [](char c) { return static_cast<unsigned char>(c) >= 0x80; }) -
         bytes.begin());
     require(read <= nonAscii && nonAscii - read < 16 && (read == bytes.size()) == (nonAscii == bytes.size()),
             "an escaping stops at most a block before the first byte outside ASCII");
-    std::string portable(playlist2html::escapeRoom(read), '\0');
-    const playlist2html::Escaped ends = playlist2html::portable::escapeMarkup(bytes.data(), bytes.data() + read, portable.data());
-    portable.resize(static_cast<std::size_t>(ends.escaped - portable.data()));
-    require(ends.read == bytes.data() + read && escaped == portable,
+    static Room room;
+    char* const portable = room.of(playlist2html::escapeRoom(read));
+    const playlist2html::Escaped ends = playlist2html::portable::escapeMarkup(bytes.data(), bytes.data() + read, portable);
+    require(ends.read == bytes.data() + read &&
+                escaped == std::string_view(portable, static_cast<std::size_t>(ends.escaped - portable)),
             "the vector escaping writes what the portable one writes");
 }
 
 // The masks, the escaping with its copy, the count of quotes and the
 // narrowing of UTF-16 in use give what the portable ones give.
-void requireBlockScansAgree(std::string_view bytes)
+CHECKS_UNTRACKED void requireBlockScansAgree(std::string_view bytes)
 {
     const char* const end = bytes.data() + bytes.size();
     for (std::size_t at = 0; at + playlist2html::lineEndMaskSize <= bytes.size(); ++at) {
@@ -150,31 +170,35 @@ void requireBlockScansAgree(std::string_view bytes)
     }
     using EscapeAndCopy = playlist2html::EscapedAndCopied (*)(const char*, const char*, char*, char*);
     const EscapeAndCopy paths[] = {playlist2html::escapeAndCopy, playlist2html::portable::escapeAndCopy};
+    static Room escapedRoom;
+    static Room copiedRoom;
     for (const EscapeAndCopy escapeAndCopy : paths) {
-        std::string escaped(playlist2html::escapeRoom(bytes.size()), '\0');
-        std::string copied(playlist2html::copyRoom(bytes.size()), '\0');
-        const auto ends = escapeAndCopy(bytes.data(), end, escaped.data(), copied.data());
-        escaped.resize(static_cast<std::size_t>(ends.escaped - escaped.data()));
-        copied.resize(static_cast<std::size_t>(ends.copied - copied.data()));
-        require(bytes.starts_with(copied), "the copy is the bytes read");
-        requireEscapedUpToNonAscii(bytes, copied.size(), escaped);
+        char* const escaped = escapedRoom.of(playlist2html::escapeRoom(bytes.size()));
+        char* const copied = copiedRoom.of(playlist2html::copyRoom(bytes.size()));
+        const auto ends = escapeAndCopy(bytes.data(), end, escaped, copied);
+        const std::string_view copy(copied, static_cast<std::size_t>(ends.copied - copied));
+        require(bytes.starts_with(copy), "the copy is the bytes read");
+        requireEscapedUpToNonAscii(bytes, copy.size(), std::string_view(escaped, static_cast<std::size_t>(ends.escaped - escaped)));
     }
     require(playlist2html::countQuotes(bytes.data(), end) == playlist2html::portable::countQuotes(bytes.data(), end),
             "the vector count of quotes is the portable one");
     require(playlist2html::isValidUtf8(bytes) == playlist2html::isValidUtf8(bytes, playlist2html::portable::findNonAscii),
             "the UTF-8 check with the vector scan is the one with the portable scan");
+    static Room activeRoom;
+    static Room portableRoom;
     for (const auto order : {playlist2html::ByteOrder::littleEndian, playlist2html::ByteOrder::bigEndian}) {
-        std::string active(bytes.size() / 2, '\0');
-        std::string portable(active.size(), '\0');
-        const std::size_t units = playlist2html::narrowAsciiUnits(bytes.data(), active.size(), order, active.data());
-        require(units == playlist2html::portable::narrowAsciiUnits(bytes.data(), active.size(), order, portable.data()) &&
-                    active.compare(0, units, portable, 0, units) == 0,
+        const std::size_t size = bytes.size() / 2;
+        char* const active = activeRoom.of(size);
+        char* const portable = portableRoom.of(size);
+        const std::size_t units = playlist2html::narrowAsciiUnits(bytes.data(), size, order, active);
+        require(units == playlist2html::portable::narrowAsciiUnits(bytes.data(), size, order, portable) &&
+                    std::string_view(active, units) == std::string_view(portable, units),
                 "the vector narrowing of UTF-16 is the portable one");
     }
 }
 
 // The scan in use finds each byte the portable one finds, one after another.
-void requireScansAgree(std::string_view bytes)
+CHECKS_UNTRACKED void requireScansAgree(std::string_view bytes)
 {
     using Scan = const char* (*)(const char*, const char*);
     constexpr std::pair<Scan, Scan> scans[] = {
@@ -198,10 +222,11 @@ void requireScansAgree(std::string_view bytes)
             from = found;
         }
     }
-    std::string active(playlist2html::escapeRoom(bytes.size()), '\0');
-    const playlist2html::Escaped ends = playlist2html::escapeMarkup(bytes.data(), end, active.data());
-    active.resize(static_cast<std::size_t>(ends.escaped - active.data()));
-    requireEscapedUpToNonAscii(bytes, static_cast<std::size_t>(ends.read - bytes.data()), active);
+    static Room room;
+    char* const active = room.of(playlist2html::escapeRoom(bytes.size()));
+    const playlist2html::Escaped ends = playlist2html::escapeMarkup(bytes.data(), end, active);
+    requireEscapedUpToNonAscii(bytes, static_cast<std::size_t>(ends.read - bytes.data()),
+                               std::string_view(active, static_cast<std::size_t>(ends.escaped - active)));
     requireBlockScansAgree(bytes);
 }
 
@@ -212,13 +237,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const auto [title, playlistBytes, codePageAsked, playlistName] = fuzzInput(data, size);
     requireScansAgree(playlistBytes);
 
-    std::istringstream playlist{std::string(playlistBytes)};
-    std::ostringstream page;
-    std::ostringstream echo;
+    static std::string pageText;
+    static std::string echoText;
+    FuzzStreams streams(playlistBytes, pageText, echoText);
     bool complete = true;
     const standIn::Encodings encodings;
     try {
-        playlist2html::convertStream(playlist, title, page, echo,
+        playlist2html::convertStream(streams.playlist, title, streams.page, streams.echo,
                                      {.declaredEncodings = codePageAsked ? nullptr : &encodings, .playlistName = playlistName});
     } catch (const playlist2html::Failure& failure) {
         // Only a binary file, a text that names no tracks, XML or JSON not well-formed, an XML document in an
@@ -227,14 +252,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const bool encoding = failure.code == playlist2html::FailureCode::codePageNotSupported;
         const bool notFound = failure.code == playlist2html::FailureCode::playlistNotFound;
         require(failure.code == playlist2html::FailureCode::cannotRead || encoding || notFound, "a failure is a read failure");
-        require(!encoding || page.str().empty(), "an encoding the host cannot read leaves the page alone");
-        require(!notFound || echo.str().empty(), "a playlist not found echoes nothing");
+        require(!encoding || pageText.empty(), "an encoding the host cannot read leaves the page alone");
+        require(!notFound || echoText.empty(), "a playlist not found echoes nothing");
         complete = false;
     }
 
-    const std::string pageText = page.str();
     if (!complete && pageText.empty()) {
-        require(echo.str().empty(), "a playlist refused at its start echoes nothing");
+        require(echoText.empty(), "a playlist refused at its start echoes nothing");
         return 0;
     }
     require(pageText.starts_with(head), "the page begins with the head");
@@ -251,7 +275,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view body = std::string_view(pageText).substr(bodyFrom, pageText.size() - bodyFrom - tailSize);
 
     const std::vector<std::string_view> entries = split(body, lineBreak);
-    const std::string echoText = echo.str();
     const std::vector<std::string_view> echoLines = split(echoText, "\n");
     require(entries.size() == echoLines.size(), "one <br> per echo line");
     require(playlist2html::isValidUtf8(echoText), "the echo is valid UTF-8");

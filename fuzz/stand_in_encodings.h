@@ -67,7 +67,13 @@ public:
 
 private:
     struct Shifted final : playlist2html::LegacyDecoder {
-        void appendDecoded(std::string& out, std::string_view bytes) const override { out += shifted(bytes); }
+        using LegacyDecoder::appendDecoded;
+        // Each byte is a character: no piece cuts one short.
+        std::size_t appendDecoded(std::string& out, std::string_view bytes, playlist2html::PieceOfText) const override
+        {
+            out += shifted(bytes);
+            return bytes.size();
+        }
     };
 };
 

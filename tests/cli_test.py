@@ -229,26 +229,62 @@ def folder(name):
     return lambda folder: (folder / name).mkdir()
 
 
-def sparse_line(name, start, size):
-    """A line of `size` bytes that fills no disk. Its first block is `start`:
-    a NUL byte there would make it no text."""
+def sparse_line(name, start, size, after=b""):
+    """A line of `size` bytes that fills no disk, then `after`. Its first block
+    is `start`: a NUL byte there would make it no text."""
     def make(folder):
         with open(folder / name, "wb") as f:
             f.write(start)
             f.truncate(size)
+            f.seek(size)
+            f.write(after)
     return make
 
 
+def blocks_of(data):
+    """`data` in blocks of about 1 MiB: bytes, runs of (bytes, times), or a function
+    that yields the blocks, so that a playlist of many megabytes is never held whole."""
+    if isinstance(data, bytes):
+        yield data
+        return
+    if callable(data):
+        yield from data()
+        return
+    for piece, times in data:
+        per_block = max(1, (1 << 20) // len(piece))
+        while times > 0:
+            yield piece * min(times, per_block)
+            times -= per_block
+
+
+def numbered_lines(head, line, numbers, tail=b""):
+    """A function that yields `head`, then `line` (with one %d) for each of `numbers`,
+    in blocks, then `tail`."""
+    def blocks():
+        yield head
+        block = []
+        size = 0
+        for number in numbers:
+            block.append(line % number)
+            size += len(block[-1])
+            if size >= 1 << 20:
+                yield b"".join(block)
+                block = []
+                size = 0
+        yield b"".join(block) + tail
+    return blocks
+
+
 def fifo_writer(name, data):
-    """A FIFO that a thread fills with `data` once the program opens it: bytes,
-    or a function that gives them in pieces, for more than memory should hold."""
+    """A FIFO that a thread fills with `data` once the program opens it, as
+    blocks_of takes it: for more than memory should hold."""
     def make(folder):
         os.mkfifo(folder / name)
         def write():
             try:
                 with open(folder / name, "wb") as f:
-                    for piece in data() if callable(data) else [data]:
-                        f.write(piece)
+                    for block in blocks_of(data):
+                        f.write(block)
             except BrokenPipeError:
                 pass
         threading.Thread(target=write, daemon=True).start()
@@ -1210,6 +1246,74 @@ CASES = [
     Case("an XML text over 1 GiB is unreadable", ["huge.xspf", "page.html"], CANNOT_READ, 1,
          prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192, (1 << 30) + 4096),
          limit_memory=3 << 10, posix_only=True),
+    # The limit is exact: 1 GiB is too long, one byte less reads, its line end
+    # beyond the block however it falls.
+    Case("a line of exactly 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.m3u", b"#EXTVLCOPT:" + b"t" * 8192, 1 << 30, b"\na.mp3\n"), limit_memory=3 << 10,
+         posix_only=True),
+    Case("a last line of exactly 1 GiB is unreadable", ["huge.m3u", "page.html"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.m3u", b"a.mp3\n#EXTVLCOPT:" + b"t" * 8192, (1 << 30) + 6), limit_memory=3 << 10,
+         stdout_tail=True, posix_only=True),
+    Case("a line one byte short of 1 GiB reads", ["huge.m3u", "page.html"], "a\n", 0,
+         prepare=sparse_line("huge.m3u", b"#EXTVLCOPT:" + b"t" * 8192, (1 << 30) - 1, b"\r\na.mp3\r\n"),
+         after={"page.html": page("huge.m3u", "a<br>")}, limit_memory=3 << 10, posix_only=True),
+    Case("an XML text of exactly 1 GiB is unreadable", ["huge.xspf", "/dev/null"], CANNOT_READ, 1,
+         prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192,
+                             (1 << 30) + len(b"<playlist><trackList><track><title>"), b"</title></track></trackList></playlist>"),
+         limit_memory=3 << 10, posix_only=True),
+    Case("an XML text one byte short of 1 GiB reads", ["huge.xspf", "/dev/null"], "", 0, stdout_to="/dev/null",
+         prepare=sparse_line("huge.xspf", b"<playlist><trackList><track><title>" + b"t" * 8192,
+                             (1 << 30) - 1 + len(b"<playlist><trackList><track><title>"),
+                             b"</title></track></trackList></playlist>"),
+         limit_memory=3 << 10, posix_only=True),
+    # Memory stays within its bound, however long what is read: each case
+    # would run out of the address space it is given if the text were held
+    # more than once.
+    Case("a title waiting over 512 MiB of directives holds no more than the line being read",
+         ["list.m3u", "page.html"], "Waiting\n", 0,
+         prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,Waiting\n", 1),
+                                          (b"#EXTVLCOPT:network-caching=1000\n", (512 << 20) // 32),
+                                          (b"a.mp3\n", 1)]),
+         after={"page.html": page("list.m3u", "Waiting<br>")}, limit_memory=64, posix_only=True),
+    # 52 MiB of lines: the entries are held in 1.5 times that and 8 MiB, and the
+    # address space has 32 MiB more for the program and its threads' stacks.
+    Case("a PLS holds its entries in less than 1.5 times its size", ["list.pls", "/dev/null"], "", 0,
+         stdout_to="/dev/null",
+         prepare=fifo_writer("list.pls", numbered_lines(b"[playlist]\n", b"File%d=a\n", range(1, 4_000_001))),
+         limit_memory=118, posix_only=True),
+    Case("a PLS that lists its entries backwards holds them so too", ["list.pls", "/dev/null"], "", 0,
+         stdout_to="/dev/null",
+         prepare=fifo_writer("list.pls", numbered_lines(b"[playlist]\n", b"File%d=a\n", range(4_000_000, 0, -1))),
+         limit_memory=118, posix_only=True),
+    Case("a PLS whose entries would be held in 1 GiB or more is unreadable", ["list.pls", "page.html"], CANNOT_READ,
+         1, prepare=fifo_writer("list.pls", [(b"[playlist]\n", 1), (b"Title1=" + b"t" * (200 << 10) + b"\n", 6000)]),
+         limit_memory=1536, posix_only=True),
+    Case("an iTunes library whose track table would be held in 1 GiB or more is unreadable",
+         ["library.xml", "page.html"], CANNOT_READ, 1,
+         prepare=fifo_writer("library.xml", numbered_lines(
+             b"<plist><dict><key>Tracks</key><dict>",
+             b"<key>x</key><dict><key>Track ID</key><integer>%d</integer><key>Name</key><string>" + b"t" * (200 << 10) +
+             b"</string></dict>", range(6000), b"</dict></dict></plist>")),
+         limit_memory=1536, posix_only=True),
+    Case("a title of 200 MiB in Windows-1252 is never held decoded", ["list.m3u", "/dev/null"], "", 0,
+         stdout_to="/dev/null", prepare=fifo_writer("list.m3u", [(b"#EXTINF:1,\xe9", 1), (b"a", 200 << 20),
+                                                                (b"\na.mp3\n", 1)]),
+         limit_memory=320, posix_only=True),
+    # A text grows as a string does, so its peak is half as much again as its
+    # last doubling: 128 MiB and 256 MiB.
+    Case("an XSPF title of 200 MiB is held once", ["list.xspf", "/dev/null"], "", 0, stdout_to="/dev/null",
+         prepare=fifo_writer("list.xspf", [(b"<playlist><trackList><track><title>", 1), (b"t", 200 << 20),
+                                           (b"</title></track></trackList></playlist>", 1)]),
+         limit_memory=448, posix_only=True),
+    Case("a WPL attribute of 200 MiB is read where it stands", ["list.wpl", "/dev/null"], "", 0, stdout_to="/dev/null",
+         prepare=fifo_writer("list.wpl", [(b"<smil><body><seq><media src='a.mp3' trackTitle='", 1), (b"t", 200 << 20),
+                                          (b"'/></seq></body></smil>", 1)]),
+         limit_memory=320, posix_only=True),
+    Case("an XSPF title in Windows-1252 whose bytes and letters come to 1 GiB is unreadable", ["list.xspf", "page.html"],
+         CANNOT_READ, 1,
+         prepare=fifo_writer("list.xspf", [(b"<playlist><trackList><track><title>", 1), (b"\xe9", 512 << 20),
+                                           (b"</title></track></trackList></playlist>", 1)]),
+         limit_memory=2048, posix_only=True),
     # Wine hands a program a standard output it inherited with no identity.
     Case("the echo appended to the playlist is refused", ["list.m3u", "page.html"], "", 1,
          files={"list.m3u": PLAYLIST}, stdout_to=">>list.m3u", posix_only=True),
@@ -1386,6 +1490,10 @@ FIXTURES = [
             b"  </trackList>\n</playlist>\n",
             ["Don\u2019t Stop", "\u20acuro \x81"]),
     Fixture(b"Caf\xe9.m3u", b"#EXTINF:1,x\nx.mp3\n", ["x"], posix_only=True),
+    # Far longer than what is decoded at once: the pieces cut characters of two bytes.
+    Fixture("long.m3u", b"#EXTINF:1,x" + "\u6771\u4eac\u3055\u304f\u3089".encode("cp932") * 20000 + b"\r\nlong.mp3\r\n",
+            [b"x" + "\u6771\u4eac\u3055\u304f\u3089".encode("cp932") * 20000],
+            (932, ["x" + "\u6771\u4eac\u3055\u304f\u3089" * 20000])),
     Fixture("blanks.m3u", b'#EXTM3U\r\n#EXTINF:-1 tvg-id="x", Channel One \t\r\nhttp://tv.example.invalid/1\r\n',
             ["Channel One"]),
     Fixture("mixed.m3u",
@@ -1877,16 +1985,18 @@ class HeldFifo:
         self.thread.join(timeout=30)
 
 
-XSPF_TRACKS = b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000
-# Past the first block, and for the two XSPF past what a file on a disk
-# would have read directly before reading ahead: what the conversion has
-# when the writer stops sending, and the outcome it then gives at once.
+# An XSPF past what a file on a disk would have read directly before
+# reading ahead, broken, and then just over the 256 bytes the XML reader
+# holds ahead of where it reads: so little that a read which waited to fill
+# its block would wait for the writer.
+BROKEN_LONG_XSPF = (b"<playlist><trackList>" + b"<track><title>T</title></track>" * 40_000 +
+                    b"<track><title>a < b" + b" " * 300)
+# What the conversion has when the writer stops sending, past the first
+# block, and the outcome it then gives at once.
 WRITER_STOPS = [
-    ("an XSPF broken before the writer stops", XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096, "page.html",
-     CANNOT_READ),
-    ("a UTF-16 XSPF broken before the writer stops",
-     b"\xff\xfe" + (XSPF_TRACKS + b"<track><title>a < b" + b" " * 4096).decode().encode("utf-16-le"), "page.html",
-     CANNOT_READ),
+    ("an XSPF broken before the writer stops", BROKEN_LONG_XSPF, "page.html", CANNOT_READ),
+    ("a UTF-16 XSPF broken before the writer stops", b"\xff\xfe" + BROKEN_LONG_XSPF.decode().encode("utf-16-le"),
+     "page.html", CANNOT_READ),
     ("an M3U on a page that fails, its writer stopped", many_tracks(800), "/dev/full", CANNOT_WRITE),
 ]
 

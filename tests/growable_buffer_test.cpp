@@ -2,40 +2,14 @@
 #include "readers/xml_reader.h"
 #include "text/utf16_decoder.h"
 
+#include "placement_source.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
 
 namespace {
-
-using playlist2html::readAlignment;
-
-// Serves a string and counts the reads whose destination does not lie at
-// the place in a 64-byte line where the read starts in the data, which some
-// CPUs copy from a file up to three times as slowly.
-class PlacementSource final : public playlist2html::ByteSource {
-public:
-    explicit PlacementSource(std::string data) : data_(std::move(data)) {}
-
-    std::size_t read(char* into, std::size_t size) override
-    {
-        if ((reinterpret_cast<std::uintptr_t>(into) - position_) % readAlignment != 0) {
-            ++misplaced;
-        }
-        const std::size_t count = std::min(size, data_.size() - position_);
-        data_.copy(into, count, position_);
-        position_ += count;
-        return count;
-    }
-    std::error_code error() const override { return {}; }
-
-    int misplaced = 0;
-
-private:
-    std::string data_;
-    std::size_t position_ = 0;
-};
 
 std::string manyLines()
 {

@@ -124,7 +124,20 @@ TEST(Hls, AStreamIsOneEntryNamedByThePlaylist)
 
 TEST(NumberedEntries, ByNumberAfterTheHeader)
 {
+    // Every key given twice, far apart, among enough lines that a sort that
+    // kept no order among equals would mix them.
+    std::string givenTwice = "[playlist]\n";
+    std::string lastGiven;
+    for (const char* const version : {"old", "new"}) {
+        for (int number = 40; number >= 1; --number) {
+            givenTwice += "File" + std::to_string(number) + "=" + version + std::to_string(number) + "\n";
+        }
+    }
+    for (int number = 1; number <= 40; ++number) {
+        lastGiven += "new" + std::to_string(number) + "\n";
+    }
     expectEntries({
+        {"a key given again, however far from the first, keeps the last", givenTwice, lastGiven},
         {"a PLS after a saved stream's response header: the lines before the header do not count",
          "ICY 200 OK\r\nicy-name: Night Radio\r\nFile3=http://x/before\r\n\r\n[playlist]\r\nFile2=http://x/b\r\n"
          "File1=http://x/a\r\nTitle1=A\r\nNumberOfEntries=2\r\n",

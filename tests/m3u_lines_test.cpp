@@ -62,6 +62,7 @@ TEST(InformationTitle, TableOfLines)
         {"commas in the title stay in it", "#EXTINF:200,Crosby, Stills & Nash, Live", "Crosby, Stills & Nash, Live"},
         {"quoted attribute commas are skipped",
          R"(#EXTINF:-1 tvg-name="News, 24h" group-title="News",News 24h)", "News 24h"},
+        {"a quoted comma right before a letter is skipped too", R"(#EXTINF:-1 tvg-name="News,24h",News)", "News"},
         {"a quote left open: the first comma splits", R"(#EXTINF:-1 tvg-name="News, 24h)", R"( 24h)"},
         {"balanced quotes, every comma inside: no title",
          R"(#EXTINF:-1 tvg-name="Radio, Live" group-title="Radio")", std::nullopt},

@@ -315,12 +315,14 @@ TEST(ConvertStream, Letters)
 // Reads each byte outside ASCII as the letter U+0400 above it.
 class ShiftedDecoder final : public playlist2html::LegacyDecoder {
 public:
-    void appendDecoded(std::string& out, std::string_view bytes) const override
+    using LegacyDecoder::appendDecoded;
+    std::size_t appendDecoded(std::string& out, std::string_view bytes, playlist2html::PieceOfText) const override
     {
         for (const char c : bytes) {
             const auto byte = static_cast<unsigned char>(c);
             playlist2html::appendUtf8(out, byte < 0x80 ? byte : 0x400 + byte);
         }
+        return bytes.size();
     }
 };
 
@@ -336,6 +338,50 @@ TEST(ConvertStream, TheGivenDecoderReadsWhatIsNotUtf8)
                                 "</seq></body></smil>",
                                 "list", shifted);
     EXPECT_EQ(xml.echo, "\xD3\xA9\xC3\xA9\n\xD3\xA9\xE2\x80\x99\n");
+}
+
+// Reads a byte outside ASCII and the byte after it as one character, as a
+// code page of two-byte characters does; a lone one at the end is U+FFFD.
+class PairDecoder final : public playlist2html::LegacyDecoder {
+public:
+    using LegacyDecoder::appendDecoded;
+    std::size_t appendDecoded(std::string& out, std::string_view bytes, playlist2html::PieceOfText piece) const override
+    {
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            const auto byte = static_cast<unsigned char>(bytes[at]);
+            if (byte < 0x80) {
+                out += bytes[at++];
+            } else if (at + 1 < bytes.size()) {
+                playlist2html::appendUtf8(out, 0x4E00 + (byte - 0x80) * 256 + static_cast<unsigned char>(bytes[at + 1]));
+                at += 2;
+            } else if (!piece.last) {
+                break;
+            } else {
+                playlist2html::appendUtf8(out, 0xFFFD);
+                ++at;
+            }
+        }
+        return at;
+    }
+};
+
+// An entry far longer than what is decoded at once is read in pieces, each
+// beginning with what the one before cut short: as the whole would read.
+TEST(ConvertStream, ALongEntryIsReadInItsCodePageInPieces)
+{
+    const PairDecoder pairs;
+    for (const std::size_t before : {0, 1}) {
+        std::string title(before, 'x');
+        for (int i = 0; i < 100'000; ++i) {
+            title += i % 3 == 0 ? "a\x81\x82" : "\x90\xE9";
+        }
+        title += "\x85";
+        std::string decoded;
+        pairs.appendDecoded(decoded, title);
+        const Outcome outcome = convert("#EXTINF:1," + title + "\na.mp3\n", "list.m3u", pairs);
+        EXPECT_EQ(outcome.echo, decoded + "\n") << before;
+    }
 }
 
 struct TitleCase {
@@ -460,6 +506,14 @@ TEST(ConvertStream, ReadsOfAnySizeConvertAlike)
             "<key>Playlists</key><array><dict><key>Playlist Items</key><array><dict><key>Track ID</key>"
             "<integer>1</integer></dict></array></dict></array></dict></plist>",
         "<playlist><!--" + pad + "--><trackList><track><title>Done</title></track><track><title>a < b</title>",
+        // Tokens longer than many reads, read on where each read ended: a
+        // document type with a '>' in its quotes, a comment of dashes, CDATA
+        // whose end follows a ']', a processing instruction of '?'s, and
+        // long attribute values.
+        "<!DOCTYPE playlist SYSTEM 'a>" + pad + "'><!-- -" + pad + "- --><?pi ?" + pad + "?\?><playlist><trackList>"
+            "<track><title><![CDATA[" + pad + "]]]>x</title></track></trackList></playlist>",
+        "<smil><body><seq><media src='" + pad + "&amp;.wma' trackTitle=\"T " + pad + " &#146;'\"/><media src=\"" + pad +
+            "'\" title='" + pad + "\"'/></seq></body></smil>",
     };
     for (const std::string& playlistBytes : playlists) {
         const Outcome whole = convert(playlistBytes);

@@ -86,6 +86,10 @@ TEST(XmlPlaylist, WplAndZpl)
          "            <media trackTitle=\"No source, no entry\"/>\r\n"
          "        </seq>\r\n    </body>\r\n</smil>\r\n",
          "Song & Dance\n02 Other\n"},
+        {"an attribute's line ends are spaces, its white space at the ends dropped",
+         "<smil><body><seq><media src=' a/b.wma\r\n' trackTitle='\t Line\r\nbreak\rand\nmore '/>"
+         "<media src='&#10;c.wma'/></seq></body></smil>",
+         "Line break and more\nc\n"},
         {"as Zune writes it",
          "<?zpl version=\"2.0\"?>\n<smil><head><guid>{x}</guid></head><body><seq>"
          "<media src='C:\\Users\\me\\Music\\Band\\03 Track.mp3' serviceId='{y}' trackTitle='  ' albumArtist='Band'></media>"
@@ -167,7 +171,16 @@ std::string playlistOf(const std::string& name, const std::string& trackIds)
 TEST(XmlPlaylist, ItunesLibrary)
 {
     const std::string tail = "</dict>\n</plist>\n";
+    // The track table may be named anywhere in the first 4,096 bytes: here
+    // a long music folder puts it at their end.
+    std::string farHead = libraryHead;
+    const std::string_view trackTable = "\t<key>Tracks</key>";
+    const std::size_t tracksAt = farHead.find(trackTable);
+    farHead.insert(farHead.find("</string>"), 4096 - tracksAt - trackTable.size(), 'x');
     expectEntries({
+        {"the track table named at the end of the first 4,096 bytes",
+         farHead + "\t<key>Playlists</key>\n\t<array>\n" + playlistOf("Library", "31924") + "\t</array>\n" + tail,
+         "Alone\nBand - Song & Dance\n02 Untitled\n"},
         {"the first playlist's items, in order, as their tracks",
          libraryHead + "\t<key>Playlists</key>\n\t<array>\n" + playlistOf("Library", "31924") +
              playlistOf("Second", "1") + "\t</array>\n" + tail,
@@ -701,8 +714,15 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
     const std::string xspfEnd = "</trackList></playlist>";
     const std::string seq = "<smil><body><seq>";
     const std::string seqEnd = "</seq></body></smil>";
+    std::string manyAttributes;
+    for (int i = 0; i < 300; ++i) {
+        manyAttributes += " a" + std::to_string(i) + "='" + std::to_string(i) + "'";
+    }
     const Case cases[] = {
         {"a duplicate attribute", seq + "<media src='a.mp3' src='b.mp3'/>" + seqEnd, "", false},
+        {"a duplicate attribute far from the first", seq + "<media a1='x'" + manyAttributes + " src='a.mp3'/>" + seqEnd, "",
+         false},
+        {"many attributes, each given once", seq + "<media" + manyAttributes + " src='a.mp3'/>" + seqEnd, "a\n", true},
         {"a duplicate attribute after others, in the other quote", seq + "<media src=\"a\" x='1' src = 'b'/>" + seqEnd, "",
          false},
         {"a duplicate attribute on the root", "<playlist version='1' version='1'><trackList/></playlist>", "", false},
@@ -721,6 +741,11 @@ TEST(XmlPlaylist, WellFormednessAsXmlHasIt)
         {"a document type whose name is none", "<!DOCTYPE -playlist><playlist/>", "", false},
         {"two document types", "<!DOCTYPE playlist><!DOCTYPE playlist><playlist/>", "", false},
         {"a document type with an external identifier", "<!DOCTYPE playlist SYSTEM \"x.dtd\"><playlist/>", "", true},
+        {"a document type with an empty internal subset", "<!DOCTYPE playlist []><playlist/>", "", false},
+        {"an internal subset right after the name", "<!DOCTYPE playlist[]><playlist/>", "", false},
+        {"an internal subset after an external identifier", "<!DOCTYPE playlist SYSTEM 'x.dtd' []><playlist/>", "", false},
+        {"a bracket inside the external identifier is no subset", "<!DOCTYPE playlist SYSTEM 'x[1].dtd'><playlist/>", "",
+         true},
         {"a root whose name begins with a colon", "<:playlist><trackList/></:playlist>", "", false},
         {"an element whose name begins with a colon", xspf + "<:x/>" + xspfEnd, "T\n", false},
         {"a name ending in a colon", xspf + "<x:>a</x:>" + xspfEnd, "T\n", false},
@@ -911,6 +936,17 @@ TEST(XmlPlaylist, TokensAcrossTheReadBoundary)
                                     "'/><media src='a.wma'/></seq></body></smil>");
     EXPECT_EQ(outcome.failure, std::nullopt);
     EXPECT_EQ(outcome.echo, longText + "\na\n");
+    // A tag of many attributes over several blocks is read on from where
+    // each block ended: its values where they stand, and one given twice.
+    std::string attributes;
+    for (int i = 0; i < 20000; ++i) {
+        attributes += " a" + std::to_string(i) + "='&#x" + std::to_string(i % 10) + "1;'";
+    }
+    const std::string media = "<smil><body><seq><media trackTitle='T &amp; &#xE9;'" + attributes;
+    const Outcome many = convert(media + " src='b.mp3'/></seq></body></smil>");
+    EXPECT_EQ(many.failure, std::nullopt);
+    EXPECT_EQ(many.echo, "T & \xC3\xA9\n");
+    EXPECT_EQ(convert(media + " a7='x' src='b.mp3'/></seq></body></smil>").failure, FailureCode::cannotRead);
 }
 
 }  // namespace

@@ -90,7 +90,7 @@ public:
     void text()
     {
         if (captured_ != nullptr && xml_.depth() == captureDepth_) {
-            *captured_ += xml_.text();
+            xml_.moveTextTo(*captured_);
         }
     }
 

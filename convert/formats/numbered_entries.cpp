@@ -1,5 +1,6 @@
 #include "formats/numbered_entries.h"
 
+#include "failure.h"
 #include "io/growable_buffer.h"
 #include "page/page_writer.h"
 #include "readers/line_reader.h"
@@ -11,9 +12,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
-#include <new>
+#include <optional>
+#include <span>
 #include <string>
-#include <type_traits>
 #include <vector>
 
 namespace playlist2html {
@@ -105,191 +106,248 @@ void skipThroughHeader(LineReader& lines, std::string_view header)
     }
 }
 
-// Holds the bytes of the values until the end in blocks that are never
-// moved, so that a growing playlist is never copied whole.
-class Arena {
+// Numbers compare as numbers, so File01 is File1, however many digits.
+class Number {
 public:
-    char* allocate(std::size_t size)
+    explicit Number(std::string_view digits) : digits_(digits) {}
+
+    friend bool operator==(Number a, Number b)
     {
-        if (size > left_) {
-            addBlock(size);
+        return a.digits_.size() == b.digits_.size() && a.differsAt(b) == a.digits_.size();
+    }
+    friend bool operator<(Number a, Number b)
+    {
+        if (a.digits_.size() != b.digits_.size()) {
+            return a.digits_.size() < b.digits_.size();
         }
-        char* const at = next_;
-        next_ += size;
-        left_ -= size;
+        const std::size_t at = a.differsAt(b);
+        return at != a.digits_.size() && a.digits_[at] < b.digits_[at];
+    }
+
+private:
+    // Numbers are short: a call of memcmp would cost more than comparing.
+    std::size_t differsAt(Number other) const
+    {
+        std::size_t at = 0;
+        while (at != digits_.size() && digits_[at] == other.digits_[at]) {
+            ++at;
+        }
         return at;
     }
 
-private:
-    static constexpr std::size_t blockSize = 1024 * 1024;
-
-    void addBlock(std::size_t size)
-    {
-        const std::size_t capacity = std::max(size, blockSize);
-        blocks_.push_back(std::make_unique_for_overwrite<char[]>(capacity));
-        next_ = blocks_.back().get();
-        left_ = capacity;
-    }
-
-    std::vector<std::unique_ptr<char[]>> blocks_;
-    char* next_ = nullptr;
-    std::size_t left_ = 0;
+    std::string_view digits_;
 };
 
-// A list of trivially copyable records that grows with realloc, which can
-// move a large block's pages rather than copy them.
-template <typename Item>
-class GrowingList {
-    static_assert(std::is_trivially_copyable_v<Item>);
+// What a keyed line gives an entry.
+enum class Kind : unsigned char { file, blankFile, title };
 
-public:
-    GrowingList() = default;
-    GrowingList(const GrowingList&) = delete;
-    GrowingList& operator=(const GrowingList&) = delete;
-    ~GrowingList() { std::free(items_); }
-
-    Item* begin() { return items_; }
-    Item* end() { return items_ + size_; }
-    bool empty() const { return size_ == 0; }
-    Item& back() { return items_[size_ - 1]; }
-
-    Item& push()
-    {
-        if (size_ == capacity_) {
-            const std::size_t capacity = std::max<std::size_t>(2 * capacity_, 4096);
-            auto* const larger = static_cast<Item*>(std::realloc(items_, capacity * sizeof(Item)));
-            if (larger == nullptr) {
-                throw std::bad_alloc();
-            }
-            items_ = larger;
-            capacity_ = capacity;
-        }
-        return items_[size_++];
-    }
-
-private:
-    Item* items_ = nullptr;
-    std::size_t size_ = 0;
-    std::size_t capacity_ = 0;
-};
-
-// The keys of each number, in the order of the numbers once sorted: one
-// record for each run of lines with the same number, which is all of an
-// entry's lines in most files. A file is held as its display name, which
-// is all an entry can show of it and shorter than the path.
+// The keyed lines, held until the end in the fewest bytes: every playlist
+// is held whole, so what it costs beyond its own size is kept small. Each
+// line is a record in one block, after the one before:
+// - a byte: the kind, whether the value is held apart, and the count of the
+//   number's digits when below 31 (31: the count follows);
+// - the digits, without leading zeros;
+// - the value's size, seven bits a byte, the last byte below 128, and its
+//   bytes, or for a value held apart the address of its bytes.
+// A value longer than the reads is held apart, in the line buffer it came
+// in, which the reader hands over rather than have it copied.
 class KeyedValues {
 public:
-    void add(const KeyedLine& keyed, const char* lineEnd, std::string& scratch)
+    void add(Kind kind, std::string_view digits, std::string_view value)
     {
-        const std::string_view digits(keyed.number, static_cast<std::size_t>(keyed.numberEnd - keyed.number));
-        const Number number(digits);
-        if (records_.empty() || numberOf(records_.back()) != number) {
-            inOrder_ = inOrder_ && (records_.empty() || numberOf(records_.back()) < number);
-            startRecord(digits);
-        }
-        Record& record = records_.back();
-        const std::string_view value(keyed.value, static_cast<std::size_t>(lineEnd - keyed.value));
-        if (keyed.isFile) {
-            record.hasFile = true;
-            record.fileIsBlank = isBlank(value);
-            record.file = held(record.fileIsBlank ? value.substr(0, 0) : displayName(value, scratch), record.fileSize);
-        } else {
-            record.hasTitle = true;
-            record.title = held(value, record.titleSize);
-        }
+        addRecord(kind, digits, value, false);
     }
 
-    // Writes an entry for each number whose last file is not blank.
+    // `block` holds `value`, which is held where it stands in it.
+    void addApart(Kind kind, std::string_view digits, std::string_view value, GrowableBuffer block)
+    {
+        apart_.push_back(std::move(block));
+        heldApart_ += value.size();
+        addRecord(kind, digits, value, true);
+    }
+
+    // Writes an entry for each number whose last file is not blank: the
+    // lines in the order of their numbers, and of one number as they came.
     void write(PageWriter& page)
     {
-        if (!inOrder_) {
-            std::stable_sort(records_.begin(), records_.end(),
-                             [](const Record& a, const Record& b) { return numberOf(a) < numberOf(b); });
+        if (inOrder_) {
+            std::size_t at = 0;
+            writeRuns(page, [&](Record& record) {
+                if (at == used_) {
+                    return false;
+                }
+                record = recordAt(at);
+                at = record.end;
+                return true;
+            });
+            return;
         }
-        for (Record* first = records_.begin(); first != records_.end() && !page.pageFailed();) {
-            const Record* file = nullptr;
-            const Record* title = nullptr;
-            Record* next = first;
-            for (; next != records_.end() && numberOf(*next) == numberOf(*first); ++next) {
-                file = next->hasFile ? next : file;
-                title = next->hasTitle ? next : title;
+        const std::vector<std::uint32_t> order = sortedRecords();
+        std::size_t taken = 0;
+        writeRuns(page, [&](Record& record) {
+            if (taken == order.size()) {
+                return false;
             }
-            if (file != nullptr && !file->fileIsBlank) {
-                page.write(title != nullptr && !isBlank(titleOf(*title)) ? titleOf(*title) : fileOf(*file));
-            }
-            first = next;
-        }
+            record = recordAt(order[taken++]);
+            return true;
+        });
     }
 
 private:
-    // A line is no longer than a reader holds, and so is each part of it.
-    static_assert(longestHeld <= UINT32_MAX);
+    static constexpr unsigned char apartBit = 4;
+    static constexpr unsigned digitsShift = 3;
+    static constexpr std::size_t countFollows = 31;
+
     struct Record {
-        const char* digits;
-        const char* file;
-        const char* title;
-        std::uint32_t digitCount;
-        std::uint32_t fileSize;
-        std::uint32_t titleSize;
-        bool hasFile;
-        bool fileIsBlank;
-        bool hasTitle;
+        Kind kind;
+        std::string_view digits;
+        std::string_view value;
+        std::size_t end;  // where the record after it starts
     };
 
-    // Numbers compare as numbers, so File01 is File1, however many digits.
-    class Number {
-    public:
-        explicit Number(std::string_view digits) : digits_(digits) {}
-
-        friend bool operator==(Number a, Number b)
-        {
-            return a.digits_.size() == b.digits_.size() && a.differsAt(b) == a.digits_.size();
-        }
-        friend bool operator<(Number a, Number b)
-        {
-            if (a.digits_.size() != b.digits_.size()) {
-                return a.digits_.size() < b.digits_.size();
-            }
-            const std::size_t at = a.differsAt(b);
-            return at != a.digits_.size() && a.digits_[at] < b.digits_[at];
-        }
-
-    private:
-        // Numbers are short: a call of memcmp would cost more than comparing.
-        std::size_t differsAt(Number other) const
-        {
-            std::size_t at = 0;
-            while (at != digits_.size() && digits_[at] == other.digits_[at]) {
-                ++at;
-            }
-            return at;
-        }
-
-        std::string_view digits_;
-    };
-
-    static Number numberOf(const Record& record) { return Number({record.digits, record.digitCount}); }
-    static std::string_view fileOf(const Record& record) { return {record.file, record.fileSize}; }
-    static std::string_view titleOf(const Record& record) { return {record.title, record.titleSize}; }
-
-    void startRecord(std::string_view digits)
+    // Writes an entry for each run of records with one number, the records
+    // taken one after another by `next`, which is false after the last.
+    template <typename Next>
+    static void writeRuns(PageWriter& page, Next next)
     {
-        Record& record = records_.push();
-        record = Record{};
-        record.digits = held(digits, record.digitCount);
+        Record record{};
+        bool more = next(record);
+        while (more && !page.pageFailed()) {
+            const Number number(record.digits);
+            std::string_view file;
+            std::string_view title;
+            bool fileIsBlank = true;
+            bool titleGiven = false;
+            do {
+                if (record.kind == Kind::title) {
+                    title = record.value;
+                    titleGiven = true;
+                } else {
+                    file = record.value;
+                    fileIsBlank = record.kind == Kind::blankFile;
+                }
+                more = next(record);
+            } while (more && Number(record.digits) == number);
+            if (!fileIsBlank) {
+                page.write(titleGiven && !isBlank(title) ? title : file);
+            }
+        }
     }
 
-    const char* held(std::string_view bytes, std::uint32_t& size)
+    // The records' places in the order of their numbers, and of one number
+    // as they came.
+    std::vector<std::uint32_t> sortedRecords() const
     {
-        char* const at = arena_.allocate(bytes.size());
-        std::memcpy(at, bytes.data(), bytes.size());
-        size = static_cast<std::uint32_t>(bytes.size());
+        std::vector<std::uint32_t> order;
+        order.reserve(count_);
+        for (std::size_t at = 0; at != used_; at = recordAt(at).end) {
+            order.push_back(static_cast<std::uint32_t>(at));
+        }
+        std::sort(order.begin(), order.end(), [this](std::uint32_t a, std::uint32_t b) {
+            const Number first(recordAt(a).digits);
+            const Number second(recordAt(b).digits);
+            return first < second || (first == second && a < b);
+        });
+        return order;
+    }
+
+    void addRecord(Kind kind, std::string_view digits, std::string_view value, bool apart)
+    {
+        const Number number(digits);
+        inOrder_ = inOrder_ && (count_ == 0 || !(number < Number(lastDigits())));
+        const std::size_t size = 1 + countSize(digits.size()) + digits.size() + countSize(value.size()) +
+                                 (apart ? sizeof(const char*) : value.size());
+        if (isTooLongToHold(used_ + size + heldApart_)) {
+            throw Failure{FailureCode::cannotRead};
+        }
+        if (used_ + size > held_.capacity()) {
+            // A quarter more at a time: realloc moves a large block's pages
+            // rather than copy them, and the block is never much larger
+            // than what it holds.
+            held_.grow(std::max(used_ + size, held_.capacity() + held_.capacity() / 4));
+        }
+        char* at = held_.data() + used_;
+        const std::size_t digitCount = std::min(digits.size(), countFollows);
+        *at++ = static_cast<char>(static_cast<unsigned>(kind) | (apart ? apartBit : 0) | digitCount << digitsShift);
+        if (digitCount == countFollows) {
+            at = writeCount(at, digits.size());
+        }
+        lastDigits_ = static_cast<std::size_t>(at - held_.data());
+        at = std::copy(digits.begin(), digits.end(), at);
+        at = writeCount(at, value.size());
+        if (apart) {
+            const char* const address = value.data();
+            std::memcpy(at, &address, sizeof address);
+            at += sizeof address;
+        } else {
+            at = std::copy(value.begin(), value.end(), at);
+        }
+        lastDigitCount_ = digits.size();
+        used_ = static_cast<std::size_t>(at - held_.data());
+        ++count_;
+    }
+
+    std::string_view lastDigits() const { return {held_.data() + lastDigits_, lastDigitCount_}; }
+
+    static std::size_t countSize(std::size_t count)
+    {
+        std::size_t size = 1;
+        for (; count >= 128; count >>= 7) {
+            ++size;
+        }
+        return size;
+    }
+
+    static char* writeCount(char* at, std::size_t count)
+    {
+        for (; count >= 128; count >>= 7) {
+            *at++ = static_cast<char>(0x80 | (count & 0x7F));
+        }
+        *at++ = static_cast<char>(count);
         return at;
     }
 
-    Arena arena_;
-    GrowingList<Record> records_;
+    static std::size_t readCount(const char*& at)
+    {
+        std::size_t count = 0;
+        for (unsigned shift = 0;; shift += 7) {
+            const auto byte = static_cast<unsigned char>(*at++);
+            count |= static_cast<std::size_t>(byte & 0x7F) << shift;
+            if (byte < 0x80) {
+                return count;
+            }
+        }
+    }
+
+    Record recordAt(std::size_t offset) const
+    {
+        const char* at = held_.data() + offset;
+        const auto head = static_cast<unsigned char>(*at++);
+        std::size_t digitCount = head >> digitsShift;
+        if (digitCount == countFollows) {
+            digitCount = readCount(at);
+        }
+        const std::string_view digits(at, digitCount);
+        at += digitCount;
+        const std::size_t valueSize = readCount(at);
+        const char* value = at;
+        if ((head & apartBit) != 0) {
+            std::memcpy(&value, at, sizeof value);
+            at += sizeof value;
+        } else {
+            at += valueSize;
+        }
+        return {static_cast<Kind>(head & 3), digits, {value, valueSize}, static_cast<std::size_t>(at - held_.data())};
+    }
+
+    GrowableBuffer held_{4096};
+    std::size_t used_ = 0;
+    std::size_t count_ = 0;
+    std::size_t lastDigits_ = 0;  // where the digits of the last record stand
+    std::size_t lastDigitCount_ = 0;
     bool inOrder_ = true;
+    std::vector<GrowableBuffer> apart_;
+    std::size_t heldApart_ = 0;
 };
 
 }  // namespace
@@ -305,9 +363,25 @@ void readNumberedEntries(LineReader& lines, PageWriter& page, const NumberedKeys
     while (lines.next(line)) {
         const char* const end = line.data() + line.size();
         KeyedLine keyed;
-        if (readKeyedLine(line.data(), end, keys, keyed)) {
-            values.add(keyed, end, scratch);
+        if (!readKeyedLine(line.data(), end, keys, keyed)) {
+            continue;
         }
+        const std::string_view digits(keyed.number, static_cast<std::size_t>(keyed.numberEnd - keyed.number));
+        const std::string_view value(keyed.value, static_cast<std::size_t>(end - keyed.value));
+        const Kind kind = !keyed.isFile ? Kind::title : isBlank(value) ? Kind::blankFile : Kind::file;
+        if (value.size() < LineReader::chunkSize) {
+            values.add(kind, digits, kind == Kind::file ? displayName(value, scratch) : value);
+            continue;
+        }
+        // The number is copied before the line's buffer changes hands, which
+        // then keeps only what the value needs.
+        const std::string number(digits);
+        GrowableBuffer block = lines.handOverLine();
+        const auto valueAt = static_cast<std::size_t>(value.data() - block.data());
+        block.keepFirst(valueAt + value.size());
+        const std::span<char> bytes(block.data() + valueAt, value.size());
+        const std::string_view held = kind == Kind::file ? displayName(bytes) : std::string_view(bytes.data(), bytes.size());
+        values.addApart(kind, number, held, std::move(block));
     }
     values.write(page);
 }

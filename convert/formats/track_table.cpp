@@ -1,6 +1,7 @@
 #include "formats/track_table.h"
 
 #include "failure.h"
+#include "io/growable_buffer.h"
 
 #include <algorithm>
 #include <array>
@@ -69,6 +70,12 @@ void TrackTable::add(std::string_view entry, std::initializer_list<std::string_v
     std::size_t total = entry.size();
     for (const std::string_view key : keys) {
         total += key.size();
+    }
+    // The table is held until the playlists come, and bounded as a text is:
+    // each track counts with what the table spends on it besides its bytes.
+    held_ += total + sizeof(const char*) + piecesPerTrack_ * (sizeof(std::uint32_t) + sizeof(std::uint64_t));
+    if (isTooLongToHold(held_)) {
+        throw Failure{FailureCode::cannotRead, {}, {}, "a track table of 1 GiB or more"};
     }
     char* at = room(total);
     starts_.push_back(at);

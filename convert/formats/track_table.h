@@ -64,6 +64,7 @@ private:
     std::size_t freeSize_ = 0;
     std::vector<Index> indexes_;  // one for each kind of key
     std::uint64_t slotsRead_ = 0;  // what reading a batch's slots ahead read, kept so that the reads are made
+    std::size_t held_ = 0;  // the bytes the tracks take, and what is spent on them
 };
 
 }  // namespace playlist2html

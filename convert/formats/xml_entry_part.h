@@ -17,8 +17,12 @@ inline bool namesAre(std::string_view name, std::string_view wanted, bool anyCas
     return name.size() == wanted.size() && !wanted.empty() && sameName(name, wanted, anyCase);
 }
 
-// Makes a text as an entry shows it: without the white space at its ends,
-// and each line end inside it one space.
+// A text as an entry shows it: without the white space at its ends, and
+// each line end inside it one space. A view of `text` itself where it holds
+// no line end, as most do, and else of `scratch`, where its lines are joined.
+std::string_view cleaned(std::string_view text, std::string& scratch);
+
+// The same for a text of its own, which keeps only that.
 void clean(std::string& text);
 
 // Whether the qualified name `name` has the local part `wanted` (which has

@@ -82,33 +82,38 @@ struct EntryParts {
         name.found = false;
     }
 
-    void write(PageWriter& page, std::string& scratch)
+    void write(PageWriter& page)
     {
         if (title.hasText()) {
             page.write(title.text);
         } else if (name.hasText()) {
-            page.write(displayName(name.text, scratch));
+            page.write(displayName(std::span<char>(name.text)));
         }
-    }
-
-    // A media element: its source, and the first of its titles that is not blank.
-    void writeMedia(const XmlReader& xml, const XmlEntryRules& rules, PageWriter& page, std::string& scratch)
-    {
-        clear();
-        takeAttribute(xml, rules.mediaSource, rules.anyCase, name);
-        if (!name.hasText()) {
-            return;
-        }
-        for (const std::string_view titleAttribute : rules.mediaTitles) {
-            title.found = false;
-            takeAttribute(xml, titleAttribute, rules.anyCase, title);
-            if (title.hasText()) {
-                break;
-            }
-        }
-        write(page, scratch);
     }
 };
+
+// A media element, whole in its attributes: its source, and the first of its
+// titles that is not blank. They are read where they stand in the tag, or
+// where the reader decoded them, and copied only to join their lines.
+void writeMedia(const XmlReader& xml, const XmlEntryRules& rules, PageWriter& page)
+{
+    std::string sourceLines;
+    const std::string_view source =
+        cleaned(attributeNamed(xml, rules.mediaSource, rules.anyCase).value_or(std::string_view()), sourceLines);
+    if (source.empty()) {
+        return;
+    }
+    std::string titleLines;
+    for (const std::string_view titleAttribute : rules.mediaTitles) {
+        const std::string_view title =
+            cleaned(attributeNamed(xml, titleAttribute, rules.anyCase).value_or(std::string_view()), titleLines);
+        if (!title.empty()) {
+            page.write(title);
+            return;
+        }
+    }
+    page.write(displayName(source, titleLines));
+}
 
 // Where an element that media elements count in, or of which only the first
 // counts, stands open: the outermost one, at its depth; 0 when none is.
@@ -174,7 +179,6 @@ void XmlPlaylist::readEntries(PageWriter& page)
     std::size_t captureDepth = 0;
     OpenRegion within;
     OpenRegion alternatives;
-    std::string scratch;
     xml_.wantTexts(false);
     while (!page.pageFailed()) {
         switch (xml_.next()) {
@@ -198,7 +202,7 @@ void XmlPlaylist::readEntries(PageWriter& page)
                 } else if (namesOneOf(name, rules.mediaElements, rules.anyCase) &&
                            (rules.mediaWithin.empty() || within.isOpen()) && !alternatives.taken) {
                     alternatives.taken = alternatives.isOpen();
-                    parts.writeMedia(xml_, rules, page, scratch);
+                    writeMedia(xml_, rules, page);
                 }
             } else if (xml_.depth() == entryDepth + 1 && capture == nullptr) {
                 if (!parts.title.found && namesAre(name, rules.titleElement, rules.anyCase)) {
@@ -220,7 +224,7 @@ void XmlPlaylist::readEntries(PageWriter& page)
         }
         case XmlReader::Event::text:
             if (capture != nullptr && xml_.depth() == captureDepth) {
-                capture->text += xml_.text();
+                xml_.moveTextTo(capture->text);
             }
             break;
         case XmlReader::Event::endTag:
@@ -230,7 +234,7 @@ void XmlPlaylist::readEntries(PageWriter& page)
                 xml_.wantTexts(false);
             }
             if (entryDepth != 0 && xml_.depth() == entryDepth - 1) {
-                parts.write(page, scratch);
+                parts.write(page);
                 entryDepth = 0;
             }
             within.leaveAt(xml_.depth());

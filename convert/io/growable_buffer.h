@@ -28,15 +28,16 @@ inline std::size_t readPlacement(const char* at, std::uint64_t position)
     return static_cast<std::size_t>((position - reinterpret_cast<std::uintptr_t>(at)) % readAlignment);
 }
 
-// The most bytes one line, XML text, name or tag may take. A playlist with a
-// longer one is unreadable, so that no input makes a reader hold much more.
+// The most bytes one line, XML text, name or tag may take: a playlist with
+// one of 1 GiB or more is unreadable, so that no input makes a reader hold
+// much more.
 inline constexpr std::size_t longestHeld = std::size_t{1} << 30;
 
 // Whether a line, CSV record, XML text, name or tag that takes `size` bytes
-// is longer than a reader may hold.
+// is too long for a reader to hold.
 constexpr bool isTooLongToHold(std::size_t size)
 {
-    return size > longestHeld;
+    return size >= longestHeld;
 }
 
 // The bytes a reader holds, in one block that can grow. It grows with
@@ -66,20 +67,25 @@ public:
         capacity_ = capacity;
     }
 
-    // Moves the `size` bytes at `from` to the front, placed for the read after
-    // them (see readAlignment), and returns where they start now, less than
-    // readAlignment bytes in.
-    std::size_t moveForRead(std::size_t from, std::size_t size, std::uint64_t position)
+    // Gives back the memory past the first `size` bytes, which it keeps. They
+    // may move.
+    void keepFirst(std::size_t size) { grow(size); }
+
+    // Moves the `size` bytes at `from` to just after the first `kept` bytes,
+    // placed for the read after them (see readAlignment), and returns where
+    // they start now, less than readAlignment bytes past `kept`.
+    std::size_t moveForRead(std::size_t from, std::size_t size, std::uint64_t position, std::size_t kept = 0)
     {
-        const std::size_t to = readPlacement(data() + size, position);
+        const std::size_t to = kept + readPlacement(data() + kept + size, position);
         std::memmove(data() + to, data() + from, size);
         return to;
     }
 
     // Grows the block that the bytes held fill, for the `room` past them its
-    // reader needs, doubling it up to what longestHeld bytes need. Its owner
+    // reader needs, doubling it up to what longestHeld bytes and one more
+    // need: the last byte held may begin what ends them, a CR LF. Its owner
     // tells whether the bytes held may grow (isTooLongToHold).
-    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + room)); }
+    void growToHold(std::size_t room) { grow(std::min(2 * capacity_, longestHeld + 1 + room)); }
 
 private:
     struct Free {

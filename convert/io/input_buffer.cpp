@@ -3,7 +3,9 @@
 #include "failure.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <utility>
 
 namespace playlist2html {
 
@@ -12,7 +14,7 @@ InputBuffer::InputBuffer(ByteSource& source, std::size_t capacity, std::string_v
 {
 }
 
-std::size_t InputBuffer::refill(std::size_t from, std::size_t most)
+std::size_t InputBuffer::refillAfter(std::size_t kept, std::size_t from, std::size_t most)
 {
     const std::size_t held = end_ - from;
     const std::size_t room = readAlignment + slack_;
@@ -20,13 +22,15 @@ std::size_t InputBuffer::refill(std::size_t from, std::size_t most)
     // bytes and the source's position have moved on together.
     std::size_t to = from;
     if (!cameShort_ || end_ + room >= block_.capacity()) {
-        if (held + room >= block_.capacity()) {
-            if (isTooLongToHold(held + 1)) {
+        if (kept + held + room >= block_.capacity()) {
+            // All held but the last byte, which may begin a CR LF, is of what
+            // is still unfinished.
+            if (isTooLongToHold(kept + held - 1)) {
                 raiseTooLong(from);
             }
             block_.growToHold(room);
         }
-        to = block_.moveForRead(from, held, position_);
+        to = block_.moveForRead(from, held, position_, kept);
         begin_ = to;
         end_ = to + held;
     }
@@ -52,6 +56,18 @@ void InputBuffer::reserve(std::size_t capacity)
     if (capacity > block_.capacity()) {
         block_.grow(capacity);
     }
+}
+
+GrowableBuffer InputBuffer::replaceBlock(std::size_t& from, std::size_t capacity)
+{
+    const std::size_t held = end_ - from;
+    GrowableBuffer fresh(std::max(capacity, held + readAlignment + slack_));
+    const std::size_t to = readPlacement(fresh.data() + held, position_);
+    std::memcpy(fresh.data() + to, block_.data() + from, held);
+    from = to;
+    begin_ = to;
+    end_ = to + held;
+    return std::exchange(block_, std::move(fresh));
 }
 
 }  // namespace playlist2html

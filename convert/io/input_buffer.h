@@ -43,13 +43,28 @@ public:
     // bytes kept start now.
     // Raises cannotRead, placed where they start, when the bytes kept come
     // to longestHeld.
-    std::size_t refill(std::size_t from, std::size_t most = static_cast<std::size_t>(-1));
+    std::size_t refill(std::size_t from, std::size_t most = static_cast<std::size_t>(-1))
+    {
+        return refillAfter(0, from, most);
+    }
+
+    // The same, and the first `kept` bytes stay where they are, before the
+    // others: those two count together toward longestHeld.
+    std::size_t refillAfter(std::size_t kept, std::size_t from, std::size_t most = static_cast<std::size_t>(-1));
 
     // Makes the block at least `capacity` bytes large, keeping what it holds.
     void reserve(std::size_t capacity);
 
-private:
+    // Hands over the block, whose bytes stay where they are, and goes on in a
+    // new one of at least `capacity` bytes that holds those from `from` on,
+    // placed as refill() places them; `from` becomes where they start now.
+    GrowableBuffer replaceBlock(std::size_t& from, std::size_t capacity);
+
+    // Raises cannotRead for the bytes from `from` on, placed where they start:
+    // what the reader holds there comes to longestHeld.
     [[noreturn]] void raiseTooLong(std::size_t from) const;
+
+private:
 
     ByteSource& source_;
     GrowableBuffer block_;

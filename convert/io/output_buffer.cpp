@@ -1,5 +1,6 @@
 #include "io/output_buffer.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace playlist2html {
@@ -7,6 +8,10 @@ namespace {
 
 // A short conversion never needs the largest buffer.
 constexpr std::size_t smallestCapacity = 4096;
+
+// Nor a thread: most playlists' pages are shorter than this, and starting a
+// thread costs more than writing them from the small buffer.
+constexpr std::size_t writtenWithoutThread = 64 * 1024;
 
 }  // namespace
 
@@ -39,28 +44,34 @@ void OutputBuffer::flush()
     }
 }
 
-// The first time the small buffer fills, the conversion is no short one: the
-// buffer is drained and made as large as it gets.
 void OutputBuffer::appendLarge(std::string_view bytes)
 {
-    makeRoom();
+    makeRoom(std::min(bytes.size(), largestCapacity));
     if (bytes.size() >= capacity_) {
         // Written here, after what the writer holds, in its place in order.
-        waitUntilWritten();
+        if (writer_) {
+            waitUntilWritten();
+        }
         write(bytes);
         return;
     }
     append(bytes);
 }
 
-void OutputBuffer::makeRoom()
+// The small buffer is written as it fills until the conversion writes more
+// than a short one does, or needs more room at once: it is no short one. The
+// buffer is then drained and made as large as it gets.
+void OutputBuffer::makeRoom(std::size_t size)
 {
     if (writer_) {
         handOver();
         return;
     }
     write(std::string_view(buffer_.get(), used_));
-    used_ = 0;
+    writtenDirectly_ += std::exchange(used_, 0);
+    if (size <= capacity_ && writtenDirectly_ < writtenWithoutThread) {
+        return;
+    }
     buffer_ = std::make_unique_for_overwrite<char[]>(largestCapacity);
     capacity_ = largestCapacity;
     writer_ = std::make_unique<BufferWriter>(target_, largestCapacity);

@@ -44,7 +44,7 @@ public:
     char* room(std::size_t size)
     {
         if (size > capacity_ - used_) {
-            makeRoom();
+            makeRoom(size);
         }
         return buffer_.get() + used_;
     }
@@ -62,7 +62,7 @@ public:
 
 private:
     void appendLarge(std::string_view bytes);
-    void makeRoom();
+    void makeRoom(std::size_t size);
     void handOver();
     void waitUntilWritten();
     void write(std::string_view bytes);
@@ -71,6 +71,7 @@ private:
     std::unique_ptr<char[]> buffer_;
     std::size_t capacity_;
     std::size_t used_ = 0;
+    std::size_t writtenDirectly_ = 0;  // before there was a writer
     bool failed_ = false;  // a write failed, here or, as handed back, on the writer's thread
     std::unique_ptr<BufferWriter> writer_;  // once the conversion is no short one; last, stopped first
 };

@@ -50,13 +50,21 @@ bool PageWriter::writeRestOfPiece(std::string_view piece, std::size_t read, Esca
 // is not UTF-8 is read, as a whole, in the legacy code page.
 void PageWriter::writeCharacters(std::string_view text)
 {
-    if (!appendHtmlText(page_, text)) {
-        text = inLegacyCodePage(text);
-        appendHtmlText(page_, text);
+    if (appendHtmlText(page_, text)) {
+        echo_.append(text);
+    } else {
+        writeInLegacyCodePage(text);
     }
     page_.append(pageLineEnd);
-    echo_.append(text);
     echo_.append("\n");
+}
+
+void PageWriter::writeInLegacyCodePage(std::string_view text)
+{
+    decodeInPieces(legacy_, text, decoded_, [this](std::string_view characters) {
+        appendHtmlText(page_, characters);
+        echo_.append(characters);
+    });
 }
 
 std::string_view PageWriter::inLegacyCodePage(std::string_view bytes)

@@ -88,6 +88,7 @@ private:
     std::string_view writeAsciiPiecesBeforeTheLast(std::string_view entry);
     bool writeRestOfPiece(std::string_view piece, std::size_t read, EscapedAndCopied ends);
     void writeCharacters(std::string_view text);
+    void writeInLegacyCodePage(std::string_view text);
     std::string_view inLegacyCodePage(std::string_view bytes);
 
     OutputBuffer page_;

@@ -1,5 +1,7 @@
 #include "readers/line_reader.h"
 
+#include <cstring>
+
 namespace playlist2html {
 
 LineReader::LineReader(ByteSource& input)
@@ -48,30 +50,39 @@ bool LineReader::takeLastLine(std::string_view& line)
     if (begin_ == end_) {
         return false;
     }
+    if (isTooLongToHold(end_ - begin_)) {
+        buffer_.raiseTooLong(begin_);
+    }
     line = std::string_view(buffer_.data() + begin_, end_ - begin_);
     begin_ = end_;
     return true;
 }
 
-// Moves the unfinished line (and a title kept) to the front of the buffer
-// and reads more after it. A kept title that would make the buffer grow is
-// copied out instead, so that the lines after it cost no memory. The first
-// read is small, so that a short playlist needs no large buffer; from the
-// second on, reads are chunkSize.
+GrowableBuffer LineReader::handOverLine()
+{
+    GrowableBuffer line = buffer_.replaceBlock(begin_, chunkSize);
+    end_ = buffer_.end();
+    // The masks found line ends where the bytes stood before.
+    lineEnds_ = 0;
+    maskEnd_ = begin_;
+    return line;
+}
+
+// Moves a title kept to the front of the buffer, the unfinished line after
+// it, and reads more after them: the lines between the two are dropped. The
+// first read is small, so that a short playlist needs no large buffer; from
+// the second on, reads are chunkSize.
 void LineReader::readMore()
 {
     const bool atStart = buffer_.position() == 0;
     if (!atStart) {
         buffer_.reserve(chunkSize);
     }
-    if (keptInBuffer_ && end_ - keptBegin_ + readAlignment >= buffer_.capacity()) {
-        keptCopy_.assign(kept());
-        keptInBuffer_ = false;
+    if (keptBegin_ != 0) {
+        std::memmove(buffer_.data(), buffer_.data() + keptBegin_, keptSize_);
+        keptBegin_ = 0;
     }
-    const std::size_t from = keptInBuffer_ ? keptBegin_ : begin_;
-    const std::size_t to = buffer_.refill(from);
-    begin_ = begin_ - from + to;
-    keptBegin_ = keptInBuffer_ ? keptBegin_ - from + to : 0;
+    begin_ = buffer_.refillAfter(keptSize_, begin_);
     end_ = buffer_.end();
     failed_ = buffer_.failed();
     exhausted_ = buffer_.exhausted();

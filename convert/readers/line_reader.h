@@ -1,6 +1,7 @@
 #pragma once
 
 #include "io/byte_sources.h"
+#include "io/growable_buffer.h"
 #include "io/input_buffer.h"
 #include "scan/byte_scan.h"
 #include "text/ascii_text.h"
@@ -58,19 +59,22 @@ public:
 
     // Keeps `bytes`, a part of a line handed out, until the next keep() or
     // forget(), wherever a refill moves them; kept() is where they are now.
-    // So a title can wait for its track, copied only when the lines after
-    // it would otherwise make the buffer grow.
+    // So a title can wait for its track: the lines after it are dropped as
+    // they are read, and it never costs more than its own bytes. It counts
+    // toward longestHeld with the line being read.
     void keep(std::string_view bytes)
     {
         keptBegin_ = static_cast<std::size_t>(bytes.data() - buffer_.data());
         keptSize_ = bytes.size();
-        keptInBuffer_ = true;
     }
-    void forget() { keptInBuffer_ = false; }
-    std::string_view kept() const
-    {
-        return keptInBuffer_ ? std::string_view(buffer_.data() + keptBegin_, keptSize_) : std::string_view(keptCopy_);
-    }
+    void forget() { keptSize_ = 0; }
+
+    // Hands over the buffer that holds the line just taken, for a reader
+    // that keeps a line too long to copy (longer than the reads): its bytes
+    // stay where they are, the caller's to keep and change. The reader goes
+    // on in a buffer of its own. No title may be kept.
+    GrowableBuffer handOverLine();
+    std::string_view kept() const { return {buffer_.data() + keptBegin_, keptSize_}; }
 
 private:
     // A CR as the last byte held may be the first half of a CR LF.
@@ -91,8 +95,12 @@ private:
             return takeLastLine(line);
         }
         const char* const start = buffer_.data() + begin_;
-        begin_ += static_cast<std::size_t>(lineEnd - start) + lineEndSize(lineEnd, stop);
-        line = {start, static_cast<std::size_t>(lineEnd - start)};
+        const auto size = static_cast<std::size_t>(lineEnd - start);
+        if (isTooLongToHold(size)) [[unlikely]] {
+            buffer_.raiseTooLong(begin_);
+        }
+        begin_ += size + lineEndSize(lineEnd, stop);
+        line = {start, size};
         return true;
     }
 
@@ -110,10 +118,8 @@ private:
     std::size_t maskEnd_ = 0;
     bool exhausted_ = false;
     bool failed_ = false;
-    bool keptInBuffer_ = false;
     std::size_t keptBegin_ = 0;
-    std::size_t keptSize_ = 0;
-    std::string keptCopy_;  // a kept title that left the buffer
+    std::size_t keptSize_ = 0;  // none kept when 0
 };
 
 }  // namespace playlist2html

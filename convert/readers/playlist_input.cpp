@@ -71,28 +71,26 @@ void PlaylistInput::skipByteOrderMark()
 }
 
 // Blanks and line ends before the text do not count, however many: the
-// block begins after them. Those that fill whole blocks are dropped in
-// multiples of readAlignment, so that the readers' reads still land where
-// their bytes lie in the file; the few left over are the readers' to pass.
+// block begins after them. Those that fill whole blocks are dropped, a block
+// at a time, and a block is whole read lines, so that the readers' reads
+// still land where their bytes lie in the file; the few left over are the
+// readers' to pass.
 std::string_view PlaylistInput::firstBlock()
 {
-    std::size_t blanks = 0;
+    static_assert(firstBlockSize % readAlignment == 0);
     for (;;) {
-        const std::string_view held = text_->peek(blanks + firstBlockSize);
-        const auto first = static_cast<std::size_t>(std::find_if_not(held.begin() + blanks, held.end(), isWhiteSpace) -
-                                                    held.begin());
+        const std::string_view held = text_->peek(firstBlockSize);
+        const auto first = static_cast<std::size_t>(std::find_if_not(held.begin(), held.end(), isWhiteSpace) - held.begin());
         if (first != held.size()) {
             firstAt_ = first;
             return text_->peek(first + firstBlockSize).substr(first);
         }
-        if (held.size() < blanks + firstBlockSize) {
+        if (held.size() < firstBlockSize) {
             return {};  // blanks alone, or a read failure
         }
         std::array<char, firstBlockSize> dropped;
-        const std::size_t whole = held.size() / readAlignment * readAlignment;
-        skipped_ += text_->read(dropped.data(), whole);
+        skipped_ += text_->read(dropped.data(), dropped.size());
         blanksDropped_ = true;
-        blanks = held.size() - whole;
     }
 }
 

@@ -9,6 +9,7 @@
 #include "text/utf8.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -17,6 +18,9 @@
 namespace playlist2html {
 namespace {
 
+// The first read is small, so that a short playlist needs no large buffer;
+// from the second on, reads fill a block.
+constexpr std::size_t firstReadSize = 4096;
 constexpr std::size_t blockSize = 64 * 1024;
 
 const char* skipSpaces(const char* from, const char* to)
@@ -103,6 +107,56 @@ Reference referenceAt(std::string_view text)
         return Reference{1, '&'};
     }
     return Reference{at + 1, readAsHtmlDoes(characterOfDigits(text.substr(from, at - from), base))};
+}
+
+// Hands each run of bytes between the references of `raw`, a whole text or
+// attribute value, to `run`, and the character each reference stands for
+// to `character`, in order.
+template <typename Run, typename Character>
+void forEachRunAndReference(std::string_view raw, Run run, Character character)
+{
+    while (!raw.empty()) {
+        const std::size_t ampersand = raw.find('&');
+        run(raw.substr(0, ampersand));
+        if (ampersand == std::string_view::npos) {
+            return;
+        }
+        const Reference reference = referenceAt(raw.substr(ampersand));
+        character(reference.character);
+        raw.remove_prefix(ampersand + reference.length);
+    }
+}
+
+// Decodes the references of the UTF-8 text at `text` where it stands: no
+// reference is shorter than the UTF-8 of its character. Returns its size now.
+std::size_t decodeInPlace(char* text, std::size_t size)
+{
+    char* out = text;
+    forEachRunAndReference(
+        std::string_view(text, size),
+        [&out](std::string_view run) {
+            std::memmove(out, run.data(), run.size());
+            out += run.size();
+        },
+        [&out](char32_t character) {
+            const Utf8 utf8 = encodeUtf8(character);
+            std::memcpy(out, utf8.bytes.data(), utf8.length);
+            out += utf8.length;
+        });
+    return static_cast<std::size_t>(out - text);
+}
+
+// FNV-1a, its bits then mixed so that the low ones pick a slot well: names
+// are short.
+std::uint32_t hashOfName(std::string_view name)
+{
+    std::uint32_t hash = 2166136261U;
+    for (const char c : name) {
+        hash = (hash ^ static_cast<unsigned char>(c)) * 16777619U;
+    }
+    hash ^= hash >> 15;
+    hash *= 0x2C1B3C6DU;
+    return hash ^ (hash >> 12);
 }
 
 // The value of the pseudo-attribute `encoding` among those of an XML
@@ -198,7 +252,7 @@ std::string_view localName(std::string_view qualifiedName)
 }
 
 XmlReader::XmlReader(ByteSource& source, const LegacyDecoder& legacy, const DeclaredEncodings* declared)
-    : buffer_(source, blockSize + readAlignment + slack, "markup", slack), legacy_(&legacy), declared_(declared)
+    : buffer_(source, firstReadSize + readAlignment + slack, "markup", slack), legacy_(&legacy), declared_(declared)
 {
 }
 
@@ -211,6 +265,9 @@ bool XmlReader::readMore()
         return false;
     }
     const std::size_t held = end_ - at_;
+    if (buffer_.position() != 0) {
+        buffer_.reserve(blockSize + readAlignment + slack);
+    }
     at_ = buffer_.refill(at_);
     failed_ = buffer_.failed();
     const char* const received = buffer_.data() + at_ + held;
@@ -276,21 +333,47 @@ XmlReader::Scan XmlReader::broken(const char* at, std::string cause)
 // that would slow every document for the few that fail.
 void XmlReader::place(const char* at)
 {
+    placeIn(failure_, at);
+}
+
+void XmlReader::placeIn(Failure& failure, const char* at) const
+{
     const auto index = static_cast<std::size_t>(at - buffer_.data());
-    failure_.byte = buffer_.offsetOf(index) + 1;
+    failure.byte = buffer_.offsetOf(index) + 1;
     if (buffer_.offsetOf(buffer_.begin()) == 0) {
         const TextPlace where = placeAfter(std::string_view(buffer_.data() + buffer_.begin(), index - buffer_.begin()));
-        failure_.line = where.line;
-        failure_.column = where.column;
+        failure.line = where.line;
+        failure.column = where.column;
     }
 }
 
+// A text of UTF-8 is decoded where it stands, so that a long one is held
+// once; one read in the legacy code page, whose characters may take more
+// bytes, is decoded beside it.
 XmlReader::Event XmlReader::textEvent()
 {
-    decodedText_.clear();
-    appendDecoded(decodedText_, text_);
-    textView_ = decodedText_;
+    if (isValidUtf8(text_)) {
+        text_.resize(decodeInPlace(text_.data(), text_.size()));
+        textView_ = text_;
+    } else {
+        decodedText_.clear();
+        appendDecoded(decodedText_, text_, text_.size());
+        textView_ = decodedText_;
+    }
     return Event::text;
+}
+
+void XmlReader::moveTextTo(std::string& into)
+{
+    std::string* const whole = textView_.data() == text_.data()          ? &text_
+                               : textView_.data() == decodedText_.data() ? &decodedText_
+                                                                         : nullptr;
+    if (into.empty() && whole != nullptr) {
+        into.swap(*whole);
+    } else {
+        into.append(textView_);
+    }
+    textView_ = {};
 }
 
 XmlReader::Event XmlReader::endOfEmptyElement()
@@ -349,17 +432,18 @@ XmlReader::Event XmlReader::markupOrText()
         if (second == '?') {
             scan = processingInstruction();
         } else if (second == '!') {
-            const std::string_view held(buffer_.data() + at_, end_ - at_);
-            if (held.starts_with("<!--")) {
+            if (holdsAtStart("<!--")) {
                 scan = skipPast(at_ + 4, "-->");
-            } else if (held.starts_with("<![CDATA[")) {
+            } else if (holdsAtStart("<![CDATA[")) {
                 scan = cdata();
-            } else if (held.starts_with("<!DOCTYPE") && !rootStarted_) {
+            } else if (holdsAtStart("<!DOCTYPE") && !rootStarted_) {
                 scan = documentType();
-            } else if (held.starts_with("<!DOCTYPE")) {
-                scan = broken(held.data(), "a document type declaration inside the root element");
+            } else if (holdsAtStart("<!DOCTYPE")) {
+                scan = broken(buffer_.data() + at_, "a document type declaration inside the root element");
+            } else if (!exhausted_ && end_ - at_ < std::string_view("<![CDATA[").size()) {
+                scan = Scan::needMore;  // too few bytes held to tell which it begins
             } else {
-                scan = broken(held.data(), "<! begins no comment, CDATA section or document type declaration");
+                scan = broken(buffer_.data() + at_, "<! begins no comment, CDATA section or document type declaration");
             }
         } else if (!text_.empty()) {
             return textEvent();  // the tag comes next time
@@ -415,57 +499,109 @@ XmlReader::Scan XmlReader::characterData()
         if (const char* const cdataEnd = findCdataEnd(from, stop); cdataEnd != stop) {
             return broken(cdataEnd, cdataEndInText);
         }
+        if (isTooLongToHold(text_.size() + static_cast<std::size_t>(stop - from))) {
+            return broken(from, textTooLong);
+        }
         text_.append(from, stop);
     }
     if (stop == from && !exhausted_) {
         return Scan::needMore;
     }
     at_ += static_cast<std::size_t>(stop - from);
-    return isTooLongToHold(text_.size()) ? broken(from, textTooLong) : Scan::done;
+    return Scan::done;
 }
 
 // A reference stands whole in its piece of character data: a '&' that a
 // comment, a processing instruction or CDATA cuts from its ';' begins none,
 // and stays a literal '&' when the pieces are read together.
+// Only the piece since the last markup is searched, so that a text of many
+// pieces costs its length, not its length at each piece.
 void XmlReader::endTextPiece()
 {
-    const std::size_t ampersand = text_.rfind('&');
-    if (ampersand != std::string::npos && text_.find(';', ampersand) == std::string::npos) {
-        text_.replace(ampersand, 1, "&amp;");
+    const std::string_view piece = std::string_view(text_).substr(pieceBegin_);
+    const std::size_t ampersand = piece.rfind('&');
+    if (ampersand != std::string_view::npos && piece.find(';', ampersand) == std::string_view::npos) {
+        text_.replace(pieceBegin_ + ampersand, 1, "&amp;");
     }
+    pieceBegin_ = text_.size();
 }
 
 // Appends `raw`, a whole text or attribute value, with its references
-// decoded, in UTF-8: its bytes between the references as they are when all
-// of its bytes are UTF-8, and else read in the legacy code page.
-void XmlReader::appendDecoded(std::string& into, std::string_view raw) const
+// decoded, in UTF-8: its bytes between them as they are when all of its
+// bytes are UTF-8, and else read in the legacy code page, whose characters
+// may take three times its bytes. Both are held: raises cannotRead once
+// they come, with the `held` bytes they were read from, to longestHeld.
+void XmlReader::appendDecoded(std::string& into, std::string_view raw, std::size_t held) const
 {
     const bool legacy = !isValidUtf8(raw);
-    while (!raw.empty()) {
-        const std::size_t ampersand = std::min(raw.find('&'), raw.size());
-        if (legacy) {
-            legacy_->appendDecoded(into, raw.substr(0, ampersand));
-        } else {
-            into.append(raw.substr(0, ampersand));
+    // Room for the most it may come to, at once: a string that doubled as it
+    // grew would hold its old bytes and twice as many new ones a while.
+    // No character takes more than three bytes for each byte it is read from.
+    const std::size_t most = (legacy ? 3 : 1) * raw.size();
+    const std::size_t room = longestHeld - std::min(longestHeld, held + into.size());
+    into.reserve(into.size() + std::min(most, room));
+    std::string piece;
+    const auto append = [this, &into, held](std::string_view characters) {
+        if (isTooLongToHold(held + into.size() + characters.size())) {
+            Failure failure{FailureCode::cannotRead};
+            failure.cause = "a text or tag of 1 GiB or more with its letters decoded";
+            placeIn(failure, buffer_.data() + at_);
+            throw failure;
         }
-        if (ampersand == raw.size()) {
-            return;
-        }
-        const Reference reference = referenceAt(raw.substr(ampersand));
-        appendUtf8(into, reference.character);
-        raw.remove_prefix(ampersand + reference.length);
-    }
+        into.append(characters);
+    };
+    forEachRunAndReference(
+        raw,
+        [&](std::string_view run) {
+            if (legacy) {
+                decodeInPieces(*legacy_, run, piece, append);
+            } else {
+                append(run);
+            }
+        },
+        [&](char32_t character) {
+            const Utf8 utf8 = encodeUtf8(character);
+            append(std::string_view(utf8.bytes.data(), utf8.length));
+        });
 }
 
+// Moves past the first `terminator` that begins at `from` or after. Its
+// last byte is looked for, and the bytes before it told then: most comments
+// and processing instructions are short, and a call that finds the whole
+// terminator would cost more than they do.
 XmlReader::Scan XmlReader::skipPast(std::size_t from, std::string_view terminator)
 {
-    const std::string_view held(buffer_.data() + at_, end_ - at_);
-    const std::size_t found = held.find(terminator, from - at_);
-    if (found == std::string_view::npos) {
-        return Scan::needMore;
+    const char* const data = buffer_.data();
+    const std::size_t before = terminator.size() - 1;
+    for (std::size_t at = std::max(from + before, at_ + tokenReadTo()); at < end_;) {
+        const auto* const last = static_cast<const char*>(std::memchr(data + at, terminator.back(), end_ - at));
+        if (last == nullptr) {
+            break;
+        }
+        if (std::equal(last - before, last, terminator.data())) {
+            at_ = static_cast<std::size_t>(last + 1 - data);
+            return Scan::done;
+        }
+        at = static_cast<std::size_t>(last + 1 - data);
     }
-    at_ += found + terminator.size();
-    return Scan::done;
+    tokenReadUpTo(end_);
+    return Scan::needMore;
+}
+
+// How far past at_ an earlier call read the token that starts there, cut
+// short by the bytes held; 0 when none did. A FIFO hands its bytes over a
+// few at a time: a long token read again from its start at each read would
+// cost its length at each.
+std::size_t XmlReader::tokenReadTo() const
+{
+    return buffer_.offsetOf(at_) == tokenAt_ ? tokenRead_ : 0;
+}
+
+// The token at at_ holds no end before `to`, where the next call goes on.
+void XmlReader::tokenReadUpTo(std::size_t to)
+{
+    tokenAt_ = buffer_.offsetOf(at_);
+    tokenRead_ = to - at_;
 }
 
 XmlReader::Scan XmlReader::cdata()
@@ -475,22 +611,24 @@ XmlReader::Scan XmlReader::cdata()
     }
     const std::string_view held(buffer_.data() + at_, end_ - at_);
     constexpr std::string_view opening = "<![CDATA[";
-    const std::size_t close = held.find("]]>", opening.size());
+    const std::size_t close = held.find("]]>", std::max(opening.size(), tokenReadTo()));
     if (close == std::string_view::npos) {
+        // The last two bytes may begin its end.
+        tokenReadUpTo(std::max(end_ - std::min<std::size_t>(end_ - at_, 2), at_ + opening.size()));
         return Scan::needMore;
     }
     if (textsWanted_) {
         // Its '&'s are text, so they go in as the references that say so.
-        for (const char c : held.substr(opening.size(), close - opening.size())) {
-            if (c == '&') {
-                text_.append("&amp;");
-            } else {
-                text_ += c;
-            }
+        std::string_view content = held.substr(opening.size(), close - opening.size());
+        if (isTooLongToHold(text_.size() + content.size())) {
+            return broken(held.data(), textTooLong);
         }
-    }
-    if (isTooLongToHold(text_.size())) {
-        return broken(held.data(), textTooLong);
+        for (std::size_t ampersand; (ampersand = content.find('&')) != std::string_view::npos;) {
+            text_.append(content.substr(0, ampersand)).append("&amp;");
+            content.remove_prefix(ampersand + 1);
+        }
+        text_.append(content);
+        pieceBegin_ = text_.size();
     }
     at_ += close + 3;
     return Scan::done;
@@ -560,8 +698,8 @@ XmlReader::Scan XmlReader::documentType()
         !(isWhiteSpace(*name.end) || *name.end == '>' || *name.end == '[')) {
         return broken(declaration, "a document type declaration without a name");
     }
-    char quote = 0;
-    for (auto i = static_cast<std::size_t>(name.end - buffer_.data()); i < end_; ++i) {
+    char quote = tokenReadTo() != 0 ? documentTypeQuote_ : 0;
+    for (auto i = std::max(static_cast<std::size_t>(name.end - buffer_.data()), at_ + tokenReadTo()); i < end_; ++i) {
         const char c = buffer_.data()[i];
         if (quote != 0) {
             quote = c == quote ? 0 : quote;
@@ -575,6 +713,8 @@ XmlReader::Scan XmlReader::documentType()
             return Scan::done;
         }
     }
+    documentTypeQuote_ = quote;
+    tokenReadUpTo(end_);
     return Scan::needMore;
 }
 
@@ -595,7 +735,9 @@ void XmlReader::makeRoomToOpen(std::size_t namesEnd)
     }
 }
 
-// A start tag read from the bytes held, or needMore when they end inside it.
+// A start tag read from the bytes held, or needMore when they end inside it:
+// then what was read of it stays read, and the next call goes on from there,
+// so that a long tag costs one reading however often the bytes held end.
 XmlReader::Scan XmlReader::startTag()
 {
     const char* const lessThan = buffer_.data() + at_;
@@ -604,20 +746,35 @@ XmlReader::Scan XmlReader::startTag()
     if (rootEnded()) {
         return broken(lessThan, causeOf("a second root element <", nameShownAt(nameFrom, to), ">"));
     }
-    const ScannedName name = scanName(nameFrom, to);
-    if (name.end == to) {
-        return Scan::needMore;
+    if (tagScanned_ == 0) {
+        const ScannedName name = scanName(nameFrom, to);
+        if (name.end == to) {
+            return Scan::needMore;
+        }
+        if (name.end == nameFrom) {
+            return broken(lessThan, "< in text");  // a '<' that begins no tag
+        }
+        if (!name.wellFormed) {
+            return broken(lessThan, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
+        }
+        tagLocal_ = static_cast<std::size_t>(name.local - lessThan);
+        tagNameEnd_ = static_cast<std::size_t>(name.end - lessThan);
+        tagScanned_ = tagNameEnd_;
+        attributes_.clear();
+    } else if (lessThan != scannedTag_) {
+        // The bytes held moved since, and the attributes read with them.
+        const std::ptrdiff_t moved = lessThan - scannedTag_;
+        for (std::size_t i = 0; i < attributes_.size(); ++i) {
+            Attribute& attribute = attributes_[i];
+            attribute.name = {attribute.name.data() + moved, attribute.name.size()};
+            attribute.raw = {attribute.raw.data() + moved, attribute.raw.size()};
+        }
     }
-    if (name.end == nameFrom) {
-        return broken(lessThan, "< in text");  // a '<' that begins no tag
-    }
-    if (!name.wellFormed) {
-        return broken(lessThan, causeOf("<", nameShownAt(nameFrom, to), ": a name against the rules"));
-    }
-    const std::string_view element(nameFrom, static_cast<std::size_t>(name.end - nameFrom));
-    const char* p = name.end;
-    attributeCount_ = 0;
+    scannedTag_ = lessThan;
+    const std::string_view element(nameFrom, tagNameEnd_ - 1);
+    const char* p = lessThan + tagScanned_;
     while (true) {
+        tagScanned_ = static_cast<std::size_t>(p - lessThan);
         const char* const afterName = p;
         p = skipSpaces(p, to);
         if (p == to) {
@@ -637,21 +794,34 @@ XmlReader::Scan XmlReader::startTag()
         if (p == afterName) {
             return broken(p, causeOf("no white space before an attribute in <", shownName(element), ">"));
         }
-        if (plainAttribute(p, to)) {
+        // An attribute whose value an earlier call read part of goes on where
+        // it stopped, which the quick path does not.
+        if (tokenReadTo() <= tagScanned_ && plainAttribute(p, to)) {
             continue;
         }
         if (const Scan scan = attribute(p, to, element); scan != Scan::done) {
             return scan;
         }
     }
-    openElement(nameFrom, name.local, name.end);
+    tagScanned_ = 0;
+    const auto size = static_cast<std::size_t>(p - lessThan);
+    if (isTooLongToHold(size)) {
+        return broken(lessThan, causeOf("the tag <", shownName(element), "> of 1 GiB or more"));
+    }
+    if (const std::size_t twice = attributeGivenTwice(); twice != attributes_.size()) {
+        const std::string_view name = attributes_[twice].name;
+        return broken(name.data(), causeOf("attribute ", shownName(name), " of <", shownName(element), "> given twice"));
+    }
+    tagSize_ = size;
+    decodedValues_.clear();
+    decodedBytes_ = 0;
+    openElement(nameFrom, lessThan + tagLocal_, lessThan + tagNameEnd_);
     at_ = static_cast<std::size_t>(p - buffer_.data());
     return Scan::done;
 }
 
 // The attribute at `p` of the start tag of `element`; moves `p` past its
-// value. Its name is a name, no other attribute of the tag has it, and its
-// value holds no '<'.
+// value. Its name is a name, and its value holds no '<'.
 XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string_view element)
 {
     const char* const attributeFrom = p;
@@ -667,30 +837,31 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string
     if (!name.wellFormed) {
         return brokenAttribute(attributeFrom, "named against the rules");
     }
-    if (isAttributeOfTag(attributeName)) {
-        return brokenAttribute(attributeFrom, "given twice");
-    }
-    p = skipSpaces(name.end, to);
-    if (p == to) {
+    const char* at = skipSpaces(name.end, to);
+    if (at == to) {
         return Scan::needMore;
     }
-    if (*p != '=') {
+    if (*at != '=') {
         return brokenAttribute(attributeFrom, "without a value");
     }
-    p = skipSpaces(p + 1, to);
-    if (p == to) {
+    at = skipSpaces(at + 1, to);
+    if (at == to) {
         return Scan::needMore;
     }
-    const char quote = *p;
+    const char quote = *at;
     if (quote != '"' && quote != '\'') {
-        return brokenAttribute(p, "with a value in no quotes");
+        return brokenAttribute(at, "with a value in no quotes");
     }
-    const char* const valueFrom = p + 1;
-    const char* valueTo = findQuoteOrLessThan(valueFrom, to);
+    const char* const valueFrom = at + 1;
+    // A long value goes on from where the bytes held last ended: it has no
+    // quote of its own nor '<' before.
+    const char* const tag = buffer_.data() + at_;
+    const char* valueTo = findQuoteOrLessThan(std::max(valueFrom, tag + tokenReadTo()), to);
     while (valueTo != to && *valueTo != quote && *valueTo != '<') {
         valueTo = findQuoteOrLessThan(valueTo + 1, to);  // the other quote, which is text here
     }
     if (valueTo == to) {
+        tokenReadUpTo(end_);
         return Scan::needMore;
     }
     if (*valueTo == '<') {
@@ -706,21 +877,50 @@ XmlReader::Scan XmlReader::attribute(const char*& p, const char* to, std::string
     return Scan::done;
 }
 
-// Each attribute has its room for a decoded value, which never moves while
-// the tag's values are in use.
-void XmlReader::growAttributes()
+// The first attribute of the tag just read whose name an attribute before
+// it has, or none (the count of attributes), told through a hash table of
+// them, so that a tag of many attributes costs each no more than one of few.
+std::size_t XmlReader::attributeGivenTwice() const
 {
-    attributes_.emplace_back();
-    decodedValues_.emplace_back();
+    if (attributes_.size() < 2) {
+        return attributes_.size();
+    }
+    std::size_t slots = 8;
+    while (slots < 2 * attributes_.size()) {
+        slots *= 2;
+    }
+    // A slot holds an attribute's number after one, and its name's hash.
+    attributeSlots_.assign(slots, 0);
+    const auto nameOf = [&](std::size_t i) { return attributes_[i].name; };
+    // The slots of the next few names are asked for ahead: a large table
+    // is read at scattered places.
+    constexpr std::size_t ahead = 32;
+    std::array<std::uint64_t, ahead> hashes{};
+    for (std::size_t i = 0; i < std::min(ahead, attributes_.size()); ++i) {
+        hashes[i] = hashOfName(nameOf(i));
+        prefetch(&attributeSlots_[hashes[i] & (slots - 1)]);
+    }
+    for (std::size_t i = 0; i < attributes_.size(); ++i) {
+        const std::uint64_t hash = hashes[i % ahead];
+        if (i + ahead < attributes_.size()) {
+            hashes[i % ahead] = hashOfName(nameOf(i + ahead));
+            prefetch(&attributeSlots_[hashes[i % ahead] & (slots - 1)]);
+        }
+        std::size_t slot = hash & (slots - 1);
+        for (; attributeSlots_[slot] != 0; slot = (slot + 1) & (slots - 1)) {
+            const std::uint64_t held = attributeSlots_[slot];
+            if (held >> 32 == hash && nameOf((held & 0xFFFFFFFFU) - 1) == nameOf(i)) {
+                return i;
+            }
+        }
+        attributeSlots_[slot] = hash << 32 | (i + 1);
+    }
+    return attributes_.size();
 }
 
-bool XmlReader::isNamedBefore(std::string_view name) const
-{
-    return std::any_of(attributes_.begin(), attributes_.begin() + static_cast<std::ptrdiff_t>(attributeCount_),
-                       [name](const Attribute& attribute) { return sameName(attribute.name, name); });
-}
-
-// Most values are ASCII with no reference, and stand as they are.
+// Most values are ASCII with no reference, and stand as they are. The
+// others are decoded beside the tag, and count with it toward the limit:
+// both are held.
 std::string_view XmlReader::value(const Attribute& attribute) const
 {
     const char* const end = attribute.raw.data() + attribute.raw.size();
@@ -728,9 +928,9 @@ std::string_view XmlReader::value(const Attribute& attribute) const
     if (mark == end) {
         return attribute.raw;
     }
-    std::string& decoded = decodedValues_[static_cast<std::size_t>(&attribute - attributes_.data())];
-    decoded.clear();
-    appendDecoded(decoded, attribute.raw);
+    std::string& decoded = decodedValues_.emplace_back();
+    appendDecoded(decoded, attribute.raw, tagSize_ + decodedBytes_);
+    decodedBytes_ += decoded.size();
     return decoded;
 }
 

@@ -2,6 +2,7 @@
 
 #include "failure.h"
 #include "io/byte_sources.h"
+#include "io/growing_list.h"
 #include "io/input_buffer.h"
 #include "legacy_decoder.h"
 #include "readers/xml_name.h"
@@ -12,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <memory>
 #include <span>
 #include <string>
@@ -72,7 +74,7 @@ public:
     enum class Event {
         startTag,  // name() and attributes(); an empty element also gives its endTag
         endTag,    // name()
-        text,      // text(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
+        text,      // text() and moveTextTo(): the character data up to the next tag, references decoded, CDATA included, in UTF-8
         end,       // the document ended, or failure() says why not
     };
 
@@ -119,16 +121,20 @@ public:
             }
         }
         text_.clear();
+        pieceBegin_ = 0;
         return markupOrText();
     }
 
     // Valid until the next call of next(): the name of the element just
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
-    std::span<const Attribute> attributes() const { return {attributes_.data(), attributeCount_}; }
+    std::span<const Attribute> attributes() const { return {attributes_.begin(), attributes_.size()}; }
     // The value of one of those attributes, its references decoded, in UTF-8.
     std::string_view value(const Attribute& attribute) const;
     std::string_view text() const { return textView_; }
+    // Appends the text just read to `into`, and leaves none to read: into an
+    // empty `into` it moves whole, without being copied.
+    void moveTextTo(std::string& into);
     // How many elements are open, the one just started counted, the one just ended not.
     std::size_t depth() const { return depth_; }
     // The local name of the element around the one just started, or empty.
@@ -182,6 +188,7 @@ private:
     Event fail();
     Scan broken(const char* at, std::string cause);
     void place(const char* at);
+    void placeIn(Failure& failure, const char* at) const;
     std::string unfinished() const;
 
     Event textEvent();
@@ -245,7 +252,7 @@ private:
         if (end == name + slack || *end != '>' || end == name || rootEnded()) {
             return false;
         }
-        attributeCount_ = 0;
+        attributes_.clear();
         openElement(name, name, end);
         at_ = static_cast<std::size_t>(end + 1 - buffer_.data());
         return true;
@@ -273,9 +280,18 @@ private:
         std::memcpy(to, name, size);
     }
 
+    // Whether the bytes held from at_ begin with `prefix`, a literal: told
+    // without a call.
+    bool holdsAtStart(std::string_view prefix) const
+    {
+        return end_ - at_ >= prefix.size() && std::memcmp(buffer_.data() + at_, prefix.data(), prefix.size()) == 0;
+    }
+
     bool skipTextToTheEnd();
     Scan characterData();
     Scan skipPast(std::size_t from, std::string_view terminator);
+    std::size_t tokenReadTo() const;
+    void tokenReadUpTo(std::size_t to);
     Scan processingInstruction();
     void readDeclaration(std::string_view pseudoAttributes);
     Scan documentType();
@@ -294,7 +310,7 @@ private:
         const char* const valueFrom = nameEnd + 2;
         const char* const valueTo = findQuoteOrLessThan(valueFrom, to);
         const std::string_view name(p, static_cast<std::size_t>(nameEnd - p));
-        if (valueTo == to || *valueTo != nameEnd[1] || isAttributeOfTag(name)) {
+        if (valueTo == to || *valueTo != nameEnd[1]) {
             return false;
         }
         keepAttribute(name, std::string_view(valueFrom, static_cast<std::size_t>(valueTo - valueFrom)));
@@ -306,38 +322,14 @@ private:
 
     void keepAttribute(std::string_view name, std::string_view raw)
     {
-        if (attributeCount_ == attributes_.size()) {
-            growAttributes();
-        }
-        attributes_[attributeCount_++] = {name, raw};
+        attributes_.push() = {name, raw};
     }
 
-    // A tag may have dozens of attributes (a DJ program's track), so their
-    // names are not each compared with every other: a bit for each name,
-    // from its size and its ends, tells which cannot have come before.
-    bool isAttributeOfTag(std::string_view name)
-    {
-        if (attributeCount_ == 0) {
-            namesSeen_ = {};
-        }
-        const std::size_t bit = (name.size() * 61 + static_cast<unsigned char>(name.front()) * 7 +
-                                 static_cast<unsigned char>(name.back())) %
-                                (64 * namesSeen_.size());
-        std::uint64_t& word = namesSeen_[bit / 64];
-        const std::uint64_t mask = std::uint64_t{1} << (bit % 64);
-        if ((word & mask) == 0) {
-            word |= mask;
-            return false;
-        }
-        return isNamedBefore(name);
-    }
-
-    void growAttributes();
-    bool isNamedBefore(std::string_view name) const;
+    std::size_t attributeGivenTwice() const;
     Scan endTag();
     bool closesCurrent(const char* name, const char* to) const;
     void endTextPiece();
-    void appendDecoded(std::string& into, std::string_view raw) const;
+    void appendDecoded(std::string& into, std::string_view raw, std::size_t held) const;
     void makeRoomToOpen(std::size_t namesEnd);
 
     InputBuffer buffer_;
@@ -348,12 +340,21 @@ private:
     std::size_t end_ = 0;  // buffer_.end() as of the last refill
     bool exhausted_ = false;
 
-    std::vector<Attribute> attributes_;
-    std::size_t attributeCount_ = 0;
-    std::array<std::uint64_t, 4> namesSeen_{};  // a bit for the names of the tag's attributes, as isAttributeOfTag sets them
-    mutable std::vector<std::string> decodedValues_;  // one for each attribute's place, for a value that needs decoding
+    GrowingList<Attribute> attributes_;  // a tag may have a million
+    std::uint64_t tokenAt_ = static_cast<std::uint64_t>(-1);  // where in the text a token cut short by the bytes held starts
+    std::size_t tokenRead_ = 0;  // how far past its start it was read (see tokenReadTo())
+    char documentTypeQuote_ = 0;  // the quote a document type cut short was inside
+    std::size_t tagScanned_ = 0;  // how far a start tag cut short by the bytes held was read; 0 for none
+    const char* scannedTag_ = nullptr;  // where that tag stood then
+    std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
+    std::size_t tagNameEnd_ = 0;
+    std::size_t tagSize_ = 0;     // of the tag just read
+    mutable std::vector<std::uint64_t> attributeSlots_;  // a hash table of the attributes, to find one given twice
+    mutable std::deque<std::string> decodedValues_;  // the values of the tag just read that value() decoded
+    mutable std::size_t decodedBytes_ = 0;
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
-    std::string decodedText_;
+    std::size_t pieceBegin_ = 0;  // where in text_ the character data since the last markup begins
+    std::string decodedText_;  // a text read in the legacy code page
     std::string_view textView_;
     std::string names_;
     std::vector<OpenName> open_;  // slots reused

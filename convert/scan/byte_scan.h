@@ -24,6 +24,12 @@ namespace scan = portable;
 #endif
 
 // The first CR, LF or Ctrl-Z in [from, to), or `to`.
+// Asks for the memory at `at` ahead of its use.
+inline void prefetch(const void* at)
+{
+    scan::prefetch(at);
+}
+
 inline const char* findLineEndOrCtrlZ(const char* from, const char* to)
 {
     return scan::findLineEndOrCtrlZ(from, to);

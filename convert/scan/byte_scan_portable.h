@@ -34,6 +34,9 @@ constexpr std::uint64_t ones = 0x0101010101010101U;
 constexpr std::uint64_t low7 = ones * 0x7FU;
 constexpr std::uint64_t highBits = ones * 0x80U;
 
+// No instruction asks for memory ahead here.
+inline void prefetch(const void*) {}
+
 constexpr bool isNonAscii(char c)
 {
     return static_cast<unsigned char>(c) >= 0x80U;

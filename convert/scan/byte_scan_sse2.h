@@ -14,6 +14,13 @@ namespace playlist2html::sse2 {
 // Sixteen bytes at a time with SSE2, which every x86-64 CPU has. Results are
 // those of the portable scan, byte for byte.
 
+// Asks for the line of memory at `at` ahead of its use, so that the waits
+// of many scattered reads overlap.
+inline void prefetch(const void* at)
+{
+    _mm_prefetch(static_cast<const char*>(at), _MM_HINT_T0);
+}
+
 inline __m128i blockAt(const char* at)
 {
     return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));

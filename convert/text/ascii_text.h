@@ -129,12 +129,12 @@ constexpr std::string_view takeFirstLine(std::string_view& text)
     return line;
 }
 
-// Makes each line end in `text` one space: an entry is one line.
-inline void joinLines(std::string& text)
+// Makes each line end in [begin, stop) one space, where the text stands:
+// an entry is one line. Returns the text's end now.
+inline char* joinLines(char* begin, const char* stop)
 {
-    const char* const stop = text.data() + text.size();
-    char* kept = text.data();
-    for (const char* at = text.data(); at != stop;) {
+    char* kept = begin;
+    for (const char* at = begin; at != stop;) {
         if (isLineEnd(*at)) {
             at += lineEndSize(at, stop);
             *kept++ = ' ';
@@ -142,7 +142,12 @@ inline void joinLines(std::string& text)
             *kept++ = *at++;
         }
     }
-    text.resize(static_cast<std::size_t>(kept - text.data()));
+    return kept;
+}
+
+inline void joinLines(std::string& text)
+{
+    text.resize(static_cast<std::size_t>(joinLines(text.data(), text.data() + text.size()) - text.data()));
 }
 
 }  // namespace playlist2html

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -9,8 +11,12 @@ namespace playlist2html {
 // local track URIs, a space.
 enum class PlusSign { itself, space };
 
-// Sets `decoded` to `text` with each % and two hex digits made that byte,
-// but %0A and %0D kept as they are written: an entry is one line.
+// Makes each % and two hex digits in the `size` bytes at `text` that byte,
+// where the text stands, but keeps %0A and %0D as they are written: an entry
+// is one line. Returns the text's size now.
+std::size_t percentDecode(char* text, std::size_t size, PlusSign plus = PlusSign::itself);
+
+// The same into `decoded`, set to `text` decoded.
 void percentDecode(std::string_view text, std::string& decoded, PlusSign plus = PlusSign::itself);
 
 // What players show for a track line that no title names, without the
@@ -19,5 +25,9 @@ void percentDecode(std::string_view text, std::string& decoded, PlusSign plus = 
 // its extension. A name that is all extension (".hidden") keeps it, and a
 // line ending in a separator stands as it is. `scratch` holds a decoded URI.
 std::string_view displayName(std::string_view trackLine, std::string& scratch);
+
+// The same for a text whose bytes may change: a file: URI is decoded where
+// it stands, so that a long one is held once.
+std::string_view displayName(std::span<char> text);
 
 }  // namespace playlist2html

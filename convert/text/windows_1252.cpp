@@ -21,11 +21,13 @@ char32_t windows1252Character(unsigned char byte)
     return byte >= 0x80 && byte < 0xA0 ? fromByte80[byte - 0x80] : byte;
 }
 
-void Windows1252Decoder::appendDecoded(std::string& out, std::string_view bytes) const
+// Each byte is a character: no piece cuts one short.
+std::size_t Windows1252Decoder::appendDecoded(std::string& out, std::string_view bytes, PieceOfText) const
 {
     for (const char byte : bytes) {
         appendUtf8(out, windows1252Character(static_cast<unsigned char>(byte)));
     }
+    return bytes.size();
 }
 
 const LegacyDecoder& windows1252Decoder()

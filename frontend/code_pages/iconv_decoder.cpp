@@ -17,27 +17,40 @@ public:
     IconvDecoder(const IconvDecoder&) = delete;
     IconvDecoder& operator=(const IconvDecoder&) = delete;
 
+    using LegacyDecoder::appendDecoded;
+
     // A byte that begins no character of the code page becomes U+FFFD, and
-    // the reading goes on after it.
-    void appendDecoded(std::string& out, std::string_view bytes) const override
+    // the reading goes on after it. Pieces of a text are read in one state,
+    // as the text would be whole: iconv keeps a character a piece cuts
+    // short, or one a code page may yet compose, for the next.
+    std::size_t appendDecoded(std::string& out, std::string_view bytes, PieceOfText piece) const override
     {
-        iconv(conversion_, nullptr, nullptr, nullptr, nullptr);
+        if (piece.first) {
+            iconv(conversion_, nullptr, nullptr, nullptr, nullptr);
+        }
         auto* in = const_cast<char*>(bytes.data());
         std::size_t inLeft = bytes.size();
-        while (!convert(out, &in, &inLeft)) {
+        for (int error; (error = convert(out, &in, &inLeft)) != 0;) {
+            if (error == EINVAL && !piece.last) {
+                break;  // a character cut short: the next piece begins with it
+            }
             appendUtf8(out, 0xFFFD);
             ++in;
             --inLeft;
             iconv(conversion_, nullptr, nullptr, nullptr, nullptr);
         }
-        // A code page that composes characters may still hold the last one.
-        convert(out, nullptr, nullptr);
+        if (piece.last) {
+            // A code page that composes characters may still hold the last one.
+            convert(out, nullptr, nullptr);
+        }
+        return bytes.size() - inLeft;
     }
 
 private:
-    // Converts what is left, growing `out` as needed. False at a byte that
-    // begins no character, with `in` on it.
-    bool convert(std::string& out, char** in, std::size_t* inLeft) const
+    // Converts what is left, growing `out` as needed. Returns 0, or at a byte
+    // that begins no character, with `in` on it, iconv's error: EILSEQ, or
+    // EINVAL for a sequence cut short at the end.
+    int convert(std::string& out, char** in, std::size_t* inLeft) const
     {
         while (true) {
             const std::size_t used = out.size();
@@ -46,12 +59,10 @@ private:
             char* to = out.data() + used;
             std::size_t toLeft = room;
             const std::size_t result = iconv(conversion_, in, inLeft, &to, &toLeft);
+            const int error = result == static_cast<std::size_t>(-1) ? errno : 0;
             out.resize(used + room - toLeft);
-            if (result != static_cast<std::size_t>(-1)) {
-                return true;
-            }
-            if (errno != E2BIG) {
-                return false;  // EILSEQ, or EINVAL for a sequence cut short at the end
+            if (error != E2BIG) {
+                return error;
             }
         }
     }

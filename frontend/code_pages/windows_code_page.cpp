@@ -11,11 +11,45 @@ namespace {
 
 class MultiByteDecoder final : public LegacyDecoder {
 public:
-    explicit MultiByteDecoder(UINT codePage) : codePage_(codePage) {}
+    explicit MultiByteDecoder(UINT codePage) : codePage_(codePage)
+    {
+        CPINFO info{};
+        maxCharSize_ = GetCPInfo(codePage, &info) ? info.MaxCharSize : 1;
+    }
+
+    using LegacyDecoder::appendDecoded;
 
     // Read whole when the code page maps every byte; otherwise a character
-    // at a time, each byte that begins none becoming U+FFFD, as on Linux.
-    void appendDecoded(std::string& out, std::string_view bytes) const override
+    // at a time, each byte that begins none becoming U+FFFD, as on Linux. A
+    // piece of a text is read up to the last character it holds whole.
+    std::size_t appendDecoded(std::string& out, std::string_view bytes, PieceOfText piece) const override
+    {
+        bytes = bytes.substr(0, piece.last ? bytes.size() : wholeCharacters(bytes));
+        appendCharacters(out, bytes);
+        return bytes.size();
+    }
+
+private:
+    // The bytes of a piece up to its last whole character. A lead byte tells
+    // the size of a code page's characters of one or two bytes; in the few
+    // with longer ones (GB18030, UTF-8) a byte below 0x30 stands alone.
+    std::size_t wholeCharacters(std::string_view bytes) const
+    {
+        if (maxCharSize_ > 2) {
+            std::size_t end = bytes.size();
+            while (end > 0 && static_cast<unsigned char>(bytes[end - 1]) >= 0x30) {
+                --end;
+            }
+            return end == 0 ? bytes.size() : end;
+        }
+        std::size_t at = 0;
+        while (at < bytes.size()) {
+            at += IsDBCSLeadByteEx(codePage_, static_cast<BYTE>(bytes[at])) ? 2 : 1;
+        }
+        return at > bytes.size() ? bytes.size() - 1 : bytes.size();
+    }
+
+    void appendCharacters(std::string& out, std::string_view bytes) const
     {
         if (appendWhole(out, bytes)) {
             return;
@@ -32,7 +66,6 @@ public:
         }
     }
 
-private:
     bool appendWhole(std::string& out, std::string_view bytes) const
     {
         const int length = static_cast<int>(bytes.size());
@@ -53,6 +86,7 @@ private:
     }
 
     UINT codePage_;
+    UINT maxCharSize_;
 };
 
 }  // namespace
