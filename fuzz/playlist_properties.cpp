@@ -111,15 +111,16 @@ CHECKS_UNTRACKED std::string titleCharacters(std::string_view title)
     return characters;
 }
 
-CHECKS_UNTRACKED std::vector<std::string_view> split(std::string_view text, std::string_view separator)
+// Splits `text` into `pieces`, which keep their room from one input to the
+// next, as the Room below does.
+CHECKS_UNTRACKED void split(std::string_view text, std::string_view separator, std::vector<std::string_view>& pieces)
 {
-    std::vector<std::string_view> pieces;
+    pieces.clear();
     for (std::size_t at; (at = text.find(separator)) != std::string_view::npos;) {
         pieces.push_back(text.substr(0, at));
         text.remove_prefix(at + separator.size());
     }
     require(text.empty(), "every entry is followed by its separator");
-    return pieces;
 }
 
 // Room the checks write into, kept from one input to the next: its
@@ -230,6 +231,41 @@ CHECKS_UNTRACKED void requireScansAgree(std::string_view bytes)
     requireBlockScansAgree(bytes);
 }
 
+// What every page and echo hold: the head, the title and the tail, no markup
+// nor byte above 0x7F, and one entry for each echo line, which it shows.
+CHECKS_UNTRACKED void requirePageAndEcho(std::string_view title, std::string_view pageText, std::string_view echoText,
+                                         bool complete)
+{
+    if (!complete && pageText.empty()) {
+        require(echoText.empty(), "a playlist refused at its start echoes nothing");
+        return;
+    }
+    require(pageText.starts_with(head), "the page begins with the head");
+    const std::size_t titleEnd = pageText.find('<', head.size());
+    require(titleEnd != std::string_view::npos && pageText.substr(titleEnd).starts_with(bodyStart),
+            "the title holds no markup");
+    const std::string_view shownTitle = pageText.substr(head.size(), titleEnd - head.size());
+    require(isAscii(pageText), "the page holds no byte above 0x7F");
+    require(unescaped(shownTitle) == titleCharacters(title), "the title, unescaped, is the playlist path's characters");
+    const std::size_t bodyFrom = titleEnd + bodyStart.size();
+    require(pageText.ends_with(tail) == complete, "the page ends with the tail when, and only when, it is complete");
+    const std::size_t tailSize = complete ? tail.size() : 0;
+    require(pageText.size() >= bodyFrom + tailSize, "head and tail do not overlap");
+    const std::string_view body = pageText.substr(bodyFrom, pageText.size() - bodyFrom - tailSize);
+
+    static std::vector<std::string_view> entries;
+    static std::vector<std::string_view> echoLines;
+    split(body, lineBreak, entries);
+    split(echoText, "\n", echoLines);
+    require(entries.size() == echoLines.size(), "one <br> per echo line");
+    require(playlist2html::isValidUtf8(echoText), "the echo is valid UTF-8");
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        require(unescaped(entries[i]) == echoLines[i], "each entry unescaped equals its echo line");
+        require(echoLines[i].find_first_of("\r\n") == std::string_view::npos, "no entry holds CR or LF");
+        require(playlist2html::withoutBlanksAround(echoLines[i]) == echoLines[i], "no entry has blanks around it");
+    }
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -257,31 +293,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         complete = false;
     }
 
-    if (!complete && pageText.empty()) {
-        require(echoText.empty(), "a playlist refused at its start echoes nothing");
-        return 0;
-    }
-    require(pageText.starts_with(head), "the page begins with the head");
-    const std::size_t titleEnd = pageText.find('<', head.size());
-    require(titleEnd != std::string::npos && std::string_view(pageText).substr(titleEnd).starts_with(bodyStart),
-            "the title holds no markup");
-    const std::string_view shownTitle = std::string_view(pageText).substr(head.size(), titleEnd - head.size());
-    require(isAscii(pageText), "the page holds no byte above 0x7F");
-    require(unescaped(shownTitle) == titleCharacters(title), "the title, unescaped, is the playlist path's characters");
-    const std::size_t bodyFrom = titleEnd + bodyStart.size();
-    require(pageText.ends_with(tail) == complete, "the page ends with the tail when, and only when, it is complete");
-    const std::size_t tailSize = complete ? tail.size() : 0;
-    require(pageText.size() >= bodyFrom + tailSize, "head and tail do not overlap");
-    const std::string_view body = std::string_view(pageText).substr(bodyFrom, pageText.size() - bodyFrom - tailSize);
-
-    const std::vector<std::string_view> entries = split(body, lineBreak);
-    const std::vector<std::string_view> echoLines = split(echoText, "\n");
-    require(entries.size() == echoLines.size(), "one <br> per echo line");
-    require(playlist2html::isValidUtf8(echoText), "the echo is valid UTF-8");
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        require(unescaped(entries[i]) == echoLines[i], "each entry unescaped equals its echo line");
-        require(echoLines[i].find_first_of("\r\n") == std::string_view::npos, "no entry holds CR or LF");
-        require(playlist2html::withoutBlanksAround(echoLines[i]) == echoLines[i], "no entry has blanks around it");
-    }
+    requirePageAndEcho(title, pageText, echoText, complete);
     return 0;
 }

@@ -43,7 +43,7 @@ inline bool localNameIs(std::string_view name, std::string_view wanted, bool any
 inline std::optional<std::string_view> attributeNamed(const XmlReader& xml, std::string_view name, bool anyCase = false)
 {
     for (const XmlReader::Attribute& attribute : xml.attributes()) {
-        if (localNameIs(attribute.name, name, anyCase)) {
+        if (localNameIs(xml.name(attribute), name, anyCase)) {
             return xml.value(attribute);
         }
     }

@@ -21,7 +21,7 @@ std::size_t InputBuffer::refillAfter(std::size_t kept, std::size_t from, std::si
     // A read after the bytes held lands where it would after a move: the
     // bytes and the source's position have moved on together.
     std::size_t to = from;
-    if (!cameShort_ || end_ + room >= block_.capacity()) {
+    if (!readsIntoRoomLeft()) {
         if (kept + held + room >= block_.capacity()) {
             // All held but the last byte, which may begin a CR LF, is of what
             // is still unfinished.
@@ -53,7 +53,7 @@ void InputBuffer::raiseTooLong(std::size_t from) const
 
 void InputBuffer::reserve(std::size_t capacity)
 {
-    if (capacity > block_.capacity()) {
+    if (capacity > block_.capacity() && !readsIntoRoomLeft()) {
         block_.grow(capacity);
     }
 }

@@ -52,7 +52,10 @@ public:
     // others: those two count together toward longestHeld.
     std::size_t refillAfter(std::size_t kept, std::size_t from, std::size_t most = static_cast<std::size_t>(-1));
 
-    // Makes the block at least `capacity` bytes large, keeping what it holds.
+    // Makes the block at least `capacity` bytes large, keeping what it holds,
+    // for the reads after a small first one; not while the next read lands
+    // in the room the last one left: a source that came short of a small
+    // read, as a short playlist does, needs no large block to tell its end.
     void reserve(std::size_t capacity);
 
     // Hands over the block, whose bytes stay where they are, and goes on in a
@@ -65,6 +68,8 @@ public:
     [[noreturn]] void raiseTooLong(std::size_t from) const;
 
 private:
+    // The last read came short, and the next one lands past the bytes held.
+    bool readsIntoRoomLeft() const { return cameShort_ && end_ + readAlignment + slack_ < block_.capacity(); }
 
     ByteSource& source_;
     GrowableBuffer block_;

@@ -70,8 +70,9 @@ GrowableBuffer LineReader::handOverLine()
 
 // Moves a title kept to the front of the buffer, the unfinished line after
 // it, and reads more after them: the lines between the two are dropped. The
-// first read is small, so that a short playlist needs no large buffer; from
-// the second on, reads are chunkSize.
+// first read is small, so that a short playlist needs no large buffer: a read
+// that came short is followed by one into the room it left. Once that is
+// full, reads are chunkSize.
 void LineReader::readMore()
 {
     const bool atStart = buffer_.position() == 0;

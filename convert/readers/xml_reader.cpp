@@ -761,16 +761,8 @@ XmlReader::Scan XmlReader::startTag()
         tagNameEnd_ = static_cast<std::size_t>(name.end - lessThan);
         tagScanned_ = tagNameEnd_;
         attributes_.clear();
-    } else if (lessThan != scannedTag_) {
-        // The bytes held moved since, and the attributes read with them.
-        const std::ptrdiff_t moved = lessThan - scannedTag_;
-        for (std::size_t i = 0; i < attributes_.size(); ++i) {
-            Attribute& attribute = attributes_[i];
-            attribute.name = {attribute.name.data() + moved, attribute.name.size()};
-            attribute.raw = {attribute.raw.data() + moved, attribute.raw.size()};
-        }
     }
-    scannedTag_ = lessThan;
+    tagAt_ = at_;  // the attributes read stand where they did from it, if the bytes held moved
     const std::string_view element(nameFrom, tagNameEnd_ - 1);
     const char* p = lessThan + tagScanned_;
     while (true) {
@@ -809,7 +801,7 @@ XmlReader::Scan XmlReader::startTag()
         return broken(lessThan, causeOf("the tag <", shownName(element), "> of 1 GiB or more"));
     }
     if (const std::size_t twice = attributeGivenTwice(); twice != attributes_.size()) {
-        const std::string_view name = attributes_[twice].name;
+        const std::string_view name = this->name(attributes_[twice]);
         return broken(name.data(), causeOf("attribute ", shownName(name), " of <", shownName(element), "> given twice"));
     }
     tagSize_ = size;
@@ -891,7 +883,7 @@ std::size_t XmlReader::attributeGivenTwice() const
     }
     // A slot holds an attribute's number after one, and its name's hash.
     attributeSlots_.assign(slots, 0);
-    const auto nameOf = [&](std::size_t i) { return attributes_[i].name; };
+    const auto nameOf = [&](std::size_t i) { return name(attributes_[i]); };
     // The slots of the next few names are asked for ahead: a large table
     // is read at scattered places.
     constexpr std::size_t ahead = 32;
@@ -923,13 +915,13 @@ std::size_t XmlReader::attributeGivenTwice() const
 // both are held.
 std::string_view XmlReader::value(const Attribute& attribute) const
 {
-    const char* const end = attribute.raw.data() + attribute.raw.size();
-    const char* const mark = findAngleBracketAmpersandOrNonAscii(attribute.raw.data(), end);
-    if (mark == end) {
-        return attribute.raw;
+    const std::string_view bytes = raw(attribute);
+    const char* const end = bytes.data() + bytes.size();
+    if (findAngleBracketAmpersandOrNonAscii(bytes.data(), end) == end) {
+        return bytes;
     }
     std::string& decoded = decodedValues_.emplace_back();
-    appendDecoded(decoded, attribute.raw, tagSize_ + decodedBytes_);
+    appendDecoded(decoded, bytes, tagSize_ + decodedBytes_);
     decodedBytes_ += decoded.size();
     return decoded;
 }

@@ -81,9 +81,13 @@ public:
     // An attribute of the tag just read, as it stands in the bytes held:
     // most attributes are never looked at, so their values are decoded only
     // when asked for.
+    // Each is held by where it stands from the tag's '<', in a quarter of
+    // what two views would take: a tag may have a million.
     struct Attribute {
-        std::string_view name;
-        std::string_view raw;  // the value's bytes between its quotes
+        std::uint32_t nameAt;
+        std::uint32_t nameSize;
+        std::uint32_t rawAt;  // the value's bytes between its quotes
+        std::uint32_t rawSize;
     };
 
     // `declared` finds the decoder for the encoding the document declares;
@@ -129,6 +133,11 @@ public:
     // started or ended, after its namespace prefix.
     std::string_view localName() const { return localNameOf(current()); }
     std::span<const Attribute> attributes() const { return {attributes_.begin(), attributes_.size()}; }
+    // The name of one of those attributes, as it stands.
+    std::string_view name(const Attribute& attribute) const
+    {
+        return {buffer_.data() + tagAt_ + attribute.nameAt, attribute.nameSize};
+    }
     // The value of one of those attributes, its references decoded, in UTF-8.
     std::string_view value(const Attribute& attribute) const;
     std::string_view text() const { return textView_; }
@@ -322,7 +331,13 @@ private:
 
     void keepAttribute(std::string_view name, std::string_view raw)
     {
-        attributes_.push() = {name, raw};
+        const char* const tag = buffer_.data() + tagAt_;
+        attributes_.push() = {static_cast<std::uint32_t>(name.data() - tag), static_cast<std::uint32_t>(name.size()),
+                              static_cast<std::uint32_t>(raw.data() - tag), static_cast<std::uint32_t>(raw.size())};
+    }
+    std::string_view raw(const Attribute& attribute) const
+    {
+        return {buffer_.data() + tagAt_ + attribute.rawAt, attribute.rawSize};
     }
 
     std::size_t attributeGivenTwice() const;
@@ -345,7 +360,7 @@ private:
     std::size_t tokenRead_ = 0;  // how far past its start it was read (see tokenReadTo())
     char documentTypeQuote_ = 0;  // the quote a document type cut short was inside
     std::size_t tagScanned_ = 0;  // how far a start tag cut short by the bytes held was read; 0 for none
-    const char* scannedTag_ = nullptr;  // where that tag stood then
+    std::size_t tagAt_ = 0;       // where the tag just read, or being read, begins in the bytes held
     std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
     std::size_t tagNameEnd_ = 0;
     std::size_t tagSize_ = 0;     // of the tag just read
