@@ -11,12 +11,20 @@
 namespace playlist2html {
 namespace {
 
-// The fields of a record that name its track, each empty where the record
-// has none.
+// A field of a record that names its track, empty where the record has
+// none: where it stands in the record, or, where its quotes were undone or
+// it holds line ends, which become spaces, in `held`. A field is copied
+// only where it differs from its bytes, since a title may be most of a
+// gigabyte.
+struct TrackField {
+    std::string_view text;
+    std::string held;
+};
+
 struct TrackFields {
-    std::string title;
-    std::string artist;
-    std::string location;
+    TrackField title;
+    TrackField artist;
+    TrackField location;
 };
 
 // Takes the fields of the columns asked for, and no more of the record than
@@ -24,21 +32,30 @@ struct TrackFields {
 // holds, becomes a space.
 void takeTrackFields(std::string_view record, const CsvColumns& columns, std::size_t lastColumn, TrackFields& track)
 {
-    track.title.clear();
-    track.artist.clear();
-    track.location.clear();
+    track.title.text = track.artist.text = track.location.text = {};
     CsvFields fields(record);
     std::string scratch;
     std::string_view field;
     for (std::size_t position = 0; position <= lastColumn && fields.next(field, scratch); ++position) {
-        std::string* const into = position == columns.title    ? &track.title
-                                  : position == columns.artist ? &track.artist
-                                  : position == columns.location ? &track.location
-                                                                 : nullptr;
-        if (into != nullptr) {
-            into->assign(field);
-            joinLines(*into);
+        TrackField* const into = position == columns.title      ? &track.title
+                                 : position == columns.artist   ? &track.artist
+                                 : position == columns.location ? &track.location
+                                                                : nullptr;
+        if (into == nullptr) {
+            continue;
         }
+        const bool undone = field.data() == scratch.data();
+        if (!undone && field.find_first_of("\r\n") == std::string_view::npos) {
+            into->text = field;
+            continue;
+        }
+        if (undone) {
+            into->held.swap(scratch);  // the next quoted field is undone into scratch
+        } else {
+            into->held.assign(field);
+        }
+        joinLines(into->held);
+        into->text = into->held;
     }
 }
 
@@ -69,10 +86,10 @@ void readCsvExport(LineReader& lines, PageWriter& page)
     std::string entry;
     while (!page.pageFailed() && records.next(record)) {
         takeTrackFields(record, columns, lastColumn, track);
-        if (composeArtistTitle(entry, track.artist, track.title)) {
+        if (composeArtistTitle(entry, track.artist.text, track.title.text)) {
             page.write(entry);
-        } else if (!isBlank(track.location)) {
-            page.write(displayName(track.location, entry));
+        } else if (!isBlank(track.location.text)) {
+            page.write(displayName(track.location.text, entry));
         }
     }
 }

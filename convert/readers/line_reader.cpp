@@ -79,6 +79,12 @@ void LineReader::readMore()
     if (!atStart) {
         buffer_.reserve(chunkSize);
     }
+    if (keptSize_ == 0 && buffer_.capacity() > largestBlockKept && end_ - begin_ < chunkSize) {
+        // The block a long line grew to is given back once the lines after
+        // it are short: a reader that copied the line out then holds it
+        // once, not twice.
+        handOverLine();
+    }
     if (keptBegin_ != 0) {
         std::memmove(buffer_.data(), buffer_.data() + keptBegin_, keptSize_);
         keptBegin_ = 0;

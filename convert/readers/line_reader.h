@@ -77,6 +77,9 @@ public:
     std::string_view kept() const { return {buffer_.data() + keptBegin_, keptSize_}; }
 
 private:
+    // A block grown past this for a long line is given back after it.
+    static constexpr std::size_t largestBlockKept = 4 * chunkSize;
+
     // A CR as the last byte held may be the first half of a CR LF.
     bool endIsKnown(const char* lineEnd, const char* stop) const
     {

@@ -881,31 +881,39 @@ std::size_t XmlReader::attributeGivenTwice() const
     while (slots < 2 * attributes_.size()) {
         slots *= 2;
     }
-    // A slot holds an attribute's number after one, and its name's hash.
+    // A slot holds an attribute's number after one in its low bits, and the
+    // top bits of its name's hash above them, so that most slots taken by
+    // another name are passed without its name being read. Each attribute
+    // takes at least five bytes of a tag (" a=''"), so that the numbers of a
+    // tag that may be held fit.
+    constexpr unsigned numberBits = 28;
+    static_assert(longestHeld / 5 < (std::size_t{1} << numberBits));
+    constexpr std::uint32_t numberMask = (std::uint32_t{1} << numberBits) - 1;
     attributeSlots_.assign(slots, 0);
     const auto nameOf = [&](std::size_t i) { return name(attributes_[i]); };
     // The slots of the next few names are asked for ahead: a large table
     // is read at scattered places.
     constexpr std::size_t ahead = 32;
-    std::array<std::uint64_t, ahead> hashes{};
+    std::array<std::uint32_t, ahead> hashes{};
     for (std::size_t i = 0; i < std::min(ahead, attributes_.size()); ++i) {
         hashes[i] = hashOfName(nameOf(i));
         prefetch(&attributeSlots_[hashes[i] & (slots - 1)]);
     }
     for (std::size_t i = 0; i < attributes_.size(); ++i) {
-        const std::uint64_t hash = hashes[i % ahead];
+        const std::uint32_t hash = hashes[i % ahead];
         if (i + ahead < attributes_.size()) {
             hashes[i % ahead] = hashOfName(nameOf(i + ahead));
             prefetch(&attributeSlots_[hashes[i % ahead] & (slots - 1)]);
         }
+        const std::uint32_t top = hash & ~numberMask;
         std::size_t slot = hash & (slots - 1);
         for (; attributeSlots_[slot] != 0; slot = (slot + 1) & (slots - 1)) {
-            const std::uint64_t held = attributeSlots_[slot];
-            if (held >> 32 == hash && nameOf((held & 0xFFFFFFFFU) - 1) == nameOf(i)) {
+            const std::uint32_t held = attributeSlots_[slot];
+            if ((held & ~numberMask) == top && nameOf((held & numberMask) - 1) == nameOf(i)) {
                 return i;
             }
         }
-        attributeSlots_[slot] = hash << 32 | (i + 1);
+        attributeSlots_[slot] = top | static_cast<std::uint32_t>(i + 1);
     }
     return attributes_.size();
 }

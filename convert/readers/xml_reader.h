@@ -364,7 +364,7 @@ private:
     std::size_t tagLocal_ = 0;    // where its name's local part starts, from its '<'
     std::size_t tagNameEnd_ = 0;
     std::size_t tagSize_ = 0;     // of the tag just read
-    mutable std::vector<std::uint64_t> attributeSlots_;  // a hash table of the attributes, to find one given twice
+    mutable std::vector<std::uint32_t> attributeSlots_;  // a hash table of the attributes, to find one given twice
     mutable std::deque<std::string> decodedValues_;  // the values of the tag just read that value() decoded
     mutable std::size_t decodedBytes_ = 0;
     std::string text_;  // the bytes of the text read by the general scan, references not yet decoded
