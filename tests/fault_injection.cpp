@@ -17,7 +17,10 @@
 //       tell the name a random part goes into;
 //   FAULT_RENAME=1
 //       rename() fails (EBUSY), as on Windows while another program holds
-//       the file open.
+//       the file open;
+//   FAULT_CLOSE_AFTER_RENAME=1
+//       once a rename() has failed, close() of a file open for writing,
+//       other than the standard ones, fails as with FAULT_CLOSE_FILES.
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
@@ -54,11 +57,14 @@ bool writeFails(int descriptor)
            S_ISREG(file.st_mode);
 }
 
+bool renameFailed = false;
+
 bool closeFails(int descriptor)
 {
     const int flags = fcntl(descriptor, F_GETFL);
-    return std::getenv("FAULT_CLOSE_FILES") != nullptr && descriptor > STDERR_FILENO && flags != -1 &&
-           (flags & O_ACCMODE) != O_RDONLY;
+    const bool asked = std::getenv("FAULT_CLOSE_FILES") != nullptr ||
+                       (renameFailed && std::getenv("FAULT_CLOSE_AFTER_RENAME") != nullptr);
+    return asked && descriptor > STDERR_FILENO && flags != -1 && (flags & O_ACCMODE) != O_RDONLY;
 }
 
 bool createFails(int flags)
@@ -137,6 +143,7 @@ ssize_t write(int descriptor, const void* bytes, size_t size)
 int rename(const char* from, const char* to)
 {
     if (std::getenv("FAULT_RENAME") != nullptr) {
+        renameFailed = true;
         errno = EBUSY;
         return -1;
     }
