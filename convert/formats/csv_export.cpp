@@ -45,7 +45,7 @@ void takeTrackFields(std::string_view record, const CsvColumns& columns, std::si
             continue;
         }
         const bool undone = field.data() == scratch.data();
-        if (!undone && field.find_first_of("\r\n") == std::string_view::npos) {
+        if (!undone && std::none_of(field.begin(), field.end(), isLineEnd)) {
             into->text = field;
             continue;
         }
