@@ -14,27 +14,7 @@ native_packages=(cmake make g++ git clang libclang-rt-dev libgtest-dev libgmock-
     mandoc groff-base dpkg-dev lintian file chromium locales-all)
 windows_packages=(g++-mingw-w64-x86-64-posix wine googletest)
 
-missing_of() {
-    local package
-    for package in "$@"; do
-        dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed" ||
-            printf '%s\n' "$package"
-    done
-}
-
-as_root() {
-    if [[ $(id -u) -eq 0 ]]; then "$@"; else sudo "$@"; fi
-}
-
-updated=no
-install_packages() {
-    [[ $# -gt 0 ]] || return 0
-    if [[ $updated == no ]]; then
-        as_root apt-get update
-        updated=yes
-    fi
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "$@"
-}
+source scripts/debian-packages.sh
 
 mapfile -t missing < <(missing_of "${native_packages[@]}")
 install_packages "${missing[@]}"
