@@ -78,11 +78,10 @@ public:
         end,       // the document ended, or failure() says why not
     };
 
-    // An attribute of the tag just read, as it stands in the bytes held:
-    // most attributes are never looked at, so their values are decoded only
-    // when asked for.
-    // Each is held by where it stands from the tag's '<', in a quarter of
-    // what two views would take: a tag may have a million.
+    // An attribute of the tag just read, by where its name and value stand
+    // from the tag's '<' in the bytes held: half what two views take, and a
+    // tag may have a million. Most attributes are never looked at, so their
+    // values are decoded only when asked for.
     struct Attribute {
         std::uint32_t nameAt;
         std::uint32_t nameSize;
